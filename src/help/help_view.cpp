@@ -1,0 +1,84 @@
+#include "help/help_view.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "shell/app_state.h"
+#include "shell/window_conventions.h"
+#include "ui/dialogs.h"
+#include "ui/events.h"
+#include "ui/text.h"
+
+namespace help {
+namespace {
+
+constexpr int kExit = 1;
+
+}  // namespace
+
+QStringList SubjectLines(const QStringList& helpLines, const QString& subject) {
+  const QString marker = subject == QLatin1String(kOverviewSubject) ? QStringLiteral("END TEXT")
+                                                                     : QStringLiteral("<<>>");
+  QStringList shown;
+  qsizetype i = 0;
+  while (i < helpLines.size() && !helpLines[i].contains(subject)) ++i;
+  if (i == helpLines.size()) return shown;
+  shown << helpLines[i];
+  for (++i; i < helpLines.size(); ++i) {
+    shown << helpLines[i];
+    if (helpLines[i].contains(marker)) break;
+  }
+  return shown;
+}
+
+bool OpenHelpView(HelpViewWindow& view) {
+  shell::AppState& app = shell::App();
+  view.window = shell::OpenStandardWindow({.title = QStringLiteral("  VIEW HELP FILE SUBJECT SELECTED >>>"),
+                                           .width = 700,
+                                           .height = 580,
+                                           .prompt = QStringLiteral("---> Selected  Help File Subject Displayed")});
+  view.subjectLabel =
+      shell::TextLabel(view.window, {20, 10, 470, 20}, QStringLiteral("Subject ---> ") + app.WindowKey);
+  view.subjectLabel->setObjectName(QStringLiteral("subjectLabel"));
+  view.textList = shell::ReadOnlyListBox(view.window, {10, 30, 680, 460});
+  view.textList->setObjectName(QStringLiteral("helpTextList"));
+  view.exitButton = ui::AddButton(view.window, {325, 510, 70, 25}, QStringLiteral("&Exit"), kExit);
+  view.exitButton->setObjectName(QStringLiteral("exitButton"));
+  shell::AltShortcut(view.window, Qt::Key_E, kExit);
+  shell::ShowStandardWindow(view.window, view.textList);
+  return view.window.frame != nullptr;
+}
+
+void RunHelpView(HelpViewWindow& view) {
+  const shell::AppState& app = shell::App();
+  const QString path = app.ProgramFolder + QLatin1String(kHelpFileName);
+  if (!QFile::exists(path)) {
+    ui::Message(QStringLiteral("ERROR >>>"),
+                QStringLiteral("Cannot Find [") + QLatin1String(kHelpFileName) +
+                    QStringLiteral("] Help File"),
+                ui::Buttons::Ok, ui::Icon::Warning);
+    ui::DestroyWindow(view.window);
+    return;
+  }
+  QFile file(path);
+  if (file.open(QIODevice::ReadOnly)) {
+    view.textList->addItems(SubjectLines(ui::SplitLines(ui::DecodeText(file.readAll())), app.WindowKey));
+  }
+  for (;;) {
+    const ui::Event event = ui::WaitEvent();
+    if (event.kind == ui::EventKind::Close) break;
+    if (event.window != view.window.frame) continue;
+    if (event.id == kExit) break;
+  }
+  ui::DestroyWindow(view.window);
+}
+
+void RunHelpCommand(const QString& subject) {
+  shell::App().WindowKey = subject;
+  HelpViewWindow view;
+  if (OpenHelpView(view)) RunHelpView(view);
+}
+
+}  // namespace help

@@ -1,0 +1,39 @@
+#pragma once
+// The help text of one subject, read from AssetHelp.txt in the register folder.
+
+#include <QString>
+#include <QStringList>
+
+#include "ui/window.h"
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace help {
+
+inline constexpr const char kHelpFileName[] = "AssetHelp.txt";
+inline constexpr const char kOverviewSubject[] = "AN OVERVIEW OF QUENDALE PROGRAM";
+
+struct HelpViewWindow {
+  ui::Window window;
+  QLabel* subjectLabel = nullptr;
+  QListWidget* textList = nullptr;
+  QPushButton* exitButton = nullptr;
+};
+
+// The lines of `subject` in the help text: from the first line containing the subject up to and
+// including the first later line holding the end marker ("END TEXT" for the overview, "<<>>"
+// for the rest), or to the end of the text.
+QStringList SubjectLines(const QStringList& helpLines, const QString& subject);
+
+// Builds and shows the view for the subject in WindowKey.
+bool OpenHelpView(HelpViewWindow& view);
+// Reads the subject from the file and waits until the person leaves the view; closes it.
+void RunHelpView(HelpViewWindow& view);
+
+// The Help command of a window: WindowKey <- `subject`, then the view until it is left. The
+// caller puts the focus back on its first box or list.
+void RunHelpCommand(const QString& subject);
+
+}  // namespace help

@@ -1,0 +1,43 @@
+#pragma once
+// Change detection: the texts of a window's data boxes when it opened, compared with their texts
+// when the person leaves, so that unsaved edits are never lost without a question.
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QLineEdit;
+
+namespace shell {
+
+// Window keys and how many boxes each snapshot holds.
+int SnapshotSize(const QString& key);  // 0 for an unknown key
+
+// The open window of `key` names its boxes, in snapshot order; ForgetSnapshotControls when it
+// closes. A key whose window is not open behaves as unknown.
+void SetSnapshotControls(const QString& key, const QList<QLineEdit*>& boxes);
+void ForgetSnapshotControls(const QString& key);
+
+// These work on the window named by WindowKey; an unknown key does nothing.
+void TakeOpenSnapshot();
+void TakeExitSnapshot();
+// DataChanged <- "true" when a box differs (blanks at either end ignored, case counts), else
+// "false".
+void CompareSnapshots();
+
+// What the run step does first in a window with change detection.
+void BeginChangeDetection(const QString& key);
+
+struct LeaveCheck {
+  QString key;
+  // The colours window's entry check; false keeps the window open.
+  std::function<bool()> entryCheck;
+  // The window's save step; returns true when the window is to close after it.
+  std::function<bool()> save;
+  QString question = QStringLiteral("Data Changed..Save Record Now?\rAre You Sure?.");
+};
+
+// The leave check of Exit and the close box: true when the window may close.
+bool ConfirmLeave(const LeaveCheck& check);
+
+}  // namespace shell

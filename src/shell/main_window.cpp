@@ -1,0 +1,155 @@
+#include "shell/main_window.h"
+
+#include <QImageReader>
+#include <QLabel>
+#include <QMenuBar>
+
+#include "help/help_subjects.h"
+#include "help/help_view.h"
+#include "shell/app_state.h"
+#include "shell/records.h"
+#include "ui/dialogs.h"
+#include "ui/events.h"
+
+namespace shell {
+namespace {
+
+// The picture leaves room for the title bar, menu and status bar of a full-desktop window.
+constexpr int kPictureHeightAllowance = 90;
+
+void Information(const QString& text) {
+  ui::Message(QStringLiteral("INFORMATION >>>"), text, ui::Buttons::Ok, ui::Icon::Warning);
+}
+
+QPixmap LoadBackground(int width, int height) {
+  QImageReader reader(App().ProgramFolder + QLatin1String(kBackgroundPictureName));
+  const QImage image = reader.read();
+  if (image.isNull() || width <= 0 || height <= 0) return QPixmap();
+  return QPixmap::fromImage(
+      image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+bool RecordsCheck() {
+  CheckRecordsExist();
+  return App().RecordsExist == QLatin1String("true");
+}
+
+}  // namespace
+
+MainWindow& TheMainWindow() {
+  static MainWindow main;
+  return main;
+}
+
+bool OpenMainWindow() {
+  AppState& app = App();
+  MainWindow& main = TheMainWindow();
+  const int width = app.DesktopWidth;
+  const int height = app.DesktopHeight;
+  main.window = ui::CreateWindow(app.MainWindowTitle, width, height, ui::Frame::Main);
+  if (!main.window.frame) return false;
+  main.window.frame->setObjectName(QStringLiteral("mainWindow"));
+
+  const auto item = [](const char* caption, int command) {
+    return ui::MenuItem{QString::fromLatin1(caption), command};
+  };
+  const ui::MenuItem separator{QString(), 0};
+  ui::AddMenu(main.window, QStringLiteral("&Assets"),
+              {item("&Select Asset/Item", kSelectAsset), separator,
+               item("Sorted Asset/Item &List", kSortedList), separator,
+               item("Location Asset/&Item List", kLocationList), separator,
+               item("&Edit/View Last Asset/Item", kLastAsset), separator,
+               item("&New Asset/Item", kNewAsset), separator,
+               item("&Find Asset/Item", kFindAsset), separator,
+               item("&Add/View Asset/Item Category", kCategories), separator,
+               item("Add/&View Asset/Item Location", kLocations), separator});
+  ui::AddMenu(main.window, QStringLiteral("&Reports"),
+              {item("&Asset/Item List Report", kListReport), separator,
+               item("Asset/Item &Values Report", kValuesReport), separator,
+               item("Asset/Item &Location Report", kLocationReport), separator});
+  ui::AddMenu(main.window, QStringLiteral("&Help"),
+              {item("&View Help File", kViewHelp), separator,
+               item("&Help File Print", kHelpPrint), separator});
+  ui::AddMenu(main.window, QStringLiteral("&Sundry"),
+              {item("&About", kAbout), separator,
+               item("&Back-Up/Restore", kBackUpRestore), separator,
+               item("Set Display Colours/&Font Type", kColoursAndFont), separator,
+               item("&Change Insurer/Policy Details", kInsurerChange), separator,
+               item("New/Edit Society &Title", kSocietyTitle), separator,
+               item("&Delete Demo Data", kDeleteDemoData), separator,
+               item("New Working Date", kWorkingDate), separator,
+               item("&Program Close", kProgramClose)});
+
+  // The menu bar sits above the client area; together they fill the desktop.
+  const int clientHeight =
+      std::max(0, height - main.window.menuBar->sizeHint().height());
+  main.window.client->setFixedSize(width, clientHeight);
+
+  main.picture = ui::AddImageBox(main.window, {0, 0, width, std::max(0, height - kPictureHeightAllowance)});
+  main.picture->setObjectName(QStringLiteral("backgroundPicture"));
+  main.picture->setPixmap(LoadBackground(width, height - kPictureHeightAllowance));
+
+  ui::AddStatusBar(main.window, QStringLiteral(">>>> Select a Menu Item Or Exit Program <<<<"),
+                   QStringLiteral("Current Working Date ---> ") + app.WorkingDate, 0, false);
+  ui::ShowWindowAt(main.window, 0, 0);
+  return true;
+}
+
+void RunMainCommand(int command) {
+  AppState& app = App();
+  switch (command) {
+    case kSelectAsset:
+    case kSortedList:
+    case kLocationList:
+    case kLastAsset:
+    case kFindAsset:
+    case kListReport:
+    case kValuesReport:
+    case kLocationReport:
+    case kInsurerChange:
+      // The windows these commands open come with the listings, reports and asset window; the
+      // records check already stands in front of them.
+      if (!RecordsCheck()) return;
+      app.CallerContext = QStringLiteral("Menu");
+      return;
+    case kViewHelp: {
+      app.CallerContext = QStringLiteral("MenuHelp");
+      app.WindowKey = QLatin1String(help::kOverviewSubject);
+      help::HelpSubjectsWindow subjects;
+      if (help::OpenHelpSubjectsWindow(subjects)) help::RunHelpSubjectsWindow(subjects);
+      return;
+    }
+    case kHelpPrint:
+      Information(QStringLiteral("Use Any Wordprocessor or Wordpad To Print Help File\rASCII Text [") +
+                  QLatin1String(help::kHelpFileName) +
+                  QStringLiteral("] Help File\rLocated In Working Directory/Folder"));
+      return;
+    case kAbout:
+      Information(QStringLiteral("QUENDALE\r") +
+                  QStringLiteral("Written by the QUENDALE developers for volunteer curators\r") +
+                  QStringLiteral("Version ") + app.VersionText +
+                  QStringLiteral("\rContact: quendale-support@example.org"));
+      return;
+    case kBackUpRestore:
+      Information(QStringLiteral(
+          "No Backup/Restore Included With This Version\rSee Help File For Details"));
+      return;
+    default:
+      return;
+  }
+}
+
+void RunMainWindow() {
+  MainWindow& main = TheMainWindow();
+  for (;;) {
+    const ui::Event event = ui::WaitEvent();
+    if (event.kind == ui::EventKind::Close) break;
+    if (event.window != main.window.frame || event.kind != ui::EventKind::Command) continue;
+    if (event.id == kProgramClose) break;
+    RunMainCommand(event.id);
+  }
+  ui::DestroyWindow(main.window);
+  main.picture = nullptr;
+}
+
+}  // namespace shell

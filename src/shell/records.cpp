@@ -1,0 +1,45 @@
+#include "shell/records.h"
+
+#include "shell/app_state.h"
+#include "store/schema.h"
+#include "ui/dialogs.h"
+
+namespace shell {
+
+void OpenDatabaseFile() {
+  AppState& app = App();
+  const QString path = app.ProgramFolder + QLatin1String(store::kDatabaseFileName);
+  switch (store::OpenConnection(app.DatabaseId, path)) {
+    case store::OpenResult::FileFailed:
+      ui::Message(QStringLiteral("Database open error"),
+                  QStringLiteral("There was a serious problem attempting to open the system "
+                                 "database, try another one"),
+                  ui::Buttons::Ok, ui::Icon::None);
+      return;
+    case store::OpenResult::ConnectFailed:
+      ui::Message(QStringLiteral("Database open error"),
+                  QStringLiteral("There was a serious problem attempting to connect to the system "
+                                 "database, try another one"),
+                  ui::Buttons::Ok, ui::Icon::None);
+      return;
+    case store::OpenResult::Opened:
+      break;
+  }
+  store::CreateTables(app.DatabaseId);
+}
+
+void CheckRecordsExist() {
+  AppState& app = App();
+  app.RecordsExist = QStringLiteral("true");
+  if (store::CountRows(app.DatabaseId,
+                       QStringLiteral("SELECT COUNT(record) AS totalrecs FROM assets")) != 0) {
+    return;
+  }
+  ui::Message(QStringLiteral("ERROR >>>"), QStringLiteral("No Records in [Assets] Database"),
+              ui::Buttons::Ok, ui::Icon::Warning);
+  app.RecordsExist = QStringLiteral("false");
+  app.SelectedRecord = QStringLiteral("0");
+  app.SearchText = QString();
+}
+
+}  // namespace shell

@@ -1,0 +1,74 @@
+#include "shell/window_conventions.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "shell/app_state.h"
+
+namespace shell {
+
+ui::Window OpenStandardWindow(const WindowSpec& spec) {
+  AppState& app = App();
+  ui::Window window = ui::CreateWindow(spec.title, spec.width, spec.height);
+  if (spec.help) {
+    ui::AddMenu(window, QStringLiteral("&Menu"),
+                {{QStringLiteral("&Help"), kHelpCommand}, {QString(), 0}});
+    ui::AddShortcut(window, QKeySequence(Qt::Key_F1), kHelpCommand);
+  }
+  if (spec.statusBar) {
+    ui::AddStatusBar(window, spec.prompt,
+                     spec.showWorkingDate ? app.WorkingDate : app.StatusBarDate);
+  }
+  ui::SetBackground(window.frame, app.WindowColour);
+  ui::SetBackground(window.client, app.WindowColour);
+  return window;
+}
+
+void FocusFirst(QWidget* first) {
+  if (!first) return;
+  if (auto* list = qobject_cast<QListWidget*>(first)) {
+    ui::FocusList(list);
+  } else {
+    first->setFocus();
+  }
+}
+
+void ShowStandardWindow(ui::Window& window, QWidget* first) {
+  ui::ShowWindow(window);
+  FocusFirst(first);
+}
+
+QLabel* TextLabel(ui::Window& window, const QRect& rect, const QString& text) {
+  return ui::AddLabel(window, rect, text, App().TextItemColour);
+}
+
+QLineEdit* InputBox(ui::Window& window, const QRect& rect, const ui::InputOptions& options) {
+  const AppState& app = App();
+  return ui::AddInputBox(window, rect, options,
+                         options.readOnly ? app.ReadOnlyColour : app.InputBoxColour);
+}
+
+QListWidget* ListBox(ui::Window& window, const QRect& rect, bool fixedWidthRows) {
+  if (fixedWidthRows) {
+    const QFont font = ui::FixedWidthListFont();
+    return ui::AddListBox(window, rect, App().ListViewColour, &font);
+  }
+  return ui::AddListBox(window, rect, App().ListViewColour);
+}
+
+QListWidget* ReadOnlyListBox(ui::Window& window, const QRect& rect) {
+  return ui::AddListBox(window, rect, App().ReadOnlyColour);
+}
+
+void AltShortcut(ui::Window& window, Qt::Key key, int command, QPushButton* button) {
+  ui::AddShortcut(window, QKeySequence(Qt::ALT | key), command, nullptr, button);
+}
+
+void EnterShortcut(ui::Window& window, int command) {
+  ui::AddShortcut(window, QKeySequence(Qt::Key_Return), command);
+  ui::AddShortcut(window, QKeySequence(Qt::Key_Enter), command);
+}
+
+}  // namespace shell

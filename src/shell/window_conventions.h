@@ -1,0 +1,53 @@
+#pragma once
+// How every window except the main window is built: fixed size, centred, title bar and close box
+// only, kept on top, "&Menu"/"&Help" where it has Help, a two-field status bar, and its controls
+// in the role colours and the control font of the shared state.
+
+#include <QKeySequence>
+#include <QRect>
+#include <QString>
+
+#include "ui/window.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace shell {
+
+// Command number of the Help menu item and F1, the same in every window.
+constexpr int kHelpCommand = 900;
+
+struct WindowSpec {
+  QString title;
+  int width = 0;
+  int height = 0;
+  bool help = false;       // a "&Menu" menu with "&Help", and F1
+  QString prompt;          // first status field
+  bool statusBar = true;
+  bool showWorkingDate = false;  // second status field shows WorkingDate, not StatusBarDate
+};
+
+// Builds the window hidden, with its menu, status bar and background.
+ui::Window OpenStandardWindow(const WindowSpec& spec);
+
+// Focuses `first` (an input box, or a list set to its first row) and shows the window centred.
+void ShowStandardWindow(ui::Window& window, QWidget* first);
+
+// Gives `first` the focus back after a child window, the way opening the window did.
+void FocusFirst(QWidget* first);
+
+// Controls in their role colours.
+QLabel* TextLabel(ui::Window& window, const QRect& rect, const QString& text);
+QLineEdit* InputBox(ui::Window& window, const QRect& rect, const ui::InputOptions& options = {});
+QListWidget* ListBox(ui::Window& window, const QRect& rect, bool fixedWidthRows = false);
+// A list showing read-only text, in ReadOnlyColour.
+QListWidget* ReadOnlyListBox(ui::Window& window, const QRect& rect);
+
+// Alt+`key` raising `command` while `button` is enabled.
+void AltShortcut(ui::Window& window, Qt::Key key, int command, QPushButton* button = nullptr);
+// Enter (both keys) raising `command`.
+void EnterShortcut(ui::Window& window, int command);
+
+}  // namespace shell

@@ -1,0 +1,134 @@
+#include "store/database.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+
+#include "ui/text.h"
+
+namespace store {
+namespace {
+
+bool BindAll(sqlite3_stmt* statement, const QStringList& params) {
+  for (int i = 0; i < params.size(); ++i) {
+    const QByteArray utf8 = params[i].toUtf8();
+    if (sqlite3_bind_text(statement, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) !=
+        SQLITE_OK) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+OpenResult OpenConnection(Database& db, const QString& path) {
+  CloseConnection(db);
+  {
+    // First make sure the file can be opened for writing at all; this creates an empty one.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) return OpenResult::FileFailed;
+  }
+  sqlite3* handle = nullptr;
+  const int rc =
+      sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_close(handle);
+    return OpenResult::ConnectFailed;
+  }
+  sqlite3_extended_result_codes(handle, 1);
+  sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+  db.handle = handle;
+  return OpenResult::Opened;
+}
+
+void CloseConnection(Database& db) {
+  if (!db.handle) return;
+  sqlite3_close_v2(db.handle);
+  db.handle = nullptr;
+}
+
+Query::Query(Database& db, const QString& sql, const QStringList& params) {
+  if (!db.handle) return;
+  const QByteArray utf8 = sql.toUtf8();
+  if (sqlite3_prepare_v2(db.handle, utf8.constData(), int(utf8.size()), &statement_, nullptr) !=
+          SQLITE_OK ||
+      !statement_ || !BindAll(statement_, params)) {
+    sqlite3_finalize(statement_);
+    statement_ = nullptr;
+  }
+}
+
+Query::~Query() { sqlite3_finalize(statement_); }
+
+bool Query::Next() { return statement_ && sqlite3_step(statement_) == SQLITE_ROW; }
+
+QString Query::Text(int position) const {
+  if (!statement_) return QString();
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, position));
+  if (!text) return QString();
+  return ui::DecodeText(QByteArray(text, sqlite3_column_bytes(statement_, position)));
+}
+
+ChangeResult Update(Database& db, const QString& sql, const QStringList& params) {
+  ChangeResult result;
+  if (!db.handle) {
+    result.extendedCode = SQLITE_CANTOPEN;
+    return result;
+  }
+  const QByteArray utf8 = sql.toUtf8();
+  const char* next = utf8.constData();
+  const char* end = next + utf8.size();
+  bool ranOne = false;
+  while (next < end) {
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(db.handle, next, int(end - next), &statement, &tail);
+    if (rc != SQLITE_OK) {
+      result.extendedCode = sqlite3_extended_errcode(db.handle);
+      return result;
+    }
+    next = tail;
+    if (!statement) continue;  // only blanks or a comment were left
+    if (!ranOne && !BindAll(statement, params)) {
+      result.extendedCode = sqlite3_extended_errcode(db.handle);
+      sqlite3_finalize(statement);
+      return result;
+    }
+    do {
+      rc = sqlite3_step(statement);
+    } while (rc == SQLITE_ROW);
+    if (rc != SQLITE_DONE) {
+      result.extendedCode = sqlite3_extended_errcode(db.handle);
+      sqlite3_finalize(statement);
+      return result;
+    }
+    sqlite3_finalize(statement);
+    result.changes = sqlite3_changes(db.handle);
+    ranOne = true;
+  }
+  result.ok = ranOne;
+  return result;
+}
+
+int CountRows(Database& db, const QString& sql) {
+  // Like the toolkit conversion it stands on, the count keeps the last value it read: a query
+  // that returns no row gives the previous call's value.
+  static int lastCount = 0;
+  Query query(db, sql);
+  if (!query.Ok()) return 0;
+  while (query.Next()) lastCount = int(ui::TextToInteger(query.Text(0)));
+  return lastCount;
+}
+
+QString SqlQuote(const QString& text) {
+  QString quoted;
+  quoted.reserve(text.size());
+  for (const QChar c : text) {
+    quoted += c;
+    if (c == QLatin1Char('\'')) quoted += c;
+  }
+  return quoted;
+}
+
+}  // namespace store

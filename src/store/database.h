@@ -1,0 +1,63 @@
+#pragma once
+// The database front end. One connection for the whole run; reads go row by row and column by
+// position, NULL reads as "", and every value a person typed travels as a bound parameter.
+
+#include <QString>
+#include <QStringList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace store {
+
+inline constexpr const char kDatabaseFileName[] = "Zovizavuro.db";
+inline constexpr int kBusyTimeoutMs = 20000;
+
+// The connection; `handle` stays null when opening failed, and then every statement fails.
+struct Database {
+  sqlite3* handle = nullptr;
+  bool IsOpen() const { return handle != nullptr; }
+};
+
+enum class OpenResult { Opened, FileFailed, ConnectFailed };
+
+// Opens `path` for reading and writing, creating the file when it is missing, and sets the busy
+// time-out. Shows nothing; the caller reports a failure.
+OpenResult OpenConnection(Database& db, const QString& path);
+void CloseConnection(Database& db);
+
+// One SELECT: prepared on construction, stepped with Next(), released on destruction.
+class Query {
+ public:
+  Query(Database& db, const QString& sql, const QStringList& params = {});
+  ~Query();
+  Query(const Query&) = delete;
+  Query& operator=(const Query&) = delete;
+
+  bool Ok() const { return statement_ != nullptr; }
+  bool Next();
+  // Text of the column at 0-based `position` of the current row; "" for NULL.
+  QString Text(int position) const;
+
+ private:
+  sqlite3_stmt* statement_ = nullptr;
+};
+
+// What a change did.
+struct ChangeResult {
+  bool ok = false;
+  int changes = 0;        // rows the last statement changed
+  int extendedCode = 0;   // SQLite's extended result code of the failure, 0 on success
+};
+
+// Runs a statement that returns no rows. Without parameters the text may hold several statements,
+// run in turn until the first failure.
+ChangeResult Update(Database& db, const QString& sql, const QStringList& params = {});
+
+// A COUNT query read as an integer; 0 when the query fails.
+int CountRows(Database& db, const QString& sql);
+
+// Doubles every apostrophe, for literals built from fixed vocabulary.
+QString SqlQuote(const QString& text);
+
+}  // namespace store

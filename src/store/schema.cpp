@@ -1,0 +1,52 @@
+#include "store/schema.h"
+
+namespace store {
+
+QString AssetsTableStatement() {
+  return QStringLiteral("CREATE TABLE IF NOT EXISTS assets(") +
+         QStringLiteral(
+             "DELETED TEXT, ASSETNO TEXT, DATEIN TEXT, NEW TEXT, USED TEXT, GIFT TEXT, LOAN "
+             "TEXT,ASSETNAME TEXT, ") +
+         QStringLiteral(
+             "SOURCED TEXT, ADDRESS TEXT, TOWNCITY TEXT, PCODE TEXT, CONTACT TEXT , PHONE TEXT, "
+             "MOBILE TEXT, CATEGORY TEXT, ") +
+         QStringLiteral(
+             "MODELNO TEXT, SERIALNO TEXT, LOCATION TEXT, INITCOST TEXT, REPCOST TEXT, INSVALUE "
+             "TEXT, ") +
+         QStringLiteral(
+             "INSURER TEXT, POLICYNO TEXT, DISPOSAL TEXT, PICTURE TEXT, LINE1 TEXT, LINE2 TEXT, "
+             "LINE3 TEXT, ") +
+         QStringLiteral(
+             "LINE4 TEXT, LINE5 TEXT, LINE6 TEXT, LINE7 TEXT, LINE8 TEXT, LINE9 TEXT, LINE10 "
+             "TEXT, LINE11 TEXT, ") +
+         QStringLiteral("LINE12 TEXT, ") +
+         QStringLiteral("record INTEGER PRIMARY KEY AUTOINCREMENT)");
+}
+
+QString SundriesTableStatement() {
+  return QStringLiteral("CREATE TABLE IF NOT EXISTS sundries(") +
+         QStringLiteral("WINCOLOR TEXT, SGCOLOR TEXT, TGCOLOR TEXT, LVCOLOR TEXT, ROCOLOR TEXT, ") +
+         QStringLiteral("FONT1 TEXT, SOCIETY TEXT, ") +
+         QStringLiteral("record INTEGER PRIMARY KEY AUTOINCREMENT)");
+}
+
+QString CategoriesTableStatement() {
+  return QStringLiteral("CREATE TABLE IF NOT EXISTS categories(") +
+         QStringLiteral("CATEGORYNAME TEXT CONSTRAINT CATEGORYNAME UNIQUE, ") +
+         QStringLiteral("record INTEGER PRIMARY KEY AUTOINCREMENT)");
+}
+
+QString LocationsTableStatement() {
+  return QStringLiteral("CREATE TABLE IF NOT EXISTS locations(") +
+         QStringLiteral("LOCATIONNAME TEXT CONSTRAINT LOCATIONNAME UNIQUE, ") +
+         QStringLiteral("record INTEGER PRIMARY KEY AUTOINCREMENT)");
+}
+
+void CreateTables(Database& db) {
+  Update(db, AssetsTableStatement());
+  Update(db, SundriesTableStatement());
+  Update(db, CategoriesTableStatement());
+  Update(db, LocationsTableStatement());
+}
+
+}  // namespace store

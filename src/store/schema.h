@@ -1,0 +1,20 @@
+#pragma once
+// The four tables. The statements are part of the file format: a register written by any build
+// holds exactly these, and the program reads their columns by position.
+
+#include <QString>
+
+#include "store/database.h"
+
+namespace store {
+
+QString AssetsTableStatement();
+QString SundriesTableStatement();
+QString CategoriesTableStatement();
+QString LocationsTableStatement();
+
+// Runs the four creation statements in the order assets, sundries, categories, locations. An
+// existing table is never altered; results are ignored.
+void CreateTables(Database& db);
+
+}  // namespace store

@@ -1,0 +1,47 @@
+#pragma once
+// Every place where the program waits for a person's answer, apart from the event queue: message
+// boxes, the file-open dialog and the print dialog. Each goes through a hook that tests replace.
+
+#include <QString>
+#include <functional>
+
+class QPrinter;
+
+namespace ui {
+
+enum class Buttons { Ok, YesNo };
+enum class Icon { None, Warning, Stop, Question, Information };
+
+constexpr int kOk = 1;
+constexpr int kYes = 6;
+constexpr int kNo = 7;
+
+// Shows a message box and returns kOk, kYes or kNo. A "\r" in the text is a line break.
+int Message(const QString& title, const QString& text, Buttons buttons = Buttons::Ok,
+            Icon icon = Icon::Warning);
+
+using MessageHook =
+    std::function<int(const QString& title, const QString& text, Buttons buttons, Icon icon)>;
+void SetMessageHook(MessageHook hook);
+
+// One label/pattern pair of the file dialog, for example {"JPEG Files", "*.jpg *.jpeg"}.
+struct FileFilter {
+  QString label;
+  QString pattern;
+};
+
+// The system file-open dialog. Returns the chosen path, or "" when cancelled.
+QString OpenFileDialog(const QString& title, const QString& initialPath,
+                       const QList<FileFilter>& filters);
+
+using FileDialogHook = std::function<QString(const QString& title, const QString& initialPath,
+                                             const QList<FileFilter>& filters)>;
+void SetFileDialogHook(FileDialogHook hook);
+
+// The system print dialog for `printer`. Returns false when cancelled.
+bool ChoosePrinter(QPrinter& printer);
+
+using PrintDialogHook = std::function<bool(QPrinter& printer)>;
+void SetPrintDialogHook(PrintDialogHook hook);
+
+}  // namespace ui

@@ -1,0 +1,280 @@
+#include "ui/window.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "ui/events.h"
+
+namespace ui {
+namespace {
+
+QFont controlFont;
+bool controlFontSet = false;
+
+// Letters become capitals as they are typed. A programmatic setText is not validated, so loading
+// a stored text shows it as stored.
+class UpperCaseValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    input = input.toUpper();
+    return Acceptable;
+  }
+};
+
+QColor ToQColor(Colour colour) {
+  return QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff);
+}
+
+void ApplyControlFont(QWidget* widget) {
+  if (controlFontSet) widget->setFont(controlFont);
+}
+
+}  // namespace
+
+Window CreateWindow(const QString& title, int width, int height, Frame frame) {
+  Window window;
+  window.frame = new QWidget(nullptr);
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (frame == Frame::Main) {
+    flags |= Qt::WindowMinimizeButtonHint;
+  } else {
+    flags |= Qt::WindowStaysOnTopHint;
+  }
+  window.frame->setWindowFlags(flags);
+  window.frame->setWindowTitle(title);
+  window.frame->setAttribute(Qt::WA_DeleteOnClose, false);
+
+  auto* layout = new QVBoxLayout(window.frame);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  window.client = new QWidget(window.frame);
+  window.client->setObjectName(QStringLiteral("clientArea"));
+  window.client->setFixedSize(width, height);
+  layout->addWidget(window.client);
+  InterceptClose(window.frame);
+  return window;
+}
+
+static void PrepareShow(Window& window) {
+  window.frame->ensurePolished();
+  if (window.frame->layout()) window.frame->layout()->activate();
+  window.frame->adjustSize();
+}
+
+void ShowWindow(Window& window) {
+  PrepareShow(window);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    const QSize size = window.frame->size();
+    window.frame->move(area.x() + (area.width() - size.width()) / 2,
+                       area.y() + (area.height() - size.height()) / 2);
+  }
+  window.frame->show();
+  window.frame->raise();
+  window.frame->activateWindow();
+}
+
+void ShowWindowAt(Window& window, int x, int y) {
+  PrepareShow(window);
+  window.frame->move(x, y);
+  window.frame->show();
+  window.frame->raise();
+  window.frame->activateWindow();
+}
+
+void DestroyWindow(Window& window) {
+  delete window.frame;
+  window = Window{};
+}
+
+void SetTitle(Window& window, const QString& title) { window.frame->setWindowTitle(title); }
+
+void AddMenu(Window& window, const QString& title, const QList<MenuItem>& items) {
+  if (!window.menuBar) {
+    window.menuBar = new QMenuBar(window.frame);
+    window.menuBar->setObjectName(QStringLiteral("menuBar"));
+    window.menuBar->setNativeMenuBar(false);
+    window.frame->layout()->setMenuBar(window.menuBar);
+  }
+  QMenu* menu = window.menuBar->addMenu(title);
+  QWidget* frame = window.frame;
+  for (const MenuItem& item : items) {
+    if (item.command == 0) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction* action = menu->addAction(item.caption);
+    action->setData(item.command);
+    const int command = item.command;
+    QObject::connect(action, &QAction::triggered, frame,
+                     [frame, command] { Post({EventKind::Command, frame, command}); });
+  }
+}
+
+void AddStatusBar(Window& window, const QString& prompt, const QString& second, int secondWidth,
+                  bool centreSecond) {
+  auto* bar = new QWidget(window.client);
+  bar->setObjectName(QStringLiteral("statusBar"));
+  const int width = window.client->width();
+  bar->setGeometry(0, window.client->height() - kStatusBarHeight, width, kStatusBarHeight);
+  const int firstWidth = secondWidth > 0 ? width - secondWidth : width / 2;
+  window.statusPrompt = new QLabel(prompt, bar);
+  window.statusPrompt->setObjectName(QStringLiteral("statusPrompt"));
+  window.statusPrompt->setGeometry(0, 0, firstWidth, kStatusBarHeight);
+  window.statusDate = new QLabel(second, bar);
+  window.statusDate->setObjectName(QStringLiteral("statusDate"));
+  window.statusDate->setGeometry(firstWidth, 0, secondWidth > 0 ? secondWidth : width / 2,
+                                 kStatusBarHeight);
+  for (QLabel* field : {window.statusPrompt, window.statusDate}) {
+    field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    field->setTextFormat(Qt::PlainText);
+    field->setContentsMargins(3, 0, 3, 0);
+    ApplyControlFont(field);
+  }
+  if (centreSecond) window.statusDate->setAlignment(Qt::AlignCenter);
+}
+
+void SetControlFont(const QFont& font) {
+  controlFont = font;
+  controlFontSet = true;
+}
+
+QFont ControlFont() { return controlFontSet ? controlFont : QApplication::font(); }
+
+QFont LoadFont(const QString& faceName, int pointSize, int flags) {
+  // The settings name faces the way another platform spelled them ("Times_New_Roman"); the font
+  // mapping takes the underscores for blanks before choosing an installed face.
+  QString family = faceName;
+  family.replace(QLatin1Char('_'), QLatin1Char(' '));
+  if (family != faceName) QFont::insertSubstitution(faceName, family);
+  QFont font(faceName, pointSize);
+  font.setWeight((flags & kBoldFlag) ? QFont::Bold : QFont::Normal);
+  font.setItalic(false);
+  font.setUnderline(false);
+  return font;
+}
+
+QFont FixedWidthListFont() {
+  QFont font(QStringLiteral("Courier New"), 9, QFont::Bold);
+  font.setStyleHint(QFont::Monospace);
+  font.setFixedPitch(true);
+  return font;
+}
+
+QLabel* AddLabel(Window& window, const QRect& rect, const QString& text, Colour background) {
+  auto* label = new QLabel(text, window.client);
+  label->setGeometry(rect);
+  label->setTextFormat(Qt::PlainText);
+  ApplyControlFont(label);
+  SetBackground(label, background);
+  return label;
+}
+
+QLineEdit* AddInputBox(Window& window, const QRect& rect, const InputOptions& options,
+                       Colour background) {
+  auto* box = new QLineEdit(window.client);
+  box->setGeometry(rect);
+  box->setReadOnly(options.readOnly);
+  if (options.maxLength > 0) box->setMaxLength(options.maxLength);
+  if (options.upper) {
+    box->setValidator(new UpperCaseValidator(box));
+  } else if (options.digits) {
+    box->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
+  }
+  if (options.centred) box->setAlignment(Qt::AlignCenter);
+  ApplyControlFont(box);
+  SetBackground(box, background);
+  return box;
+}
+
+QPushButton* AddButton(Window& window, const QRect& rect, const QString& caption, int control,
+                       const QString& toolTip) {
+  auto* button = new QPushButton(caption, window.client);
+  button->setShortcut(QKeySequence());
+  button->setGeometry(rect);
+  button->setAutoDefault(false);
+  if (!toolTip.isEmpty()) button->setToolTip(toolTip);
+  ApplyControlFont(button);
+  QWidget* frame = window.frame;
+  QObject::connect(button, &QPushButton::clicked, frame,
+                   [frame, control] { Post({EventKind::Control, frame, control}); });
+  return button;
+}
+
+QListWidget* AddListBox(Window& window, const QRect& rect, Colour background, const QFont* font) {
+  auto* list = new QListWidget(window.client);
+  list->setGeometry(rect);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setSortingEnabled(false);
+  list->setUniformItemSizes(true);
+  if (font) {
+    list->setFont(*font);
+  } else {
+    ApplyControlFont(list);
+  }
+  SetBackground(list, background);
+  return list;
+}
+
+void PostLeftPresses(Window& window, QListWidget* list, int control) {
+  QWidget* frame = window.frame;
+  QObject::connect(list, &QAbstractItemView::pressed, frame, [frame, control] {
+    if (QGuiApplication::mouseButtons() & Qt::LeftButton) {
+      Post({EventKind::MouseDown, frame, control});
+    }
+  });
+}
+
+void FocusList(QListWidget* list, int row) {
+  list->setFocus();
+  if (row < list->count()) list->setCurrentRow(row);
+}
+
+QLabel* AddImageBox(Window& window, const QRect& rect) {
+  auto* image = new QLabel(window.client);
+  image->setGeometry(rect);
+  image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  return image;
+}
+
+void AddShortcut(Window& window, const QKeySequence& keys, int command, QWidget* onlyWhenFocused,
+                 QWidget* followsEnabled) {
+  auto* shortcut = new QShortcut(keys, window.frame);
+  shortcut->setContext(Qt::WindowShortcut);
+  shortcut->setAutoRepeat(false);
+  QWidget* frame = window.frame;
+  QObject::connect(shortcut, &QShortcut::activated, frame,
+                   [frame, command, onlyWhenFocused, followsEnabled] {
+                     if (onlyWhenFocused && !onlyWhenFocused->hasFocus()) return;
+                     if (followsEnabled && !followsEnabled->isEnabled()) return;
+                     Post({EventKind::Command, frame, command});
+                   });
+}
+
+void SetBackground(QWidget* widget, Colour colour) {
+  if (colour == kDefaultColour) return;
+  QPalette palette = widget->palette();
+  const QColor qcolour = ToQColor(colour);
+  if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractItemView*>(widget)) {
+    palette.setColor(QPalette::Base, qcolour);
+  } else {
+    palette.setColor(QPalette::Window, qcolour);
+    widget->setAutoFillBackground(true);
+  }
+  widget->setPalette(palette);
+}
+
+}  // namespace ui

@@ -1,0 +1,113 @@
+#pragma once
+// Windows and controls over Qt Widgets. A window's size is its client area: the menu bar sits
+// above it, the status bar inside it along the bottom edge, and every control keeps its exact
+// x, y, width and height inside that area. Nothing here knows about assets.
+
+#include <QFont>
+#include <QKeySequence>
+#include <QList>
+#include <QRect>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenuBar;
+class QPushButton;
+class QWidget;
+
+namespace ui {
+
+// A colour as red + green * 256 + blue * 65536, or -1 for the toolkit's default.
+using Colour = int;
+constexpr Colour kDefaultColour = -1;
+constexpr Colour Rgb(int red, int green, int blue) { return red + green * 256 + blue * 65536; }
+
+struct Window {
+  QWidget* frame = nullptr;   // the top-level widget
+  QWidget* client = nullptr;  // the client area every control is placed in
+  QMenuBar* menuBar = nullptr;
+  QLabel* statusPrompt = nullptr;  // first status field
+  QLabel* statusDate = nullptr;    // second status field
+};
+
+enum class Frame {
+  Child,  // title bar and close box only, kept on top
+  Main,   // title bar, system menu and minimise button
+};
+
+// Builds a hidden, fixed-size window whose close box posts a Close event.
+Window CreateWindow(const QString& title, int width, int height, Frame frame = Frame::Child);
+
+// Centres the window on the primary screen, shows it and makes it the active window.
+void ShowWindow(Window& window);
+// Places the window at the top-left corner of the screen and shows it.
+void ShowWindowAt(Window& window, int x, int y);
+
+// Destroys the window and every control on it.
+void DestroyWindow(Window& window);
+
+void SetTitle(Window& window, const QString& title);
+
+// A menu title with its items. An item whose command is 0 is a separator line.
+struct MenuItem {
+  QString caption;
+  int command = 0;
+};
+void AddMenu(Window& window, const QString& title, const QList<MenuItem>& items);
+
+// Two-field status bar inside the client area, along its bottom edge. With `secondWidth` 0 the
+// two fields share the width equally.
+void AddStatusBar(Window& window, const QString& prompt, const QString& second,
+                  int secondWidth = 100, bool centreSecond = true);
+constexpr int kStatusBarHeight = 22;
+
+// The font given to every control created from now on. Controls get it explicitly, so windows
+// already on the screen keep their look when it changes.
+void SetControlFont(const QFont& font);
+QFont ControlFont();
+// Font flags as the settings use them: 256 selects bold weight.
+QFont LoadFont(const QString& faceName, int pointSize, int flags);
+constexpr int kBoldFlag = 256;
+// "Courier New", 9 points, bold, for lists whose rows are fixed-width columns.
+QFont FixedWidthListFont();
+
+QLabel* AddLabel(Window& window, const QRect& rect, const QString& text, Colour background);
+
+struct InputOptions {
+  bool readOnly = false;
+  bool digits = false;
+  bool upper = false;
+  bool centred = false;
+  int maxLength = 0;  // 0: no limit
+};
+QLineEdit* AddInputBox(Window& window, const QRect& rect, const InputOptions& options,
+                       Colour background);
+
+// A button whose click posts a Control event carrying `control`. Qt's automatic Alt mnemonic is
+// cleared: shortcuts are registered one by one with AddShortcut.
+QPushButton* AddButton(Window& window, const QRect& rect, const QString& caption, int control,
+                       const QString& toolTip = QString());
+
+// A single-selection list box; rows keep the order they are added in.
+QListWidget* AddListBox(Window& window, const QRect& rect, Colour background,
+                        const QFont* font = nullptr);
+// Posts a MouseDown event carrying `control` when the left button is pressed on a row, after
+// the row has been highlighted.
+void PostLeftPresses(Window& window, QListWidget* list, int control);
+// Selects row `row` (when there is one) and gives the list the keyboard focus.
+void FocusList(QListWidget* list, int row = 0);
+
+// A picture box showing nothing until SetPicture.
+QLabel* AddImageBox(Window& window, const QRect& rect);
+
+// A window-wide shortcut posting a Command event with `command`. With `onlyWhenFocused` set it
+// fires only while that control has the keyboard focus; with `followsEnabled` set it fires only
+// while that control is enabled.
+void AddShortcut(Window& window, const QKeySequence& keys, int command,
+                 QWidget* onlyWhenFocused = nullptr, QWidget* followsEnabled = nullptr);
+
+// Gives `widget` the background `colour` in its palette role; -1 leaves the toolkit default.
+void SetBackground(QWidget* widget, Colour colour);
+
+}  // namespace ui
