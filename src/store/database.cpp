@@ -70,6 +70,8 @@ QString Query::Text(int position) const {
   return ui::DecodeText(QByteArray(text, sqlite3_column_bytes(statement_, position)));
 }
 
+int Query::ColumnCount() const { return statement_ ? sqlite3_column_count(statement_) : 0; }
+
 ChangeResult Update(Database& db, const QString& sql, const QStringList& params) {
   ChangeResult result;
   if (!db.handle) {

@@ -38,6 +38,7 @@ class Query {
   bool Next();
   // Text of the column at 0-based `position` of the current row; "" for NULL.
   QString Text(int position) const;
+  int ColumnCount() const;
 
  private:
   sqlite3_stmt* statement_ = nullptr;

@@ -20,17 +20,6 @@ namespace {
 QFont controlFont;
 bool controlFontSet = false;
 
-// Letters become capitals as they are typed. A programmatic setText is not validated, so loading
-// a stored text shows it as stored.
-class UpperCaseValidator : public QValidator {
- public:
-  using QValidator::QValidator;
-  State validate(QString& input, int&) const override {
-    input = input.toUpper();
-    return Acceptable;
-  }
-};
-
 QColor ToQColor(Colour colour) {
   return QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff);
 }
@@ -154,12 +143,11 @@ void SetControlFont(const QFont& font) {
 QFont ControlFont() { return controlFontSet ? controlFont : QApplication::font(); }
 
 QFont LoadFont(const QString& faceName, int pointSize, int flags) {
-  // The settings name faces the way another platform spelled them ("Times_New_Roman"); the font
-  // mapping takes the underscores for blanks before choosing an installed face.
+  // Face names are spelled with underscores for blanks ("Times_New_Roman"); fontconfig knows the
+  // face by its real name and maps it to an installed one (Liberation Serif, say).
   QString family = faceName;
   family.replace(QLatin1Char('_'), QLatin1Char(' '));
-  if (family != faceName) QFont::insertSubstitution(faceName, family);
-  QFont font(faceName, pointSize);
+  QFont font(family, pointSize);
   font.setWeight((flags & kBoldFlag) ? QFont::Bold : QFont::Normal);
   font.setItalic(false);
   font.setUnderline(false);
@@ -189,7 +177,15 @@ QLineEdit* AddInputBox(Window& window, const QRect& rect, const InputOptions& op
   box->setReadOnly(options.readOnly);
   if (options.maxLength > 0) box->setMaxLength(options.maxLength);
   if (options.upper) {
-    box->setValidator(new UpperCaseValidator(box));
+    // Letters become capitals as they are typed. Only typing is changed: a text the program puts
+    // into the box (a stored record) shows as it was stored.
+    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
+      const QString upper = text.toUpper();
+      if (upper == text) return;
+      const int cursor = box->cursorPosition();
+      box->setText(upper);
+      box->setCursorPosition(cursor);
+    });
   } else if (options.digits) {
     box->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));

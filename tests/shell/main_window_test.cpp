@@ -1,0 +1,190 @@
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+
+#include "shell/app_state.h"
+#include "shell/main_window.h"
+#include "shell/settings.h"
+#include "support/gui_test.h"
+#include "ui/events.h"
+
+namespace {
+
+using namespace testing_support;
+
+QAction* MenuAction(int command) {
+  for (QAction* title : shell::TheMainWindow().window.menuBar->actions()) {
+    for (QAction* item : title->menu()->actions()) {
+      if (item->data().toInt() == command) return item;
+    }
+  }
+  return nullptr;
+}
+
+class MainWindowTest : public RegisterTest {
+ protected:
+  void OpenMain() {
+    shell::LoadSettings();
+    ASSERT_TRUE(shell::OpenMainWindow());
+    QCoreApplication::processEvents();
+  }
+  void TearDown() override {
+    if (shell::TheMainWindow().window.frame) ui::DestroyWindow(shell::TheMainWindow().window);
+    RegisterTest::TearDown();
+  }
+};
+
+TEST_F(MainWindowTest, MenuHoldsEveryCommandInOrder) {
+  OpenMain();
+  const QMenuBar* bar = shell::TheMainWindow().window.menuBar;
+  QStringList shown;
+  for (const QAction* title : bar->actions()) {
+    shown << QStringLiteral("[") + title->text() + QStringLiteral("]");
+    for (const QAction* item : title->menu()->actions()) {
+      shown << (item->isSeparator() ? QStringLiteral("-")
+                                    : QString::number(item->data().toInt()) + QLatin1Char(' ') +
+                                          item->text());
+    }
+  }
+  const QStringList expected = QStringLiteral(
+      "[&Assets]|2 &Select Asset/Item|-|3 Sorted Asset/Item &List|-|4 Location Asset/&Item List|-|"
+      "5 &Edit/View Last Asset/Item|-|6 &New Asset/Item|-|7 &Find Asset/Item|-|"
+      "10 &Add/View Asset/Item Category|-|11 Add/&View Asset/Item Location|-|"
+      "[&Reports]|12 &Asset/Item List Report|-|13 Asset/Item &Values Report|-|"
+      "14 Asset/Item &Location Report|-|"
+      "[&Help]|15 &View Help File|-|16 &Help File Print|-|"
+      "[&Sundry]|17 &About|-|18 &Back-Up/Restore|-|19 Set Display Colours/&Font Type|-|"
+      "20 &Change Insurer/Policy Details|-|21 New/Edit Society &Title|-|22 &Delete Demo Data|-|"
+      "23 New Working Date|-|24 &Program Close").split(QLatin1Char('|'));
+  EXPECT_EQ(shown, expected);
+}
+
+TEST_F(MainWindowTest, FillsTheDesktopWithPictureTitleAndStatusBar) {
+  QImage picture(64, 40, QImage::Format_RGB32);
+  picture.fill(QColor(10, 120, 200));
+  ASSERT_TRUE(picture.save(PathOf(QStringLiteral("Larkmoor_Mill.bmp")), "BMP"));
+  Exec(QStringLiteral("INSERT INTO sundries (WINCOLOR, SOCIETY) VALUES('WHITE', 'Larkmoor Mill Society')"));
+  OpenMain();
+  const shell::MainWindow& main = shell::TheMainWindow();
+  const shell::AppState& app = shell::App();
+  EXPECT_EQ(main.window.frame->windowTitle(),
+            QStringLiteral("Larkmoor Mill Society -----> ASSET/ITEMS MAIN WINDOW >>>"));
+  EXPECT_EQ(main.window.frame->size(), QSize(app.DesktopWidth, app.DesktopHeight));
+  EXPECT_EQ(main.window.frame->pos(), QPoint(0, 0));
+  EXPECT_TRUE(main.window.frame->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(main.window.frame->windowFlags() & Qt::WindowMaximizeButtonHint);
+  ASSERT_FALSE(main.picture->pixmap().isNull());
+  EXPECT_EQ(main.picture->pixmap().size(), QSize(app.DesktopWidth, app.DesktopHeight - 90));
+  EXPECT_EQ(main.picture->pixmap().toImage().pixelColor(5, 5), QColor(10, 120, 200));
+  EXPECT_EQ(main.window.statusPrompt->text(),
+            QStringLiteral(">>>> Select a Menu Item Or Exit Program <<<<"));
+  EXPECT_EQ(main.window.statusDate->text(),
+            QStringLiteral("Current Working Date ---> ") + app.WorkingDate);
+  EXPECT_EQ(main.window.statusPrompt->width(), app.DesktopWidth / 2);
+  EXPECT_EQ(main.window.statusDate->width(), app.DesktopWidth / 2);
+}
+
+TEST_F(MainWindowTest, MissingOrBrokenPictureLeavesTheWindowEmpty) {
+  for (const QByteArray& content : {QByteArray(), QByteArray("BM\x10\x00 truncated")}) {
+    if (!content.isEmpty()) {
+      QFile file(PathOf(QStringLiteral("Larkmoor_Mill.bmp")));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(content);
+    }
+    MessageResponder none;
+    OpenMain();
+    EXPECT_TRUE(shell::TheMainWindow().picture->pixmap().isNull());
+    ui::DestroyWindow(shell::TheMainWindow().window);
+  }
+}
+
+TEST_F(MainWindowTest, InformationCommandsShowTheirMessages) {
+  OpenMain();
+  {
+    MessageResponder messages;
+    messages
+        .Expect(QStringLiteral("Use Any Wordprocessor or Wordpad To Print Help File\rASCII Text "
+                               "[AssetHelp.txt] Help File\rLocated In Working Directory/Folder"))
+        .Expect(QStringLiteral("No Backup/Restore Included With This Version\rSee Help File For "
+                               "Details"));
+    ScriptedInput script;
+    script.Then([] { MenuAction(shell::kHelpPrint)->trigger(); })
+        .Then([] { MenuAction(shell::kBackUpRestore)->trigger(); })
+        .Then([] { MenuAction(shell::kProgramClose)->trigger(); });
+    shell::RunMainWindow();
+    EXPECT_EQ(shell::TheMainWindow().window.frame, nullptr) << "Program Close ends the loop";
+    for (const auto& call : messages.Calls()) {
+      EXPECT_EQ(call.title, QStringLiteral("INFORMATION >>>"));
+      EXPECT_EQ(call.buttons, ui::Buttons::Ok);
+      EXPECT_EQ(call.icon, ui::Icon::Warning);
+    }
+  }
+  // About: the title, an author line, the version and a contact line.
+  QStringList about;
+  ui::SetMessageHook([&about](const QString& title, const QString& text, ui::Buttons, ui::Icon) {
+    EXPECT_EQ(title, QStringLiteral("INFORMATION >>>"));
+    about = text.split(QLatin1Char('\r'));
+    return ui::kOk;
+  });
+  shell::RunMainCommand(shell::kAbout);
+  ui::SetMessageHook(nullptr);
+  ASSERT_EQ(about.size(), 4);
+  EXPECT_EQ(about[0], QStringLiteral("QUENDALE"));
+  EXPECT_FALSE(about[1].isEmpty());
+  EXPECT_EQ(about[2], QStringLiteral("Version 1.01 [Build 11-10-2010]"));
+  EXPECT_FALSE(about[3].isEmpty());
+}
+
+TEST_F(MainWindowTest, RecordCommandsStopWithoutAssets) {
+  const int checked[] = {shell::kSelectAsset,   shell::kSortedList,    shell::kLocationList,
+                         shell::kLastAsset,     shell::kFindAsset,     shell::kListReport,
+                         shell::kValuesReport,  shell::kLocationReport, shell::kInsurerChange};
+  for (int command : checked) {
+    SCOPED_TRACE(command);
+    shell::App().SelectedRecord = QStringLiteral("3");
+    MessageResponder messages;
+    messages.Expect(QStringLiteral("No Records in [Assets] Database"));
+    shell::RunMainCommand(command);
+    EXPECT_EQ(shell::App().RecordsExist, QStringLiteral("false"));
+    EXPECT_EQ(shell::App().SelectedRecord, QStringLiteral("0"));
+  }
+  // Commands that work without assets ask nothing.
+  MessageResponder none;
+  for (int command : {shell::kNewAsset, shell::kCategories, shell::kLocations}) {
+    shell::RunMainCommand(command);
+  }
+}
+
+TEST_F(MainWindowTest, CloseBoxEndsTheProgramWithoutAQuestion) {
+  OpenMain();
+  MessageResponder none;
+  ScriptedInput script;
+  script.Then([] { CloseBox(shell::TheMainWindow().window.frame); });
+  shell::RunMainWindow();
+  EXPECT_EQ(shell::TheMainWindow().window.frame, nullptr);
+}
+
+TEST_F(MainWindowTest, ViewHelpFileOpensTheSubjectsAndAChildCloseBoxClosesTheChild) {
+  OpenMain();
+  MessageResponder none;
+  ScriptedInput script;
+  QWidget* subjects = nullptr;
+  script.Then([] { MenuAction(shell::kViewHelp)->trigger(); })
+      .Then([&] {
+        subjects = WindowTitled(QStringLiteral("  HELP FILE SUBJECTS SELECTION >>>"));
+        ASSERT_NE(subjects, nullptr);
+        EXPECT_EQ(shell::App().CallerContext, QStringLiteral("MenuHelp"));
+        // The main window's close box, while a child runs, is a close request for the child.
+        CloseBox(shell::TheMainWindow().window.frame);
+      })
+      .Then([&] {
+        EXPECT_EQ(WindowTitled(QStringLiteral("  HELP FILE SUBJECTS SELECTION >>>")), nullptr);
+        ASSERT_NE(shell::TheMainWindow().window.frame, nullptr);
+        EXPECT_TRUE(shell::TheMainWindow().window.frame->isVisible());
+        MenuAction(shell::kProgramClose)->trigger();
+      });
+  shell::RunMainWindow();
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+#include "support/gui_test.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <cstdio>
+#include <cstdlib>
+
+#include "shell/app_state.h"
+#include "shell/records.h"
+#include "ui/events.h"
+
+namespace testing_support {
+
+namespace {
+constexpr int kMostDryRounds = 50;
+}
+
+ScriptedInput::ScriptedInput() {
+  ui::SetWaitHook([this] {
+    QCoreApplication::processEvents();
+    if (!steps_.empty()) {
+      Step step = std::move(steps_.front());
+      steps_.pop_front();
+      step();
+      return;
+    }
+    if (dryRounds_++ == 0) ADD_FAILURE() << "the script ran dry while the program still waits";
+    if (dryRounds_ > kMostDryRounds) {
+      std::fprintf(stderr, "the program kept waiting after the script ran dry; giving up\n");
+      std::_Exit(1);
+    }
+    ui::Post({ui::EventKind::Close, nullptr, 0});
+  });
+}
+
+ScriptedInput::~ScriptedInput() {
+  ui::SetWaitHook(nullptr);
+  EXPECT_TRUE(steps_.empty()) << steps_.size() << " scripted steps were never run";
+}
+
+ScriptedInput& ScriptedInput::Then(Step step) {
+  steps_.push_back(std::move(step));
+  return *this;
+}
+
+MessageResponder::MessageResponder() {
+  ui::SetMessageHook([this](const QString& title, const QString& text, ui::Buttons buttons,
+                            ui::Icon icon) {
+    calls_.push_back({title, text, buttons, icon});
+    if (expected_.empty() || expected_.front().first != text) {
+      ADD_FAILURE() << "unexpected message: " << title.toStdString() << " / " << text.toStdString()
+                    << (expected_.empty() ? std::string()
+                                          : " (expected " + expected_.front().first.toStdString() +
+                                                ")");
+      return ui::kNo;
+    }
+    const int answer = expected_.front().second;
+    expected_.pop_front();
+    return answer;
+  });
+}
+
+MessageResponder::~MessageResponder() {
+  ui::SetMessageHook(nullptr);
+  for (const auto& [text, answer] : expected_) {
+    ADD_FAILURE() << "expected message never shown: " << text.toStdString();
+  }
+}
+
+MessageResponder& MessageResponder::Expect(const QString& text, int answer) {
+  expected_.emplace_back(text, answer);
+  return *this;
+}
+
+QWidget* ActiveWindow() {
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  const auto windows = QApplication::topLevelWidgets();
+  for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+    if ((*it)->isVisible() && (*it)->isWindow()) return *it;
+  }
+  return nullptr;
+}
+
+void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  QWidget* window = ActiveWindow();
+  ASSERT_NE(window, nullptr) << "no window to press a key in";
+  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+  QTest::keyClick(target, key, modifiers);
+}
+
+void PressAlt(Qt::Key key) { PressKey(key, Qt::AltModifier); }
+
+void TypeInto(QLineEdit* box, const QString& text) {
+  ASSERT_NE(box, nullptr);
+  box->setFocus();
+  QTest::keyClicks(box, text);
+}
+
+void Click(QWidget* widget) {
+  ASSERT_NE(widget, nullptr);
+  QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+void CloseBox(QWidget* window) {
+  if (!window) window = ActiveWindow();
+  ASSERT_NE(window, nullptr);
+  window->close();  // the interceptor turns the close request into a queued event
+}
+
+QWidget* WindowTitled(const QString& title) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible() && w->windowTitle() == title) return w;
+  }
+  return nullptr;
+}
+
+void RegisterTest::SetUp() {
+  ASSERT_TRUE(dir_.isValid());
+  shell::ResetAppState(dir_.path());
+  shell::OpenDatabaseFile();
+  ASSERT_TRUE(shell::App().DatabaseId.IsOpen());
+}
+
+void RegisterTest::TearDown() {
+  store::CloseConnection(shell::App().DatabaseId);
+  ui::SetWaitHook(nullptr);
+  ui::SetMessageHook(nullptr);
+  ui::DrainEvents();
+}
+
+QString RegisterTest::Folder() const { return shell::App().ProgramFolder; }
+
+QString RegisterTest::PathOf(const QString& name) const { return Folder() + name; }
+
+store::Database& RegisterTest::Db() { return shell::App().DatabaseId; }
+
+QStringList RegisterTest::Rows(const QString& sql) {
+  QStringList rows;
+  store::Query query(Db(), sql);
+  EXPECT_TRUE(query.Ok()) << sql.toStdString();
+  while (query.Next()) {
+    QStringList columns;
+    for (int i = 0; i < query.ColumnCount(); ++i) columns << query.Text(i);
+    rows << columns.join(QLatin1Char('|'));
+  }
+  return rows;
+}
+
+void RegisterTest::Exec(const QString& sql, const QStringList& params) {
+  ASSERT_TRUE(store::Update(Db(), sql, params).ok) << sql.toStdString();
+}
+
+}  // namespace testing_support

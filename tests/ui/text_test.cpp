@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "ui/text.h"
+
+namespace {
+
+TEST(TextToInteger, ReadsLikeTheToolkitConversion) {
+  const struct {
+    const char* text;
+    qint64 value;
+  } cases[] = {
+      {"0", 0},       {"42", 42},       {"  \t17", 17}, {"-5", -5},    {"+8", 8},
+      {"12abc", 12},  {"abc", 0},       {"", 0},        {" - 3", 0},   {"007", 7},
+      {"3.75", 3},    {"1 000", 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ui::TextToInteger(QString::fromLatin1(c.text)), c.value) << c.text;
+  }
+}
+
+TEST(DecodeText, TakesUtf8WhenValidAndLatin1Otherwise) {
+  EXPECT_EQ(ui::DecodeText(QByteArray("Caf\xc3\xa9")), QStringLiteral("Caf\u00e9"));
+  EXPECT_EQ(ui::DecodeText(QByteArray("Caf\xe9")), QStringLiteral("Caf\u00e9"));
+  EXPECT_EQ(ui::DecodeText(QByteArray("\xd0\x9c\xd1\x83\xd0\xb7\xd0\xb5\xd0\xb9")),
+            QStringLiteral("\u041c\u0443\u0437\u0435\u0439"));
+  EXPECT_EQ(ui::DecodeText(QByteArray()), QString());
+}
+
+TEST(SplitLines, AcceptsEveryLineEnding) {
+  EXPECT_EQ(ui::SplitLines(QStringLiteral("a\r\nb\nc\rd")),
+            (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                         QStringLiteral("d")}));
+  EXPECT_EQ(ui::SplitLines(QStringLiteral("a\n\nb\n")),
+            (QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")}));
+  EXPECT_TRUE(ui::SplitLines(QString()).isEmpty());
+}
+
+TEST(TrimBlanks, RemovesOnlySpacesAtTheEnds) {
+  EXPECT_EQ(ui::TrimBlanks(QStringLiteral("  a b  ")), QStringLiteral("a b"));
+  EXPECT_EQ(ui::TrimBlanks(QStringLiteral("\ta ")), QStringLiteral("\ta"));
+  EXPECT_EQ(ui::TrimBlanks(QStringLiteral("   ")), QString());
+}
+
+}  // namespace
