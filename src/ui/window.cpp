@@ -4,8 +4,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
@@ -19,6 +21,27 @@ namespace {
 
 QFont controlFont;
 bool controlFontSet = false;
+// Windows on the screen in the order they were shown; when one closes, the one below it becomes
+// active again, the way a desktop returns to the caller of a closed window.
+QList<QPointer<QWidget>> shownWindows;
+
+// Queues a MouseDown event for each left-button press on the watched widget.
+class LeftPressPoster : public QObject {
+ public:
+  LeftPressPoster(QWidget* window, int control, QObject* parent)
+      : QObject(parent), window_(window), control_(control) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+      Post({EventKind::MouseDown, window_, control_});
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QWidget* window_;
+  int control_;
+};
 
 QColor ToQColor(Colour colour) {
   return QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff);
@@ -56,6 +79,11 @@ Window CreateWindow(const QString& title, int width, int height, Frame frame) {
   return window;
 }
 
+static void RaiseWindow(QWidget* frame) {
+  // The headless platform of the tests cannot raise windows and says so on every call.
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) frame->raise();
+}
+
 static void PrepareShow(Window& window) {
   window.frame->ensurePolished();
   if (window.frame->layout()) window.frame->layout()->activate();
@@ -64,6 +92,7 @@ static void PrepareShow(Window& window) {
 
 void ShowWindow(Window& window) {
   PrepareShow(window);
+  shownWindows.append(window.frame);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     const QSize size = window.frame->size();
@@ -71,21 +100,30 @@ void ShowWindow(Window& window) {
                        area.y() + (area.height() - size.height()) / 2);
   }
   window.frame->show();
-  window.frame->raise();
+  RaiseWindow(window.frame);
   window.frame->activateWindow();
 }
 
 void ShowWindowAt(Window& window, int x, int y) {
   PrepareShow(window);
+  shownWindows.append(window.frame);
   window.frame->move(x, y);
   window.frame->show();
-  window.frame->raise();
+  RaiseWindow(window.frame);
   window.frame->activateWindow();
 }
 
 void DestroyWindow(Window& window) {
+  shownWindows.removeAll(window.frame);
   delete window.frame;
   window = Window{};
+  shownWindows.removeAll(nullptr);
+  if (!shownWindows.isEmpty()) {
+    QWidget* caller = shownWindows.last();
+    caller->activateWindow();
+    // Let the platform deliver the activation before the caller's loop goes on.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
 }
 
 void SetTitle(Window& window, const QString& title) { window.frame->setWindowTitle(title); }
@@ -226,12 +264,9 @@ QListWidget* AddListBox(Window& window, const QRect& rect, Colour background, co
 }
 
 void PostLeftPresses(Window& window, QListWidget* list, int control) {
-  QWidget* frame = window.frame;
-  QObject::connect(list, &QAbstractItemView::pressed, frame, [frame, control] {
-    if (QGuiApplication::mouseButtons() & Qt::LeftButton) {
-      Post({EventKind::MouseDown, frame, control});
-    }
-  });
+  // The press is queued before the list handles it, and the loop reads it only after the list
+  // has highlighted the row under the mouse.
+  list->viewport()->installEventFilter(new LeftPressPoster(window.frame, control, list));
 }
 
 void FocusList(QListWidget* list, int row) {

@@ -1,0 +1,152 @@
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "help/help_subjects.h"
+#include "help/help_view.h"
+#include "shell/app_state.h"
+#include "support/gui_test.h"
+#include "ui/text.h"
+
+namespace {
+
+using namespace testing_support;
+
+const char kSample[] =
+    "AN OVERVIEW OF QUENDALE PROGRAM\n"
+    "overview text\n"
+    "<<>> is not the end of the overview\n"
+    "END TEXT\n"
+    "ASSET DETAILS <<>> in the heading\n"
+    "one\n"
+    "\n"
+    "three DELETED\n"
+    "<<>>\n"
+    "Category\n"
+    "not the real heading\n"
+    "<<>>\n"
+    "CATEGORY\n"
+    "no marker follows\n"
+    "last line";
+
+TEST(SubjectLines, FollowTheHeadingAndMarkerRules) {
+  const QStringList lines = ui::SplitLines(QString::fromLatin1(kSample));
+  const struct {
+    const char* subject;
+    QStringList shown;
+  } cases[] = {
+      {"AN OVERVIEW OF QUENDALE PROGRAM",
+       {QStringLiteral("AN OVERVIEW OF QUENDALE PROGRAM"), QStringLiteral("overview text"),
+        QStringLiteral("<<>> is not the end of the overview"), QStringLiteral("END TEXT")}},
+      {"ASSET DETAILS",
+       {QStringLiteral("ASSET DETAILS <<>> in the heading"), QStringLiteral("one"), QString(),
+        QStringLiteral("three DELETED"), QStringLiteral("<<>>")}},
+      // Found inside another subject's text, as the first line holding the word.
+      {"DELETED", {QStringLiteral("three DELETED"), QStringLiteral("<<>>")}},
+      // Case counts; without an end marker the rest of the file is shown.
+      {"CATEGORY",
+       {QStringLiteral("CATEGORY"), QStringLiteral("no marker follows"), QStringLiteral("last line")}},
+      {"REPORTS", {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(help::SubjectLines(lines, QLatin1String(c.subject)), c.shown) << c.subject;
+  }
+}
+
+class HelpViewTest : public RegisterTest {
+ protected:
+  void WriteHelp(const QByteArray& bytes) {
+    QFile file(PathOf(QStringLiteral("AssetHelp.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  static QListWidget* TextList() {
+    return Find<QListWidget>(WindowTitled(QStringLiteral("  VIEW HELP FILE SUBJECT SELECTED >>>")),
+                             QStringLiteral("helpTextList"));
+  }
+  static QStringList Rows(QListWidget* list) {
+    QStringList rows;
+    for (int i = 0; list && i < list->count(); ++i) rows << list->item(i)->text();
+    return rows;
+  }
+};
+
+TEST_F(HelpViewTest, SubjectsWindowShowsTheChosenSubject) {
+  WriteHelp(QByteArray(kSample).replace('\n', "\r\n"));
+  help::HelpSubjectsWindow subjects;
+  MessageResponder none;
+  ScriptedInput script;
+  script
+      .Then([&] {
+        ASSERT_EQ(subjects.subjectList->count(), 25);
+        EXPECT_EQ(subjects.subjectList->item(24)->text(), QStringLiteral("WORKING DATE"));
+        EXPECT_TRUE(subjects.subjectList->findItems(QStringLiteral("Last Entry"), Qt::MatchExactly).isEmpty());
+        EXPECT_EQ(subjects.subjectList->currentRow(), 0);
+        EXPECT_TRUE(subjects.subjectList->hasFocus());
+        PressKey(Qt::Key_Down);
+        PressKey(Qt::Key_Return);
+      })
+      .Then([&] {
+        QWidget* view = WindowTitled(QStringLiteral("  VIEW HELP FILE SUBJECT SELECTED >>>"));
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(Find<QLabel>(view, QStringLiteral("subjectLabel"))->text(),
+                  QStringLiteral("Subject ---> ASSET DETAILS"));
+        EXPECT_EQ(Rows(TextList()).size(), 5);
+        EXPECT_EQ(Rows(TextList()).last(), QStringLiteral("<<>>"));
+        PressAlt(Qt::Key_E);
+      })
+      .Then([&] {
+        // Back in the subjects, the first subject is selected again; a click shows a subject.
+        EXPECT_EQ(subjects.subjectList->currentRow(), 0);
+        const QRect row = subjects.subjectList->visualItemRect(subjects.subjectList->item(5));
+        QTest::mouseClick(subjects.subjectList->viewport(), Qt::LeftButton, {}, row.center());
+      })
+      .Then([&] {
+        EXPECT_EQ(Rows(TextList()), (QStringList{QStringLiteral("CATEGORY"),
+                                                 QStringLiteral("no marker follows"),
+                                                 QStringLiteral("last line")}));
+        Click(Find<QPushButton>(WindowTitled(QStringLiteral("  VIEW HELP FILE SUBJECT SELECTED >>>")),
+                                QStringLiteral("exitButton")));
+      })
+      .Then([&] { Click(subjects.exitButton); });
+  ASSERT_TRUE(help::OpenHelpSubjectsWindow(subjects));
+  help::RunHelpSubjectsWindow(subjects);
+  EXPECT_TRUE(shell::App().HelpSubjectsArray.isEmpty());
+  EXPECT_EQ(WindowTitled(QStringLiteral("  HELP FILE SUBJECTS SELECTION >>>")), nullptr);
+}
+
+TEST_F(HelpViewTest, MissingHelpFileIsReportedAndNoViewStays) {
+  MessageResponder messages;
+  messages.Expect(QStringLiteral("Cannot Find [AssetHelp.txt] Help File"));
+  help::RunHelpCommand(QStringLiteral("ASSET DETAILS"));
+  EXPECT_EQ(messages.Calls().at(0).title, QStringLiteral("ERROR >>>"));
+  EXPECT_EQ(WindowTitled(QStringLiteral("  VIEW HELP FILE SUBJECT SELECTED >>>")), nullptr);
+}
+
+TEST_F(HelpViewTest, Latin1HelpFileReadsAsWritten) {
+  WriteHelp(QByteArray("MEMO DETAILS\nNotes on the caf\xe9 chairs\n<<>>\n"));
+  MessageResponder none;
+  ScriptedInput script;
+  script.Then([] {
+    EXPECT_EQ(Rows(TextList()).value(1), QStringLiteral("Notes on the caf\u00e9 chairs"));
+    CloseBox();
+  });
+  help::RunHelpCommand(QStringLiteral("MEMO DETAILS"));
+  EXPECT_EQ(shell::App().WindowKey, QStringLiteral("MEMO DETAILS"));
+}
+
+TEST_F(HelpViewTest, UnknownSubjectShowsAnEmptyView) {
+  WriteHelp(QByteArray(kSample));
+  MessageResponder none;
+  ScriptedInput script;
+  script.Then([] {
+    ASSERT_NE(TextList(), nullptr);
+    EXPECT_EQ(TextList()->count(), 0);
+    PressAlt(Qt::Key_E);
+  });
+  help::RunHelpCommand(QStringLiteral("CHANGE INSURANCE DETAILS"));
+}
+
+}  // namespace
