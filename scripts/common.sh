@@ -1,0 +1,39 @@
+# Shared by run.sh and test.sh: installs what is missing from Debian's packages and builds.
+
+set -euo pipefail
+
+QUENDALE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# Packages the program needs to build and run.
+QUENDALE_PACKAGES=(
+  build-essential cmake ninja-build
+  qt6-base-dev qt6-qpa-plugins qt6-image-formats-plugins
+  libsqlite3-dev fonts-liberation
+)
+# What the test suite needs on top.
+QUENDALE_TEST_PACKAGES=(libgtest-dev)
+
+install_missing() {
+  local missing=()
+  local package
+  for package in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}"
+}
+
+# build_tree DIR BUILD_TYPE [cmake options...]
+build_tree() {
+  local dir="$1" type="$2"
+  shift 2
+  cmake -S "$QUENDALE_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
+  cmake --build "$dir" --parallel
+}
