@@ -7,6 +7,8 @@
 #include "help/help_subjects.h"
 #include "help/help_view.h"
 #include "shell/app_state.h"
+#include "shell/window_conventions.h"
+#include "ui/events.h"
 #include "support/gui_test.h"
 #include "ui/text.h"
 
@@ -147,6 +149,44 @@ TEST_F(HelpViewTest, UnknownSubjectShowsAnEmptyView) {
     PressAlt(Qt::Key_E);
   });
   help::RunHelpCommand(QStringLiteral("CHANGE INSURANCE DETAILS"));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace testing_support;
+
+TEST_F(HelpViewTest, F1InAWindowShowsItsSubjectAndGivesTheFocusBack) {
+  WriteHelp(QByteArray("WORKING DATE\nThe date of the reports.\n<<>>\n"));
+  ui::Window window = shell::OpenStandardWindow(
+      {.title = QStringLiteral("  CHANGE WORKING DATE >>>"), .width = 400, .height = 140, .help = true});
+  QLineEdit* box = shell::InputBox(window, {170, 15, 90, 25});
+  QLineEdit* other = shell::InputBox(window, {170, 50, 90, 25});
+  shell::ShowStandardWindow(window, box);
+  MessageResponder none;
+  ScriptedInput script;
+  script.Then([&] { other->setFocus(); PressKey(Qt::Key_F1); })
+      .Then([&] {
+        EXPECT_EQ(Rows(TextList()), (QStringList{QStringLiteral("WORKING DATE"),
+                                                 QStringLiteral("The date of the reports."),
+                                                 QStringLiteral("<<>>")}));
+        PressAlt(Qt::Key_E);
+      })
+      .Then([&] {
+        EXPECT_TRUE(box->hasFocus());
+        EXPECT_EQ(QApplication::activeWindow(), window.frame);
+        CloseBox();
+      });
+  for (;;) {
+    const ui::Event e = ui::WaitEvent();
+    if (e.kind == ui::EventKind::Close) break;
+    if (e.window == window.frame && e.id == shell::kHelpCommand) {
+      help::RunHelpCommand(QStringLiteral("WORKING DATE"));
+      shell::FocusFirst(box);
+    }
+  }
+  ui::DestroyWindow(window);
 }
 
 }  // namespace
