@@ -4,8 +4,11 @@
 #include <QLabel>
 #include <QMenuBar>
 
+#include "assets/asset_saving.h"
+#include "assets/asset_window.h"
 #include "help/help_subjects.h"
 #include "help/help_view.h"
+#include "lookups/lookup_lists.h"
 #include "shell/app_state.h"
 #include "shell/records.h"
 #include "ui/dialogs.h"
@@ -27,6 +30,17 @@ QPixmap LoadBackground(int width, int height) {
   if (image.isNull() || width <= 0 || height <= 0) return QPixmap();
   return QPixmap::fromImage(
       image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+void RunAssetWindowOnSelection() {
+  assets::AssetWindow w;
+  if (assets::OpenAssetWindow(w)) assets::RunAssetWindow(w);
+}
+
+void RunLookupWindow(const lookups::LookupList& list) {
+  App().CallerContext = QStringLiteral("Menu");
+  lookups::LookupWindow w;
+  if (lookups::OpenLookupWindow(w, list)) lookups::RunLookupWindow(w);
 }
 
 bool RecordsCheck() {
@@ -98,10 +112,27 @@ bool OpenMainWindow() {
 void RunMainCommand(int command) {
   AppState& app = App();
   switch (command) {
+    case kLastAsset:
+      if (!RecordsCheck()) return;
+      app.CallerContext = QStringLiteral("Menu");
+      app.NewRecordMode = QStringLiteral("false");
+      assets::SelectLastRecord();
+      if (app.SelectedRecord != QLatin1String("0")) RunAssetWindowOnSelection();
+      return;
+    case kNewAsset:
+      app.CallerContext = QStringLiteral("Menu");
+      app.NewRecordMode = QStringLiteral("true");
+      RunAssetWindowOnSelection();
+      return;
+    case kCategories:
+      RunLookupWindow(lookups::Categories());
+      return;
+    case kLocations:
+      RunLookupWindow(lookups::Locations());
+      return;
     case kSelectAsset:
     case kSortedList:
     case kLocationList:
-    case kLastAsset:
     case kFindAsset:
     case kListReport:
     case kValuesReport:

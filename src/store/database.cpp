@@ -113,6 +113,10 @@ ChangeResult Update(Database& db, const QString& sql, const QStringList& params)
   return result;
 }
 
+bool IsUniqueViolation(const ChangeResult& result) {
+  return !result.ok && result.extendedCode == SQLITE_CONSTRAINT_UNIQUE;
+}
+
 int CountRows(Database& db, const QString& sql) {
   // Like the toolkit conversion it stands on, the count keeps the last value it read: a query
   // that returns no row gives the previous call's value.

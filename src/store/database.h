@@ -51,6 +51,9 @@ struct ChangeResult {
   int extendedCode = 0;   // SQLite's extended result code of the failure, 0 on success
 };
 
+// The failure was a UNIQUE constraint refusing a duplicate.
+bool IsUniqueViolation(const ChangeResult& result);
+
 // Runs a statement that returns no rows. Without parameters the text may hold several statements,
 // run in turn until the first failure.
 ChangeResult Update(Database& db, const QString& sql, const QStringList& params = {});

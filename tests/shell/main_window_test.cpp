@@ -149,10 +149,24 @@ TEST_F(MainWindowTest, RecordCommandsStopWithoutAssets) {
     EXPECT_EQ(shell::App().RecordsExist, QStringLiteral("false"));
     EXPECT_EQ(shell::App().SelectedRecord, QStringLiteral("0"));
   }
-  // Commands that work without assets ask nothing.
-  MessageResponder none;
-  for (int command : {shell::kNewAsset, shell::kCategories, shell::kLocations}) {
-    shell::RunMainCommand(command);
+  // Commands that work without assets open their windows at once.
+  const struct {
+    int command;
+    const char* title;
+  } open[] = {
+      {shell::kNewAsset, "  ENTER/EDIT/VIEW/PRINT/DELETE ASSET/ITEM DETAILS >>>"},
+      {shell::kCategories, "  ENTER/VIEW HISTORICAL/MUSEUM CATEGORIES >>>"},
+      {shell::kLocations, "  ENTER/VIEW HISTORICAL/MUSEUM LOCATIONS >>>"},
+  };
+  for (const auto& o : open) {
+    MessageResponder none;
+    ScriptedInput script;
+    script.Then([&] {
+      EXPECT_NE(WindowTitled(QLatin1String(o.title)), nullptr) << o.title;
+      EXPECT_EQ(shell::App().CallerContext, QStringLiteral("Menu"));
+      PressAlt(Qt::Key_E);
+    });
+    shell::RunMainCommand(o.command);
   }
 }
 

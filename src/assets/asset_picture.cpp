@@ -1,0 +1,101 @@
+#include "assets/asset_picture.h"
+
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "assets/asset_window.h"
+#include "shell/app_state.h"
+#include "shell/window_conventions.h"
+#include "ui/events.h"
+
+namespace assets {
+namespace {
+
+enum { kPrintPicture = 1, kExitPicture };
+
+// Pictures larger than this many pixels are not decoded: a scan of a whole wall would otherwise
+// take the memory of the machine for a box of 310 x 220.
+constexpr qint64 kMostPixels = 120'000'000;
+
+void ShowScaled(QLabel* box, const QImage& image, int width, int height) {
+  box->setPixmap(QPixmap::fromImage(
+      image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+}
+
+}  // namespace
+
+QImage LoadPictureFile(const QString& path) {
+  if (path.isEmpty()) return QImage();
+  QImageReader reader(path);
+  reader.setAutoTransform(true);
+  const QSize size = reader.size();
+  if (size.isValid() && qint64(size.width()) * size.height() > kMostPixels) return QImage();
+  QImage image;
+  if (!reader.read(&image)) return QImage();
+  return image;
+}
+
+void ShowAssetPicture(AssetWindow& w) {
+  shell::AppState& app = shell::App();
+  app.PicturePath = w.pictureFileBox->text();
+  const QImage image = LoadPictureFile(app.PicturePath);
+  if (image.isNull()) {
+    w.pictureBox->clear();
+    return;
+  }
+  ShowScaled(w.pictureBox, image, 310, 220);
+}
+
+void ClearAssetPicture(AssetWindow& w) {
+  shell::App().PicturePath = QString();
+  w.pictureBox->clear();
+}
+
+bool OpenEnlargedPictureWindow(EnlargedPictureWindow& e) {
+  e.window = shell::OpenStandardWindow({.title = QStringLiteral("  ENLARGED ASSET/ITEM IMAGE FILE >>>"),
+                                        .width = 850,
+                                        .height = 630,
+                                        .prompt = QStringLiteral(">>>>> Print Asset/Item Image File or Exit")});
+  shell::TextLabel(e.window, {10, 15, 100, 20}, QStringLiteral("Asset/Item Name"));
+  e.assetNameBox = shell::InputBox(e.window, {120, 10, 710, 25}, {.readOnly = true});
+  e.assetNameBox->setObjectName(QStringLiteral("assetNameBox"));
+  e.pictureBox = ui::AddImageBox(e.window, {10, 40, 810, 500});
+  e.pictureBox->setObjectName(QStringLiteral("enlargedPictureBox"));
+  e.pictureBox->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  e.printButton = ui::AddButton(e.window, {260, 570, 70, 25}, QStringLiteral("&Print"),
+                                kPrintPicture, QStringLiteral("Print Image File"));
+  e.printButton->setObjectName(QStringLiteral("printButton"));
+  e.exitButton = ui::AddButton(e.window, {460, 570, 70, 25}, QStringLiteral("&Exit"),
+                               kExitPicture, QStringLiteral("Exit/Close Window"));
+  e.exitButton->setObjectName(QStringLiteral("exitButton"));
+  shell::AltShortcut(e.window, Qt::Key_P, kPrintPicture);
+  shell::AltShortcut(e.window, Qt::Key_E, kExitPicture);
+  shell::ShowStandardWindow(e.window, nullptr);
+  return e.window.frame != nullptr;
+}
+
+void ShowEnlargedPicture(EnlargedPictureWindow& e, AssetWindow& w) {
+  shell::AppState& app = shell::App();
+  app.PicturePath = w.pictureFileBox->text();
+  const QImage image = LoadPictureFile(app.PicturePath);
+  if (image.isNull()) return;
+  ShowScaled(e.pictureBox, image, 810, 500);
+  e.pictureBox->setGeometry(20, 60, 810, 500);
+}
+
+void RunEnlargedPictureWindow(EnlargedPictureWindow& e, AssetWindow& w) {
+  e.assetNameBox->setText(w.assetNameBox->text());
+  ShowEnlargedPicture(e, w);
+  for (;;) {
+    const ui::Event event = ui::WaitEvent();
+    if (event.kind == ui::EventKind::Close) break;
+    if (event.window != e.window.frame) continue;
+    if (event.id == kExitPicture) break;
+    // Printing the picture comes with the reports.
+  }
+  ui::DestroyWindow(e.window);
+}
+
+}  // namespace assets

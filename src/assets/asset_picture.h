@@ -1,0 +1,39 @@
+#pragma once
+// The asset's picture: in the asset window at 310 x 220, and enlarged in a window of its own.
+
+#include <QImage>
+#include <QString>
+
+#include "ui/window.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace assets {
+
+struct AssetWindow;
+
+// The picture in `path`, or a null image when the file is missing, unreadable, not a picture,
+// or too large to decode safely.
+QImage LoadPictureFile(const QString& path);
+
+// The file named in the Asset/Item File box, scaled smoothly to exactly 310 x 220.
+void ShowAssetPicture(AssetWindow& w);
+// PicturePath <- "" and an empty picture box.
+void ClearAssetPicture(AssetWindow& w);
+
+struct EnlargedPictureWindow {
+  ui::Window window;
+  QLineEdit* assetNameBox = nullptr;
+  QLabel* pictureBox = nullptr;
+  QPushButton* printButton = nullptr;
+  QPushButton* exitButton = nullptr;
+};
+
+bool OpenEnlargedPictureWindow(EnlargedPictureWindow& e);
+// Shows the asset window's picture at 810 x 500 until the person leaves; closes the window.
+void RunEnlargedPictureWindow(EnlargedPictureWindow& e, AssetWindow& w);
+void ShowEnlargedPicture(EnlargedPictureWindow& e, AssetWindow& w);
+
+}  // namespace assets

@@ -1,0 +1,95 @@
+#pragma once
+// The asset window: one asset or item of the register, entered, viewed, edited, stepped through
+// and deleted.
+
+#include <QList>
+#include <QString>
+
+#include "ui/window.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace assets {
+
+// Command numbers of the asset window; buttons raise the same numbers as Control events.
+enum AssetCommand {
+  kDatePicker = 1,
+  kCategoryList,
+  kLocationList,
+  kBack,
+  kForward,
+  kSave,
+  kList,
+  kQuickList,
+  kNew,
+  kClear,
+  kDelete,
+  kMemo,
+  kPrint,
+  kPictureFile,
+  kEnlarge,
+  kExit,
+};
+
+struct AssetWindow {
+  ui::Window window;
+  // Boxes, in the order of the asset table's columns 1 to 25.
+  QLineEdit* numberBox = nullptr;
+  QLineEdit* dateAcquiredBox = nullptr;
+  QLineEdit* newBox = nullptr;
+  QLineEdit* usedBox = nullptr;
+  QLineEdit* giftBox = nullptr;
+  QLineEdit* loanBox = nullptr;
+  QLineEdit* assetNameBox = nullptr;
+  QLineEdit* sourcedFromBox = nullptr;
+  QLineEdit* addressBox = nullptr;
+  QLineEdit* townCityBox = nullptr;
+  QLineEdit* postCodeBox = nullptr;
+  QLineEdit* contactBox = nullptr;
+  QLineEdit* phoneBox = nullptr;
+  QLineEdit* mobileBox = nullptr;
+  QLineEdit* categoryBox = nullptr;
+  QLineEdit* modelBox = nullptr;
+  QLineEdit* serialNumberBox = nullptr;
+  QLineEdit* locationBox = nullptr;
+  QLineEdit* originalCostBox = nullptr;
+  QLineEdit* replacementBox = nullptr;
+  QLineEdit* insuredValueBox = nullptr;
+  QLineEdit* insuredWithBox = nullptr;
+  QLineEdit* policyNumberBox = nullptr;
+  QLineEdit* disposalDetailsBox = nullptr;
+  QLineEdit* pictureFileBox = nullptr;
+  QLabel* pictureBox = nullptr;
+
+  QPushButton* datePickerButton = nullptr;
+  QPushButton* categoryListButton = nullptr;
+  QPushButton* locationListButton = nullptr;
+  QPushButton* enlargeButton = nullptr;
+  QPushButton* pictureFileButton = nullptr;
+  QPushButton* backButton = nullptr;
+  QPushButton* forwardButton = nullptr;
+  QPushButton* saveButton = nullptr;
+  QPushButton* listButton = nullptr;
+  QPushButton* newButton = nullptr;
+  QPushButton* clearButton = nullptr;
+  QPushButton* deleteButton = nullptr;
+  QPushButton* memoButton = nullptr;
+  QPushButton* printButton = nullptr;
+  QPushButton* exitButton = nullptr;
+
+  // The box showing column `position` (1 to 25) of the assets table.
+  QLineEdit* BoxForColumn(int position) const;
+  // The 24 data boxes (every box but the Number box), in snapshot order.
+  QList<QLineEdit*> DataBoxes() const;
+};
+
+inline constexpr const char kAssetWindowKey[] = "W1";
+inline constexpr const char kAssetHelpSubject[] = "ASSET DETAILS";
+
+bool OpenAssetWindow(AssetWindow& w);
+// Runs the window in the mode NewRecordMode names until it is left; closes it.
+void RunAssetWindow(AssetWindow& w);
+
+}  // namespace assets

@@ -1,0 +1,232 @@
+#include "lookups/lookup_lists.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "help/help_view.h"
+#include "shell/app_state.h"
+#include "shell/window_conventions.h"
+#include "store/database.h"
+#include "ui/dialogs.h"
+#include "ui/events.h"
+
+namespace lookups {
+namespace {
+
+enum { kNew = 1, kAdd, kList, kExit, kSelect };
+
+QString CountStatement(const LookupList& list) {
+  return QStringLiteral("SELECT COUNT(record) AS totalrecs FROM ") + list.table;
+}
+
+}  // namespace
+
+const LookupList& Categories() {
+  static const LookupList list{
+      .table = QStringLiteral("categories"),
+      .nameColumn = QStringLiteral("CATEGORYNAME"),
+      .mostNames = 40,
+      .longestName = 20,
+      .upperCase = true,
+      .helpSubject = QStringLiteral("CATEGORY"),
+      .windowTitle = QStringLiteral("  ENTER/VIEW HISTORICAL/MUSEUM CATEGORIES >>>"),
+      .windowWidth = 450,
+      .windowPrompt = QStringLiteral(">>>>> Enter/View Zovizavuro/Museum Categories"),
+      .nameCaption = QStringLiteral("Category Name-->"),
+      .nameLabelWidth = 100,
+      .nameBoxWidth = 260,
+      .buttonsX = {20, 120, 210, 360},
+      .newTip = QStringLiteral("New Category"),
+      .addTip = QStringLiteral("Add Category to File"),
+      .listTip = QStringLiteral("List Categories"),
+      .addedText = QStringLiteral("New Zovizavuro Category Added to Database"),
+      .duplicateText = QStringLiteral("Duplicated Zovizavuro Category...Not Added to Database"),
+      .pickTitle = QStringLiteral("  HISTORICAL/MUSEUM CATEGORY LISTING >>>"),
+      .pickPrompt = QStringLiteral("---> Select a Category Name or Exit"),
+      .pickInstruction =
+          QStringLiteral("Single Click a Category Name (or Arrow Keys Then Press ENTER)."),
+      .pickQuery = QStringLiteral(" SELECT * FROM categories ORDER BY CATEGORYNAME"),
+      .confirmNoun = QStringLiteral("Category"),
+  };
+  return list;
+}
+
+const LookupList& Locations() {
+  static const LookupList list{
+      .table = QStringLiteral("locations"),
+      .nameColumn = QStringLiteral("LOCATIONNAME"),
+      .mostNames = 0,
+      .longestName = 40,
+      .upperCase = false,
+      .helpSubject = QStringLiteral("LOCATION"),
+      .windowTitle = QStringLiteral("  ENTER/VIEW HISTORICAL/MUSEUM LOCATIONS >>>"),
+      .windowWidth = 600,
+      .windowPrompt = QStringLiteral(">>>>> Enter/View Zovizavuro/Museum Locations"),
+      .nameCaption = QStringLiteral("Location Name-->"),
+      .nameLabelWidth = 150,
+      .nameBoxWidth = 410,
+      .buttonsX = {90, 190, 280, 430},
+      .newTip = QStringLiteral("New Location"),
+      .addTip = QStringLiteral("Add Location to File"),
+      .listTip = QStringLiteral("List Locations"),
+      .addedText = QStringLiteral("New Zovizavuro Location Added to Database"),
+      .duplicateText = QStringLiteral("Duplicated Zovizavuro Location...Not Added to Database"),
+      .pickTitle = QStringLiteral("  HISTORICAL/MUSEUM LOCATIONS LISTING >>>"),
+      .pickPrompt = QStringLiteral("---> Select a Location Name or Exit"),
+      .pickInstruction =
+          QStringLiteral("Single Click a Location Name (or Arrow Keys Then Press ENTER)."),
+      .pickQuery = QStringLiteral(" SELECT * FROM locations ORDER BY LOCATIONNAME"),
+      .confirmNoun = QStringLiteral("Location"),
+  };
+  return list;
+}
+
+bool OpenLookupWindow(LookupWindow& w, const LookupList& list) {
+  w.list = &list;
+  w.window = shell::OpenStandardWindow({.title = list.windowTitle,
+                                        .width = list.windowWidth,
+                                        .height = 140,
+                                        .help = true,
+                                        .prompt = list.windowPrompt});
+  shell::TextLabel(w.window, {10, 15, list.nameLabelWidth, 20}, list.nameCaption);
+  w.nameBox = shell::InputBox(w.window, {170, 15, list.nameBoxWidth, 25},
+                              {.upper = list.upperCase, .maxLength = list.longestName});
+  w.nameBox->setObjectName(QStringLiteral("nameBox"));
+  const auto button = [&](int index, int width, const char* caption, int command,
+                          const QString& tip, const char* name) {
+    QPushButton* b = ui::AddButton(w.window, {list.buttonsX[index], 50, width, 25},
+                                   QString::fromLatin1(caption), command, tip);
+    b->setObjectName(QLatin1String(name));
+    return b;
+  };
+  w.newButton = button(0, 80, "&New", kNew, list.newTip, "newButton");
+  w.addButton = button(1, 70, "&Add", kAdd, list.addTip, "addButton");
+  w.listButton = button(2, 80, "&List", kList, list.listTip, "listButton");
+  w.exitButton = button(3, 70, "&Exit", kExit, QStringLiteral("Close & Exit"), "exitButton");
+  shell::AltShortcut(w.window, Qt::Key_N, kNew);
+  shell::AltShortcut(w.window, Qt::Key_A, kAdd);
+  shell::AltShortcut(w.window, Qt::Key_L, kList);
+  shell::AltShortcut(w.window, Qt::Key_E, kExit);
+  shell::ShowStandardWindow(w.window, w.nameBox);
+  return w.window.frame != nullptr;
+}
+
+void AddLookupName(LookupWindow& w) {
+  const LookupList& list = *w.list;
+  store::Database& db = shell::App().DatabaseId;
+  if (list.mostNames > 0 && store::CountRows(db, CountStatement(list)) >= list.mostNames) {
+    ui::Message(QStringLiteral("ERROR >>>"),
+                QStringLiteral("Only [40] Category Items Allowed..Not Added to Database"),
+                ui::Buttons::Ok, ui::Icon::Stop);
+    return;
+  }
+  const QString name = w.nameBox->text();
+  if (name.isEmpty()) {
+    ui::Message(QStringLiteral("ERROR >>>"), QStringLiteral("Cannot Save Blank Names"),
+                ui::Buttons::Ok, ui::Icon::Warning);
+    return;
+  }
+  const store::ChangeResult result =
+      store::Update(db,
+                    QStringLiteral("INSERT INTO ") + list.table + QStringLiteral(" (") +
+                        list.nameColumn + QStringLiteral(") VALUES(?)"),
+                    {name});
+  if (result.ok) {
+    ui::Message(QStringLiteral("MESSAGE >>>"), list.addedText, ui::Buttons::Ok, ui::Icon::Warning);
+  } else if (store::IsUniqueViolation(result)) {
+    ui::Message(QStringLiteral("ERROR >>>"), list.duplicateText, ui::Buttons::Ok,
+                ui::Icon::Warning);
+  } else {
+    return;  // any other failure stays silent, as the name was not stored
+  }
+  w.nameBox->setFocus();
+}
+
+void RunLookupWindow(LookupWindow& w) {
+  const LookupList& list = *w.list;
+  w.nameBox->setFocus();
+  for (;;) {
+    const ui::Event e = ui::WaitEvent();
+    if (e.kind == ui::EventKind::Close) break;
+    if (e.window != w.window.frame) continue;
+    if (e.id == kExit) break;
+    switch (e.id) {
+      case shell::kHelpCommand:
+        help::RunHelpCommand(list.helpSubject);
+        break;
+      case kNew:
+        w.nameBox->clear();
+        break;
+      case kAdd:
+        AddLookupName(w);
+        break;
+      case kList: {
+        const QString name = PickName(list);
+        if (!name.isEmpty()) w.nameBox->setText(name);
+        break;
+      }
+      default:
+        continue;
+    }
+    w.nameBox->setFocus();
+  }
+  ui::DestroyWindow(w.window);
+}
+
+bool OpenPickList(PickListWindow& w, const LookupList& list) {
+  w.list = &list;
+  w.window = shell::OpenStandardWindow(
+      {.title = list.pickTitle, .width = 500, .height = 460, .help = true, .prompt = list.pickPrompt});
+  shell::TextLabel(w.window, {10, 10, 490, 20}, list.pickInstruction);
+  shell::TextLabel(w.window, {10, 40, 490, 20},
+                   QStringLiteral("Click [X] Close Box or ALT+F4 to Return With NO Selection."));
+  w.nameList = shell::ListBox(w.window, {10, 75, 480, 320}, true);
+  w.nameList->setObjectName(QStringLiteral("nameList"));
+  ui::PostLeftPresses(w.window, w.nameList, kSelect);
+  shell::EnterShortcut(w.window, kSelect);
+  shell::ShowStandardWindow(w.window, w.nameList);
+  return w.window.frame != nullptr;
+}
+
+QString RunPickList(PickListWindow& w) {
+  {
+    store::Query query(shell::App().DatabaseId, w.list->pickQuery);
+    while (query.Next()) w.nameList->addItem(query.Text(0));
+  }
+  shell::FocusFirst(w.nameList);
+  QString result;
+  for (;;) {
+    const ui::Event e = ui::WaitEvent();
+    if (e.kind == ui::EventKind::Close) break;
+    if (e.window != w.window.frame) continue;
+    if (e.id == shell::kHelpCommand) {
+      help::RunHelpCommand(w.list->helpSubject);
+      shell::FocusFirst(w.nameList);
+      continue;
+    }
+    if (e.id != kSelect) continue;
+    if (e.kind == ui::EventKind::MouseDown && !w.nameList->hasFocus()) continue;
+    const QListWidgetItem* item = w.nameList->currentItem();
+    const QString name = item ? item->text() : QString();
+    shell::App().ReplyCode = ui::Message(
+        QStringLiteral("CONFIRM >>>"),
+        w.list->confirmNoun + QStringLiteral(" [ ") + name + QStringLiteral(" ] Selected ?."),
+        ui::Buttons::YesNo, ui::Icon::Question);
+    if (shell::App().ReplyCode == ui::kYes) {
+      result = name;
+      break;
+    }
+    shell::FocusFirst(w.nameList);
+  }
+  ui::DestroyWindow(w.window);
+  return result;
+}
+
+QString PickName(const LookupList& list) {
+  PickListWindow w;
+  return OpenPickList(w, list) ? RunPickList(w) : QString();
+}
+
+}  // namespace lookups

@@ -1,0 +1,26 @@
+#pragma once
+// The date picker: a small calendar window at the top-left corner of the screen.
+
+class QCalendarWidget;
+class QPushButton;
+class QWidget;
+
+#include "ui/window.h"
+
+namespace preferences {
+
+struct DatePickerWindow {
+  ui::Window window;
+  QCalendarWidget* calendar = nullptr;
+  QPushButton* cancelButton = nullptr;
+  QPushButton* acceptButton = nullptr;
+};
+
+bool OpenDatePickerWindow(DatePickerWindow& w);
+
+// Lets the person pick a date. `caller` (the window named by DatePickerCaller) is disabled while
+// the picker is open. Leaves the date as dd/mm/yyyy in WorkingDate, or "" when cancelled, and
+// on Accept puts the date's value in seconds into ReplyCode.
+void PickDate(QWidget* caller);
+
+}  // namespace preferences
