@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QStringList>
 
@@ -30,15 +31,30 @@ QMessageBox::Icon ToQtIcon(Icon icon) {
   return QMessageBox::NoIcon;
 }
 
+// Gives activation back to the window that had it before a dialog, as a desktop does; without a
+// window manager nobody else would, and the window's shortcuts would stop answering.
+class ActivationKeeper {
+ public:
+  ActivationKeeper() : previous_(QApplication::activeWindow()) {}
+  ~ActivationKeeper() {
+    if (previous_ && previous_->isVisible()) previous_->activateWindow();
+  }
+  QWidget* Previous() const { return previous_; }
+
+ private:
+  QPointer<QWidget> previous_;
+};
+
 }  // namespace
 
 int Message(const QString& title, const QString& text, Buttons buttons, Icon icon) {
   if (messageHook) return messageHook(title, text, buttons, icon);
+  const ActivationKeeper keeper;
   QString shown = text;
   shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   QMessageBox box(ToQtIcon(icon), title, shown,
                   buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
-                  QApplication::activeWindow());
+                  keeper.Previous());
   box.setTextFormat(Qt::PlainText);
   // The program's windows stay on top while their loops run; a question must show above them.
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -52,11 +68,15 @@ void SetMessageHook(MessageHook hook) { messageHook = std::move(hook); }
 QString OpenFileDialog(const QString& title, const QString& initialPath,
                        const QList<FileFilter>& filters) {
   if (fileDialogHook) return fileDialogHook(title, initialPath, filters);
+  const ActivationKeeper keeper;
   QStringList parts;
   for (const FileFilter& filter : filters) {
-    parts << filter.label + QStringLiteral(" (") + filter.pattern + QStringLiteral(")");
+    // Qt reads the patterns from the parentheses of each entry; a label may carry its own.
+    const qsizetype open = filter.label.indexOf(QLatin1Char('('));
+    const QString label = open < 0 ? filter.label : filter.label.left(open).trimmed();
+    parts << label + QStringLiteral(" (") + filter.pattern + QStringLiteral(")");
   }
-  return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, initialPath,
+  return QFileDialog::getOpenFileName(keeper.Previous(), title, initialPath,
                                       parts.join(QStringLiteral(";;")));
 }
 
@@ -64,7 +84,8 @@ void SetFileDialogHook(FileDialogHook hook) { fileDialogHook = std::move(hook); 
 
 bool ChoosePrinter(QPrinter& printer) {
   if (printDialogHook) return printDialogHook(printer);
-  QPrintDialog dialog(&printer, QApplication::activeWindow());
+  const ActivationKeeper keeper;
+  QPrintDialog dialog(&printer, keeper.Previous());
   dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
   return dialog.exec() == QDialog::Accepted;
 }
