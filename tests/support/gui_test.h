@@ -16,6 +16,17 @@
 
 class QPushButton;
 
+// Failure messages show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& texts, std::ostream* os) {
+  *os << '{';
+  for (qsizetype i = 0; i < texts.size(); ++i) {
+    *os << (i ? ", " : "");
+    PrintTo(texts[i], os);
+  }
+  *os << '}';
+}
+
 namespace testing_support {
 
 // Each time the program waits for an event with nothing queued, the next step runs. A script
