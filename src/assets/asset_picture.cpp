@@ -1,6 +1,5 @@
 #include "assets/asset_picture.h"
 
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,15 +8,12 @@
 #include "shell/app_state.h"
 #include "shell/window_conventions.h"
 #include "ui/events.h"
+#include "ui/picture.h"
 
 namespace assets {
 namespace {
 
 enum { kPrintPicture = 1, kExitPicture };
-
-// Pictures larger than this many pixels are not decoded: a scan of a whole wall would otherwise
-// take the memory of the machine for a box of 310 x 220.
-constexpr qint64 kMostPixels = 120'000'000;
 
 void ShowScaled(QLabel* box, const QImage& image, int width, int height) {
   box->setPixmap(QPixmap::fromImage(
@@ -26,21 +22,10 @@ void ShowScaled(QLabel* box, const QImage& image, int width, int height) {
 
 }  // namespace
 
-QImage LoadPictureFile(const QString& path) {
-  if (path.isEmpty()) return QImage();
-  QImageReader reader(path);
-  reader.setAutoTransform(true);
-  const QSize size = reader.size();
-  if (size.isValid() && qint64(size.width()) * size.height() > kMostPixels) return QImage();
-  QImage image;
-  if (!reader.read(&image)) return QImage();
-  return image;
-}
-
 void ShowAssetPicture(AssetWindow& w) {
   shell::AppState& app = shell::App();
   app.PicturePath = w.pictureFileBox->text();
-  const QImage image = LoadPictureFile(app.PicturePath);
+  const QImage image = ui::LoadPicture(app.PicturePath);
   if (image.isNull()) {
     w.pictureBox->clear();
     return;
@@ -79,7 +64,7 @@ bool OpenEnlargedPictureWindow(EnlargedPictureWindow& e) {
 void ShowEnlargedPicture(EnlargedPictureWindow& e, AssetWindow& w) {
   shell::AppState& app = shell::App();
   app.PicturePath = w.pictureFileBox->text();
-  const QImage image = LoadPictureFile(app.PicturePath);
+  const QImage image = ui::LoadPicture(app.PicturePath);
   if (image.isNull()) return;
   ShowScaled(e.pictureBox, image, 810, 500);
   e.pictureBox->setGeometry(20, 60, 810, 500);

@@ -1,7 +1,6 @@
 #pragma once
 // The asset's picture: in the asset window at 310 x 220, and enlarged in a window of its own.
 
-#include <QImage>
 #include <QString>
 
 #include "ui/window.h"
@@ -13,10 +12,6 @@ class QPushButton;
 namespace assets {
 
 struct AssetWindow;
-
-// The picture in `path`, or a null image when the file is missing, unreadable, not a picture,
-// or too large to decode safely.
-QImage LoadPictureFile(const QString& path);
 
 // The file named in the Asset/Item File box, scaled smoothly to exactly 310 x 220.
 void ShowAssetPicture(AssetWindow& w);

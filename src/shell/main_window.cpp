@@ -1,6 +1,5 @@
 #include "shell/main_window.h"
 
-#include <QImageReader>
 #include <QLabel>
 #include <QMenuBar>
 
@@ -13,6 +12,7 @@
 #include "shell/records.h"
 #include "ui/dialogs.h"
 #include "ui/events.h"
+#include "ui/picture.h"
 
 namespace shell {
 namespace {
@@ -25,8 +25,7 @@ void Information(const QString& text) {
 }
 
 QPixmap LoadBackground(int width, int height) {
-  QImageReader reader(App().ProgramFolder + QLatin1String(kBackgroundPictureName));
-  const QImage image = reader.read();
+  const QImage image = ui::LoadPicture(App().ProgramFolder + QLatin1String(kBackgroundPictureName));
   if (image.isNull() || width <= 0 || height <= 0) return QPixmap();
   return QPixmap::fromImage(
       image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
