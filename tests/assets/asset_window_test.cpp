@@ -415,3 +415,37 @@ TEST_F(AssetWindowTest, StoreThatRefusesWritesKeepsTheEntries) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace testing_support;
+
+TEST_F(AssetWindowTest, PictureShortcutAndCancelledDialog) {
+  const QString file = PathOf(QStringLiteral("kept.png"));
+  QImage image(20, 20, QImage::Format_RGB32);
+  image.fill(Qt::green);
+  ASSERT_TRUE(image.save(file));
+  StoreAsset(QStringLiteral("ONE"), QString(), file);
+  QStringList titles, paths;
+  ui::SetFileDialogHook([&](const QString& title, const QString& path, const QList<ui::FileFilter>& filters) {
+    titles << title;
+    paths << path;
+    EXPECT_EQ(filters.size(), 3);
+    return QString();  // cancelled
+  });
+  MessageResponder none;
+  ScriptedInput script;
+  script.Then([] { PressAlt(Qt::Key_I); })
+      .Then([&] {
+        EXPECT_EQ(w.pictureFileBox->text(), file);
+        EXPECT_FALSE(w.pictureBox->pixmap().isNull());
+        EXPECT_TRUE(w.pictureFileBox->hasFocus());
+        PressAlt(Qt::Key_E);
+      });
+  RunWindow(QStringLiteral("false"), QStringLiteral("1"));
+  ui::SetFileDialogHook(nullptr);
+  EXPECT_EQ(titles, QStringList{QStringLiteral("Select Asset/Item Image File")});
+  EXPECT_EQ(paths, QStringList{Folder() + QStringLiteral("Images/")});
+}
+
+}  // namespace

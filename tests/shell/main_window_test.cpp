@@ -1,6 +1,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QLineEdit>
 #include <QMenuBar>
 
 #include "shell/app_state.h"
@@ -168,6 +169,23 @@ TEST_F(MainWindowTest, RecordCommandsStopWithoutAssets) {
     });
     shell::RunMainCommand(o.command);
   }
+}
+
+TEST_F(MainWindowTest, LastAssetOpensTheAssetWindowOnTheNewestAsset) {
+  Exec(QStringLiteral("INSERT INTO assets (ASSETNO, ASSETNAME, record) VALUES('1', 'FIRST', 1)"));
+  Exec(QStringLiteral("INSERT INTO assets (ASSETNO, ASSETNAME, record) VALUES('7', 'NEWEST', 7)"));
+  MessageResponder none;
+  ScriptedInput script;
+  script.Then([] {
+    QWidget* window = WindowTitled(QStringLiteral("  ENTER/EDIT/VIEW/PRINT/DELETE ASSET/ITEM DETAILS >>>"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Find<QLineEdit>(window, QStringLiteral("assetNameBox"))->text(), QStringLiteral("NEWEST"));
+    EXPECT_EQ(Find<QLineEdit>(window, QStringLiteral("numberBox"))->text(), QStringLiteral("7"));
+    EXPECT_EQ(shell::App().StepPosition, 2);
+    PressAlt(Qt::Key_E);
+  });
+  shell::RunMainCommand(shell::kLastAsset);
+  EXPECT_EQ(shell::App().NewRecordMode, QStringLiteral("false"));
 }
 
 TEST_F(MainWindowTest, CloseBoxEndsTheProgramWithoutAQuestion) {
