@@ -61,4 +61,18 @@ class AssetTest : public RegisterTest {
   assets::AssetWindow w;
 };
 
+// An asset window open on a new entry but not running, for checks that need only its boxes.
+class OpenAssetWindowTest : public AssetTest {
+ protected:
+  void SetUp() override {
+    AssetTest::SetUp();
+    shell::App().NewRecordMode = QStringLiteral("true");
+    ASSERT_TRUE(assets::OpenAssetWindow(w));
+  }
+  void TearDown() override {
+    if (w.window.frame) ui::DestroyWindow(w.window);
+    AssetTest::TearDown();
+  }
+};
+
 }  // namespace testing_support

@@ -37,17 +37,8 @@ QByteArray PngHeaderOnly(quint32 width, quint32 height) {
   return data;
 }
 
-class PictureTest : public AssetTest {
+class PictureTest : public OpenAssetWindowTest {
  protected:
-  void SetUp() override {
-    AssetTest::SetUp();
-    shell::App().NewRecordMode = QStringLiteral("true");
-    ASSERT_TRUE(assets::OpenAssetWindow(w));
-  }
-  void TearDown() override {
-    ui::DestroyWindow(w.window);
-    AssetTest::TearDown();
-  }
   QString Write(const QString& name, const QByteArray& bytes) {
     QFile file(PathOf(name));
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -149,8 +140,6 @@ TEST_F(PictureTest, SteppingShowsEachAssetsOwnPicture) {
         PressAlt(Qt::Key_E);
       });
   RunWindow(QStringLiteral("false"), QStringLiteral("2"));
-  shell::App().NewRecordMode = QStringLiteral("true");
-  ASSERT_TRUE(assets::OpenAssetWindow(w));  // for TearDown
 }
 
 }  // namespace

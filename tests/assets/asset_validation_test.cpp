@@ -47,17 +47,8 @@ TEST(CheckAmount, AcceptsAmountsAndWritesTheirNormalForm) {
   }
 }
 
-class ValidationTest : public AssetTest {
+class ValidationTest : public OpenAssetWindowTest {
  protected:
-  void SetUp() override {
-    AssetTest::SetUp();
-    shell::App().NewRecordMode = QStringLiteral("true");
-    ASSERT_TRUE(assets::OpenAssetWindow(w));
-  }
-  void TearDown() override {
-    ui::DestroyWindow(w.window);
-    AssetTest::TearDown();
-  }
   // Runs the check and returns the message it showed ("" for none) and the focused box.
   std::pair<QString, QString> Check() {
     QString shown;
