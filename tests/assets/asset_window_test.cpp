@@ -356,6 +356,8 @@ TEST_F(AssetWindowTest, AwkwardTextIsStoredAndReadBackExactly) {
           }
           w.assetNameBox->setText(awkward.left(40));
           entered.insert(w.assetNameBox->objectName(), w.assetNameBox->text());
+          w.dateAcquiredBox->setText(QStringLiteral("01'02'2003"));  // separators are not read
+          entered.insert(w.dateAcquiredBox->objectName(), w.dateAcquiredBox->text());
           PressAlt(Qt::Key_S);
         })
       .Then([] { PressAlt(Qt::Key_E); });

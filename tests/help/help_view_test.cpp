@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -137,6 +138,18 @@ TEST_F(HelpViewTest, Latin1HelpFileReadsAsWritten) {
   });
   help::RunHelpCommand(QStringLiteral("MEMO DETAILS"));
   EXPECT_EQ(shell::App().WindowKey, QStringLiteral("MEMO DETAILS"));
+}
+
+TEST_F(HelpViewTest, UnreadableHelpFileShowsAnEmptyView) {
+  ASSERT_TRUE(QDir().mkdir(PathOf(QStringLiteral("AssetHelp.txt"))));  // there, but not a file
+  MessageResponder none;
+  ScriptedInput script;
+  script.Then([] {
+    ASSERT_NE(TextList(), nullptr);
+    EXPECT_EQ(TextList()->count(), 0);
+    CloseBox();
+  });
+  help::RunHelpCommand(QStringLiteral("ASSET DETAILS"));
 }
 
 TEST_F(HelpViewTest, UnknownSubjectShowsAnEmptyView) {
