@@ -55,6 +55,10 @@ void DrainEvents() {
   queue.clear();
 }
 
+void ForgetEvents(QWidget* window) {
+  std::erase_if(queue, [window](const Event& e) { return e.window == window; });
+}
+
 void SetWaitHook(WaitHook hook) { waitHook = std::move(hook); }
 
 void InterceptClose(QWidget* window) { window->installEventFilter(new CloseInterceptor(window)); }

@@ -34,6 +34,10 @@ void DrainEvents();
 using WaitHook = std::function<void()>;
 void SetWaitHook(WaitHook hook);
 
+// Drops the queued events of `window`, which is going away: a second click on a closing window
+// must not reach whichever window the loop runs next.
+void ForgetEvents(QWidget* window);
+
 // Routes the close box of `window` into the queue instead of closing it.
 void InterceptClose(QWidget* window);
 

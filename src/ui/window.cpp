@@ -114,6 +114,7 @@ void ShowWindowAt(Window& window, int x, int y) {
 }
 
 void DestroyWindow(Window& window) {
+  ForgetEvents(window.frame);
   shownWindows.removeAll(window.frame);
   delete window.frame;
   window = Window{};

@@ -98,6 +98,17 @@ TEST(Window, ButtonsAndShortcutsPostTheirNumbers) {
   ui::DestroyWindow(b.window);
 }
 
+TEST(Window, EventsOfAClosedWindowDoNotReachTheNextOne) {
+  Built first = BuildWindow();
+  QTest::mouseClick(first.button, Qt::LeftButton);
+  QTest::mouseClick(first.button, Qt::LeftButton);  // clicked twice; the first closes it
+  first.window.frame->close();
+  ui::DestroyWindow(first.window);
+  Built next = BuildWindow();
+  EXPECT_TRUE(TakeQueued().empty());
+  ui::DestroyWindow(next.window);
+}
+
 TEST(Window, InputBoxOptionsShapeWhatCanBeTyped) {
   ui::Window window = ui::CreateWindow(QStringLiteral("T"), 300, 200);
   QLineEdit* upper = ui::AddInputBox(window, {0, 0, 100, 25}, {.upper = true, .maxLength = 5},
