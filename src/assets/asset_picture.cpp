@@ -39,10 +39,11 @@ void ClearAssetPicture(AssetWindow& w) {
 }
 
 bool OpenEnlargedPictureWindow(EnlargedPictureWindow& e) {
-  e.window = shell::OpenStandardWindow({.title = QStringLiteral("  ENLARGED ASSET/ITEM IMAGE FILE >>>"),
-                                        .width = 850,
-                                        .height = 630,
-                                        .prompt = QStringLiteral(">>>>> Print Asset/Item Image File or Exit")});
+  e.window = shell::OpenStandardWindow(
+      {.title = QStringLiteral("  ENLARGED ASSET/ITEM IMAGE FILE >>>"),
+       .width = 850,
+       .height = 630,
+       .prompt = QStringLiteral(">>>>> Print Asset/Item Image File or Exit")});
   shell::TextLabel(e.window, {10, 15, 100, 20}, QStringLiteral("Asset/Item Name"));
   e.assetNameBox = shell::InputBox(e.window, {120, 10, 710, 25}, {.readOnly = true});
   e.assetNameBox->setObjectName(QStringLiteral("assetNameBox"));
@@ -52,8 +53,8 @@ bool OpenEnlargedPictureWindow(EnlargedPictureWindow& e) {
   e.printButton = ui::AddButton(e.window, {260, 570, 70, 25}, QStringLiteral("&Print"),
                                 kPrintPicture, QStringLiteral("Print Image File"));
   e.printButton->setObjectName(QStringLiteral("printButton"));
-  e.exitButton = ui::AddButton(e.window, {460, 570, 70, 25}, QStringLiteral("&Exit"),
-                               kExitPicture, QStringLiteral("Exit/Close Window"));
+  e.exitButton = ui::AddButton(e.window, {460, 570, 70, 25}, QStringLiteral("&Exit"), kExitPicture,
+                               QStringLiteral("Exit/Close Window"));
   e.exitButton->setObjectName(QStringLiteral("exitButton"));
   shell::AltShortcut(e.window, Qt::Key_P, kPrintPicture);
   shell::AltShortcut(e.window, Qt::Key_E, kExitPicture);

@@ -179,11 +179,11 @@ void SaveAssetRecord(AssetWindow& w) {
     return;
   }
   if (app.NewRecordMode != QLatin1String("false")) return;
-  const store::ChangeResult result = store::Update(
-      app.DatabaseId,
-      QStringLiteral("UPDATE assets SET ") + columns.join(QStringLiteral("=?,")) +
-          QStringLiteral("=? WHERE record=?"),
-      QStringList(values) << app.SelectedRecord);
+  const store::ChangeResult result =
+      store::Update(app.DatabaseId,
+                    QStringLiteral("UPDATE assets SET ") + columns.join(QStringLiteral("=?,")) +
+                        QStringLiteral("=? WHERE record=?"),
+                    QStringList(values) << app.SelectedRecord);
   // An update that found no row (the asset was removed meanwhile) stored nothing.
   if (result.ok && result.changes > 0) {
     Say(QStringLiteral("Existing Asset Record Has Been Updated In The Database"));

@@ -17,9 +17,13 @@ void Fail(QLineEdit* box, const QString& text) {
   shell::App().RecordsExist = QStringLiteral("false");
 }
 
-bool Passed() { return shell::App().RecordsExist == QLatin1String("true"); }
+bool Passed() {
+  return shell::App().RecordsExist == QLatin1String("true");
+}
 
-bool IsLeapYear(qint64 year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(qint64 year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 bool HasDigit(const QString& text) {
   for (const QChar c : text) {
@@ -51,8 +55,8 @@ void CheckDate() {
   const qint64 month = ui::TextToInteger(monthText);
   const qint64 year = ui::TextToInteger(yearText);
   // A part without digits, or a day or month of 0, is no date either.
-  const bool missing = !HasDigit(dayText) || !HasDigit(monthText) || !HasDigit(yearText) ||
-                       day < 1 || month < 1;
+  const bool missing =
+      !HasDigit(dayText) || !HasDigit(monthText) || !HasDigit(yearText) || day < 1 || month < 1;
   const bool shortMonth = month == 4 || month == 6 || month == 9 || month == 11;
   if (missing || day > 31 || month > 12 || (day == 31 && shortMonth) || (month == 2 && day > 29) ||
       (month == 2 && day == 29 && !IsLeapYear(year))) {
@@ -114,7 +118,8 @@ void CheckAssetEntries(AssetWindow& w) {
     noes += box->text() == QLatin1String("N");
     yeses += box->text() == QLatin1String("Y");
   }
-  if (blanks == 4) return Fail(w.newBox, QStringLiteral("Blank Entries Not Allowed For Asset Type"));
+  if (blanks == 4)
+    return Fail(w.newBox, QStringLiteral("Blank Entries Not Allowed For Asset Type"));
   if (noes == 4) return Fail(w.newBox, QStringLiteral("Must Enter [Y] For One Asset Type"));
   if (yeses > 1) return Fail(w.newBox, QStringLiteral("Only 1 Asset Type Allowed As [Y]"));
   if (yeses == 0) return Fail(w.newBox, QStringLiteral("Must Enter [Y] For One Asset Type"));
@@ -131,7 +136,8 @@ void CheckAssetEntries(AssetWindow& w) {
   }
 
   const QString postCode = w.postCodeBox->text();
-  if (!postCode.isEmpty() && postCode.size() <= 5 && postCode.count(QLatin1Char('0')) == postCode.size()) {
+  if (!postCode.isEmpty() && postCode.size() <= 5 &&
+      postCode.count(QLatin1Char('0')) == postCode.size()) {
     ui::Message(QStringLiteral("MESSAGE >>>"), QStringLiteral("Post/Zip Codes [1 - 99999] Only"),
                 ui::Buttons::Ok, ui::Icon::Warning);
     w.postCodeBox->clear();
@@ -167,7 +173,8 @@ void CheckAssetEntries(AssetWindow& w) {
   }
 
   if (app.NewRecordMode == QLatin1String("true") && !w.disposalDetailsBox->text().isEmpty()) {
-    return Fail(w.disposalDetailsBox, QStringLiteral("Cannot Have Disposal Details For [NEW] Asset"));
+    return Fail(w.disposalDetailsBox,
+                QStringLiteral("Cannot Have Disposal Details For [NEW] Asset"));
   }
 }
 

@@ -25,6 +25,7 @@ using Box = QLineEdit* AssetWindow::*;
 using Button = QPushButton* AssetWindow::*;
 
 // The boxes of columns 1 to 25, in column order.
+// clang-format off
 constexpr Box kColumnBoxes[] = {
     &AssetWindow::numberBox,       &AssetWindow::dateAcquiredBox,  &AssetWindow::newBox,
     &AssetWindow::usedBox,         &AssetWindow::giftBox,          &AssetWindow::loanBox,
@@ -36,6 +37,7 @@ constexpr Box kColumnBoxes[] = {
     &AssetWindow::insuredWithBox,  &AssetWindow::policyNumberBox,  &AssetWindow::disposalDetailsBox,
     &AssetWindow::pictureFileBox,
 };
+// clang-format on
 
 struct BoxSpec {
   Box box;
@@ -64,6 +66,7 @@ struct ControlSpec {
   const ButtonSpec* button = nullptr;
 };
 
+// clang-format off
 const BoxSpec kBoxes[] = {
     {&AssetWindow::numberBox, "numberBox", {140, 10, 60, 25}, {.readOnly = true, .centred = true}},
     {&AssetWindow::dateAcquiredBox, "dateAcquiredBox", {330, 10, 90, 25}, {.centred = true}},
@@ -91,7 +94,9 @@ const BoxSpec kBoxes[] = {
     {&AssetWindow::disposalDetailsBox, "disposalDetailsBox", {140, 460, 350, 25}, {.maxLength = 35}},
     {&AssetWindow::pictureFileBox, "pictureFileBox", {140, 490, 670, 25}, {}},
 };
+// clang-format on
 
+// clang-format off
 const ButtonSpec kButtons[] = {
     {&AssetWindow::datePickerButton, "datePickerButton", "&1", {420, 10, 25, 25}, kDatePicker, "Date Picker"},
     {&AssetWindow::categoryListButton, "categoryListButton", "&X", {810, 190, 25, 25}, kCategoryList, ""},
@@ -109,7 +114,9 @@ const ButtonSpec kButtons[] = {
     {&AssetWindow::printButton, "printButton", "&Print", {630, 530, 60, 25}, kPrint, "Print Asset"},
     {&AssetWindow::exitButton, "exitButton", "&Exit", {780, 530, 60, 25}, kExit, "Exit/Close Window"},
 };
+// clang-format on
 
+// clang-format off
 const LabelSpec kLabels[] = {
     {"Number", {10, 15, 90, 20}},          {"Date Acquired", {210, 15, 100, 20}},
     {"New", {460, 15, 30, 20}},            {"Used", {550, 15, 40, 20}},
@@ -125,6 +132,7 @@ const LabelSpec kLabels[] = {
     {"Policy Number", {10, 435, 110, 20}}, {"Disposal Details", {10, 465, 120, 20}},
     {"Asset/Item File", {10, 495, 130, 20}}, {"Asset/Item Picture >>>>", {560, 225, 150, 20}},
 };
+// clang-format on
 
 // Tab order: the Part's list, boxes by index into kBoxes and buttons into kButtons.
 std::vector<ControlSpec> TabOrder() {
@@ -148,10 +156,11 @@ void RetakeOpenSnapshot() {
 void ChoosePictureFile(AssetWindow& w, const QString& title) {
   shell::AppState& app = shell::App();
   const QString images = app.ProgramFolder + QStringLiteral("Images") + QDir::separator();
-  const QString chosen = ui::OpenFileDialog(title, images,
-                                            {{QStringLiteral("Image (*.jpg)"), QStringLiteral("*.jpg")},
-                                             {QStringLiteral("Image (*.bmp)"), QStringLiteral("*.bmp")},
-                                             {QStringLiteral("All files (*.*)"), QStringLiteral("*")}});
+  const QString chosen =
+      ui::OpenFileDialog(title, images,
+                         {{QStringLiteral("Image (*.jpg)"), QStringLiteral("*.jpg")},
+                          {QStringLiteral("Image (*.bmp)"), QStringLiteral("*.bmp")},
+                          {QStringLiteral("All files (*.*)"), QStringLiteral("*")}});
   w.pictureFileBox->setFocus();
   if (chosen.isEmpty()) return;
   app.PicturePath = QDir::toNativeSeparators(chosen);

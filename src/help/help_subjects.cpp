@@ -57,10 +57,11 @@ void LoadHelpSubjects() {
 }
 
 bool OpenHelpSubjectsWindow(HelpSubjectsWindow& w) {
-  w.window = shell::OpenStandardWindow({.title = QStringLiteral("  HELP FILE SUBJECTS SELECTION >>>"),
-                                        .width = 600,
-                                        .height = 580,
-                                        .prompt = QStringLiteral("---> Select Help File Subject to View")});
+  w.window = shell::OpenStandardWindow(
+      {.title = QStringLiteral("  HELP FILE SUBJECTS SELECTION >>>"),
+       .width = 600,
+       .height = 580,
+       .prompt = QStringLiteral("---> Select Help File Subject to View")});
   w.instruction = shell::TextLabel(
       w.window, {10, 10, 510, 20},
       QStringLiteral("Single Click a Help Subject to View (or Arrow Keys Then Press ENTER)."));

@@ -20,7 +20,7 @@ constexpr int kExit = 1;
 
 QStringList SubjectLines(const QStringList& helpLines, const QString& subject) {
   const QString marker = subject == QLatin1String(kOverviewSubject) ? QStringLiteral("END TEXT")
-                                                                     : QStringLiteral("<<>>");
+                                                                    : QStringLiteral("<<>>");
   QStringList shown;
   qsizetype i = 0;
   while (i < helpLines.size() && !helpLines[i].contains(subject)) ++i;
@@ -35,12 +35,13 @@ QStringList SubjectLines(const QStringList& helpLines, const QString& subject) {
 
 bool OpenHelpView(HelpViewWindow& view) {
   shell::AppState& app = shell::App();
-  view.window = shell::OpenStandardWindow({.title = QStringLiteral("  VIEW HELP FILE SUBJECT SELECTED >>>"),
-                                           .width = 700,
-                                           .height = 580,
-                                           .prompt = QStringLiteral("---> Selected  Help File Subject Displayed")});
-  view.subjectLabel =
-      shell::TextLabel(view.window, {20, 10, 470, 20}, QStringLiteral("Subject ---> ") + app.WindowKey);
+  view.window = shell::OpenStandardWindow(
+      {.title = QStringLiteral("  VIEW HELP FILE SUBJECT SELECTED >>>"),
+       .width = 700,
+       .height = 580,
+       .prompt = QStringLiteral("---> Selected  Help File Subject Displayed")});
+  view.subjectLabel = shell::TextLabel(view.window, {20, 10, 470, 20},
+                                       QStringLiteral("Subject ---> ") + app.WindowKey);
   view.subjectLabel->setObjectName(QStringLiteral("subjectLabel"));
   view.textList = shell::ReadOnlyListBox(view.window, {10, 30, 680, 460});
   view.textList->setObjectName(QStringLiteral("helpTextList"));
@@ -64,7 +65,8 @@ void RunHelpView(HelpViewWindow& view) {
   }
   QFile file(path);
   if (file.open(QIODevice::ReadOnly)) {
-    view.textList->addItems(SubjectLines(ui::SplitLines(ui::DecodeText(file.readAll())), app.WindowKey));
+    view.textList->addItems(
+        SubjectLines(ui::SplitLines(ui::DecodeText(file.readAll())), app.WindowKey));
   }
   for (;;) {
     const ui::Event event = ui::WaitEvent();

@@ -177,8 +177,11 @@ void RunLookupWindow(LookupWindow& w) {
 
 bool OpenPickList(PickListWindow& w, const LookupList& list) {
   w.list = &list;
-  w.window = shell::OpenStandardWindow(
-      {.title = list.pickTitle, .width = 500, .height = 460, .help = true, .prompt = list.pickPrompt});
+  w.window = shell::OpenStandardWindow({.title = list.pickTitle,
+                                        .width = 500,
+                                        .height = 460,
+                                        .help = true,
+                                        .prompt = list.pickPrompt});
   shell::TextLabel(w.window, {10, 10, 490, 20}, list.pickInstruction);
   shell::TextLabel(w.window, {10, 40, 490, 20},
                    QStringLiteral("Click [X] Close Box or ALT+F4 to Return With NO Selection."));

@@ -14,9 +14,9 @@ class QPushButton;
 namespace lookups {
 
 struct LookupList {
-  QString table;        // categories / locations
-  QString nameColumn;   // CATEGORYNAME / LOCATIONNAME
-  int mostNames;        // 0: no limit
+  QString table;       // categories / locations
+  QString nameColumn;  // CATEGORYNAME / LOCATIONNAME
+  int mostNames;       // 0: no limit
   int longestName;
   bool upperCase;
   QString helpSubject;
@@ -67,14 +67,26 @@ bool OpenPickList(PickListWindow& w, const LookupList& list);
 QString RunPickList(PickListWindow& w);
 
 // The windows by their own names.
-inline bool OpenCategoriesWindow(LookupWindow& w) { return OpenLookupWindow(w, Categories()); }
-inline void RunCategoriesWindow(LookupWindow& w) { RunLookupWindow(w); }
-inline bool OpenLocationsWindow(LookupWindow& w) { return OpenLookupWindow(w, Locations()); }
-inline void RunLocationsWindow(LookupWindow& w) { RunLookupWindow(w); }
+inline bool OpenCategoriesWindow(LookupWindow& w) {
+  return OpenLookupWindow(w, Categories());
+}
+inline void RunCategoriesWindow(LookupWindow& w) {
+  RunLookupWindow(w);
+}
+inline bool OpenLocationsWindow(LookupWindow& w) {
+  return OpenLookupWindow(w, Locations());
+}
+inline void RunLocationsWindow(LookupWindow& w) {
+  RunLookupWindow(w);
+}
 
 // Opens and runs a pick list; the confirmed name or "".
 QString PickName(const LookupList& list);
-inline QString PickCategory() { return PickName(Categories()); }
-inline QString PickLocation() { return PickName(Locations()); }
+inline QString PickCategory() {
+  return PickName(Categories());
+}
+inline QString PickLocation() {
+  return PickName(Locations());
+}
 
 }  // namespace lookups

@@ -23,11 +23,9 @@ bool OpenDatePickerWindow(DatePickerWindow& w) {
   w.calendar->setGeometry(10, 10, 240, 190);
   w.calendar->setSelectedDate(QDate::currentDate());
   w.calendar->setFont(ui::ControlFont());
-  w.cancelButton =
-      ui::AddButton(w.window, {20, 210, 80, 25}, QStringLiteral("&Cancel"), kCancel);
+  w.cancelButton = ui::AddButton(w.window, {20, 210, 80, 25}, QStringLiteral("&Cancel"), kCancel);
   w.cancelButton->setObjectName(QStringLiteral("cancelButton"));
-  w.acceptButton =
-      ui::AddButton(w.window, {150, 210, 80, 25}, QStringLiteral("&Accept"), kAccept);
+  w.acceptButton = ui::AddButton(w.window, {150, 210, 80, 25}, QStringLiteral("&Accept"), kAccept);
   w.acceptButton->setObjectName(QStringLiteral("acceptButton"));
   shell::AltShortcut(w.window, Qt::Key_A, kAccept);
   shell::AltShortcut(w.window, Qt::Key_C, kCancel);

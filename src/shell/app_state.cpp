@@ -34,7 +34,9 @@ AppState& App() {
   return state;
 }
 
-QString TodayText() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+QString TodayText() {
+  return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
 
 void LoadControlFont(int flags) {
   AppState& app = App();

@@ -72,33 +72,31 @@ bool OpenMainWindow() {
                item("Sorted Asset/Item &List", kSortedList), separator,
                item("Location Asset/&Item List", kLocationList), separator,
                item("&Edit/View Last Asset/Item", kLastAsset), separator,
-               item("&New Asset/Item", kNewAsset), separator,
-               item("&Find Asset/Item", kFindAsset), separator,
-               item("&Add/View Asset/Item Category", kCategories), separator,
+               item("&New Asset/Item", kNewAsset), separator, item("&Find Asset/Item", kFindAsset),
+               separator, item("&Add/View Asset/Item Category", kCategories), separator,
                item("Add/&View Asset/Item Location", kLocations), separator});
   ui::AddMenu(main.window, QStringLiteral("&Reports"),
               {item("&Asset/Item List Report", kListReport), separator,
                item("Asset/Item &Values Report", kValuesReport), separator,
                item("Asset/Item &Location Report", kLocationReport), separator});
   ui::AddMenu(main.window, QStringLiteral("&Help"),
-              {item("&View Help File", kViewHelp), separator,
-               item("&Help File Print", kHelpPrint), separator});
-  ui::AddMenu(main.window, QStringLiteral("&Sundry"),
-              {item("&About", kAbout), separator,
-               item("&Back-Up/Restore", kBackUpRestore), separator,
-               item("Set Display Colours/&Font Type", kColoursAndFont), separator,
-               item("&Change Insurer/Policy Details", kInsurerChange), separator,
-               item("New/Edit Society &Title", kSocietyTitle), separator,
-               item("&Delete Demo Data", kDeleteDemoData), separator,
-               item("New Working Date", kWorkingDate), separator,
-               item("&Program Close", kProgramClose)});
+              {item("&View Help File", kViewHelp), separator, item("&Help File Print", kHelpPrint),
+               separator});
+  ui::AddMenu(
+      main.window, QStringLiteral("&Sundry"),
+      {item("&About", kAbout), separator, item("&Back-Up/Restore", kBackUpRestore), separator,
+       item("Set Display Colours/&Font Type", kColoursAndFont), separator,
+       item("&Change Insurer/Policy Details", kInsurerChange), separator,
+       item("New/Edit Society &Title", kSocietyTitle), separator,
+       item("&Delete Demo Data", kDeleteDemoData), separator,
+       item("New Working Date", kWorkingDate), separator, item("&Program Close", kProgramClose)});
 
   // The menu bar sits above the client area; together they fill the desktop.
-  const int clientHeight =
-      std::max(0, height - main.window.menuBar->sizeHint().height());
+  const int clientHeight = std::max(0, height - main.window.menuBar->sizeHint().height());
   main.window.client->setFixedSize(width, clientHeight);
 
-  main.picture = ui::AddImageBox(main.window, {0, 0, width, std::max(0, height - kPictureHeightAllowance)});
+  main.picture =
+      ui::AddImageBox(main.window, {0, 0, width, std::max(0, height - kPictureHeightAllowance)});
   main.picture->setObjectName(QStringLiteral("backgroundPicture"));
   main.picture->setPixmap(LoadBackground(width, height - kPictureHeightAllowance));
 
@@ -150,9 +148,10 @@ void RunMainCommand(int command) {
       return;
     }
     case kHelpPrint:
-      Information(QStringLiteral("Use Any Wordprocessor or Wordpad To Print Help File\rASCII Text [") +
-                  QLatin1String(help::kHelpFileName) +
-                  QStringLiteral("] Help File\rLocated In Working Directory/Folder"));
+      Information(
+          QStringLiteral("Use Any Wordprocessor or Wordpad To Print Help File\rASCII Text [") +
+          QLatin1String(help::kHelpFileName) +
+          QStringLiteral("] Help File\rLocated In Working Directory/Folder"));
       return;
     case kAbout:
       Information(QStringLiteral("QUENDALE\r") +

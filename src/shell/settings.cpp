@@ -21,9 +21,10 @@ void SaveMessage(const QString& text) {
 
 void BuildMainWindowTitle() {
   AppState& app = App();
-  app.MainWindowTitle = app.SocietyName.isEmpty()
-                            ? QStringLiteral(" HISTORICAL/MUSEUM ASSET/ITEMS MAIN WINDOW >>>")
-                            : app.SocietyName + QStringLiteral(" -----> ASSET/ITEMS MAIN WINDOW >>>");
+  app.MainWindowTitle =
+      app.SocietyName.isEmpty()
+          ? QStringLiteral(" HISTORICAL/MUSEUM ASSET/ITEMS MAIN WINDOW >>>")
+          : app.SocietyName + QStringLiteral(" -----> ASSET/ITEMS MAIN WINDOW >>>");
 }
 
 void LoadSettings() {

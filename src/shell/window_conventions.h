@@ -23,8 +23,8 @@ struct WindowSpec {
   QString title;
   int width = 0;
   int height = 0;
-  bool help = false;       // a "&Menu" menu with "&Help", and F1
-  QString prompt;          // first status field
+  bool help = false;  // a "&Menu" menu with "&Help", and F1
+  QString prompt;     // first status field
   bool statusBar = true;
   bool showWorkingDate = false;  // second status field shows WorkingDate, not StatusBarDate
 };

@@ -59,9 +59,13 @@ Query::Query(Database& db, const QString& sql, const QStringList& params) {
   }
 }
 
-Query::~Query() { sqlite3_finalize(statement_); }
+Query::~Query() {
+  sqlite3_finalize(statement_);
+}
 
-bool Query::Next() { return statement_ && sqlite3_step(statement_) == SQLITE_ROW; }
+bool Query::Next() {
+  return statement_ && sqlite3_step(statement_) == SQLITE_ROW;
+}
 
 QString Query::Text(int position) const {
   if (!statement_) return QString();
@@ -70,7 +74,9 @@ QString Query::Text(int position) const {
   return ui::DecodeText(QByteArray(text, sqlite3_column_bytes(statement_, position)));
 }
 
-int Query::ColumnCount() const { return statement_ ? sqlite3_column_count(statement_) : 0; }
+int Query::ColumnCount() const {
+  return statement_ ? sqlite3_column_count(statement_) : 0;
+}
 
 ChangeResult Update(Database& db, const QString& sql, const QStringList& params) {
   ChangeResult result;

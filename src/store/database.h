@@ -47,8 +47,8 @@ class Query {
 // What a change did.
 struct ChangeResult {
   bool ok = false;
-  int changes = 0;        // rows the last statement changed
-  int extendedCode = 0;   // SQLite's extended result code of the failure, 0 on success
+  int changes = 0;       // rows the last statement changed
+  int extendedCode = 0;  // SQLite's extended result code of the failure, 0 on success
 };
 
 // The failure was a UNIQUE constraint refusing a duplicate.

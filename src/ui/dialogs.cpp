@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QStringList>
 
@@ -63,7 +63,9 @@ int Message(const QString& title, const QString& text, Buttons buttons, Icon ico
   return answer == QMessageBox::Yes ? kYes : kNo;
 }
 
-void SetMessageHook(MessageHook hook) { messageHook = std::move(hook); }
+void SetMessageHook(MessageHook hook) {
+  messageHook = std::move(hook);
+}
 
 QString OpenFileDialog(const QString& title, const QString& initialPath,
                        const QList<FileFilter>& filters) {
@@ -80,7 +82,9 @@ QString OpenFileDialog(const QString& title, const QString& initialPath,
                                       parts.join(QStringLiteral(";;")));
 }
 
-void SetFileDialogHook(FileDialogHook hook) { fileDialogHook = std::move(hook); }
+void SetFileDialogHook(FileDialogHook hook) {
+  fileDialogHook = std::move(hook);
+}
 
 bool ChoosePrinter(QPrinter& printer) {
   if (printDialogHook) return printDialogHook(printer);
@@ -90,6 +94,8 @@ bool ChoosePrinter(QPrinter& printer) {
   return dialog.exec() == QDialog::Accepted;
 }
 
-void SetPrintDialogHook(PrintDialogHook hook) { printDialogHook = std::move(hook); }
+void SetPrintDialogHook(PrintDialogHook hook) {
+  printDialogHook = std::move(hook);
+}
 
 }  // namespace ui

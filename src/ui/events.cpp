@@ -59,8 +59,12 @@ void ForgetEvents(QWidget* window) {
   std::erase_if(queue, [window](const Event& e) { return e.window == window; });
 }
 
-void SetWaitHook(WaitHook hook) { waitHook = std::move(hook); }
+void SetWaitHook(WaitHook hook) {
+  waitHook = std::move(hook);
+}
 
-void InterceptClose(QWidget* window) { window->installEventFilter(new CloseInterceptor(window)); }
+void InterceptClose(QWidget* window) {
+  window->installEventFilter(new CloseInterceptor(window));
+}
 
 }  // namespace ui

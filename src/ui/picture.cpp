@@ -40,11 +40,13 @@ QImage DecodeTga(const QByteArray& data) {
   const bool grey = type == 3 || type == 11;
   const bool rle = type == 10 || type == 11;
   if ((type != 2 && type != 3 && type != 10 && type != 11) || colourMapType > 1) return QImage();
-  if (grey ? depth != 8 : (depth != 15 && depth != 16 && depth != 24 && depth != 32)) return QImage();
+  if (grey ? depth != 8 : (depth != 15 && depth != 16 && depth != 24 && depth != 32))
+    return QImage();
   if (width == 0 || height == 0 || qint64(width) * height > kMostPicturePixels) return QImage();
 
   const int pixelBytes = (depth + 7) / 8;
-  qsizetype at = kHeaderSize + idLength + (colourMapType ? mapLength * ((mapEntryBits + 7) / 8) : 0);
+  qsizetype at =
+      kHeaderSize + idLength + (colourMapType ? mapLength * ((mapEntryBits + 7) / 8) : 0);
   QImage image(width, height, depth == 32 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
   if (image.isNull()) return QImage();
   const bool topDown = descriptor & 0x20;

@@ -4,9 +4,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -127,7 +127,9 @@ void DestroyWindow(Window& window) {
   }
 }
 
-void SetTitle(Window& window, const QString& title) { window.frame->setWindowTitle(title); }
+void SetTitle(Window& window, const QString& title) {
+  window.frame->setWindowTitle(title);
+}
 
 void AddMenu(Window& window, const QString& title, const QList<MenuItem>& items) {
   if (!window.menuBar) {
@@ -146,8 +148,9 @@ void AddMenu(Window& window, const QString& title, const QList<MenuItem>& items)
     QAction* action = menu->addAction(item.caption);
     action->setData(item.command);
     const int command = item.command;
-    QObject::connect(action, &QAction::triggered, frame,
-                     [frame, command] { Post({EventKind::Command, frame, command}); });
+    QObject::connect(action, &QAction::triggered, frame, [frame, command] {
+      Post({EventKind::Command, frame, command});
+    });
   }
 }
 
@@ -179,7 +182,9 @@ void SetControlFont(const QFont& font) {
   controlFontSet = true;
 }
 
-QFont ControlFont() { return controlFontSet ? controlFont : QApplication::font(); }
+QFont ControlFont() {
+  return controlFontSet ? controlFont : QApplication::font();
+}
 
 QFont LoadFont(const QString& faceName, int pointSize, int flags) {
   // Face names are spelled with underscores for blanks ("Times_New_Roman"); fontconfig knows the
@@ -244,8 +249,9 @@ QPushButton* AddButton(Window& window, const QRect& rect, const QString& caption
   if (!toolTip.isEmpty()) button->setToolTip(toolTip);
   ApplyControlFont(button);
   QWidget* frame = window.frame;
-  QObject::connect(button, &QPushButton::clicked, frame,
-                   [frame, control] { Post({EventKind::Control, frame, control}); });
+  QObject::connect(button, &QPushButton::clicked, frame, [frame, control] {
+    Post({EventKind::Control, frame, control});
+  });
   return button;
 }
 

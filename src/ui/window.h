@@ -21,7 +21,9 @@ namespace ui {
 // A colour as red + green * 256 + blue * 65536, or -1 for the toolkit's default.
 using Colour = int;
 constexpr Colour kDefaultColour = -1;
-constexpr Colour Rgb(int red, int green, int blue) { return red + green * 256 + blue * 65536; }
+constexpr Colour Rgb(int red, int green, int blue) {
+  return red + green * 256 + blue * 65536;
+}
 
 struct Window {
   QWidget* frame = nullptr;   // the top-level widget

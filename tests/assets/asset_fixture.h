@@ -22,9 +22,13 @@ class AssetTest : public RegisterTest {
   QString StoreAsset(const QString& name, const QString& disposal = QString(),
                      const QString& picture = QString()) {
     const QString number = QString::number(
-        store::CountRows(Db(), QStringLiteral("SELECT COUNT(*) FROM sqlite_sequence WHERE name='assets'")) == 0
+        store::CountRows(
+            Db(), QStringLiteral("SELECT COUNT(*) FROM sqlite_sequence WHERE name='assets'")) == 0
             ? 1
-            : Rows(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name='assets'")).value(0).toInt() + 1);
+            : Rows(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name='assets'"))
+                      .value(0)
+                      .toInt() +
+                  1);
     Exec(QStringLiteral("INSERT INTO assets (DELETED,ASSETNO,DATEIN,NEW,USED,GIFT,LOAN,ASSETNAME,"
                         "CATEGORY,LOCATION,INITCOST,REPCOST,INSVALUE,DISPOSAL,PICTURE,record) "
                         "VALUES(?,?,'01/02/2003','Y','N','N','N',?,'TOOLS','Attic','1.00','2.00',"

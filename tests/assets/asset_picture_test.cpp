@@ -1,3 +1,5 @@
+#include "assets/asset_picture.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -5,7 +7,6 @@
 #include <QtEndian>
 
 #include "assets/asset_fixture.h"
-#include "assets/asset_picture.h"
 
 namespace {
 
@@ -54,9 +55,10 @@ class PictureTest : public OpenAssetWindowTest {
 };
 
 TEST_F(PictureTest, EveryFormatIsStretchedToTheBox) {
-  const QString files[] = {Save(QStringLiteral("a.jpg"), "JPEG"), Save(QStringLiteral("a.png"), "PNG"),
-                           Save(QStringLiteral("a.tif"), "TIFF"), Save(QStringLiteral("a.bmp"), "BMP"),
-                           Write(QStringLiteral("a.tga"), TgaFile(64, 64, qRgb(30, 160, 90)))};
+  const QString files[] = {
+      Save(QStringLiteral("a.jpg"), "JPEG"), Save(QStringLiteral("a.png"), "PNG"),
+      Save(QStringLiteral("a.tif"), "TIFF"), Save(QStringLiteral("a.bmp"), "BMP"),
+      Write(QStringLiteral("a.tga"), TgaFile(64, 64, qRgb(30, 160, 90)))};
   for (const QString& file : files) {
     SCOPED_TRACE(file.toStdString());
     w.pictureFileBox->setText(file);
@@ -132,8 +134,15 @@ TEST_F(PictureTest, SteppingShowsEachAssetsOwnPicture) {
   StoreAsset(QStringLiteral("WITHOUT"));
   MessageResponder none;
   ScriptedInput script;
-  script.Then([&] { EXPECT_TRUE(w.pictureBox->pixmap().isNull()); PressAlt(Qt::Key_B); })
-      .Then([&] { EXPECT_FALSE(w.pictureBox->pixmap().isNull()); PressAlt(Qt::Key_F); })
+  script
+      .Then([&] {
+        EXPECT_TRUE(w.pictureBox->pixmap().isNull());
+        PressAlt(Qt::Key_B);
+      })
+      .Then([&] {
+        EXPECT_FALSE(w.pictureBox->pixmap().isNull());
+        PressAlt(Qt::Key_F);
+      })
       .Then([&] {
         EXPECT_TRUE(w.pictureBox->pixmap().isNull());
         EXPECT_EQ(shell::App().PicturePath, QString());

@@ -1,5 +1,6 @@
-#include "assets/asset_fixture.h"
 #include "assets/asset_validation.h"
+
+#include "assets/asset_fixture.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ TEST(CheckDate, FollowsTheCalendar) {
     const char* date;
     bool valid;
   } cases[] = {
-      {"29/02/2012", true},  {"29/02/2000", true},  {"31/12/1999", true}, {"01-01-2010", true},
+      {"29/02/2012", true},  {"29/02/2000", true},  {"31/12/1999", true},  {"01-01-2010", true},
       {"31/04/2010", false}, {"30/02/2012", false}, {"29/02/2011", false}, {"29/02/1900", false},
       {"1/1/2010", false},   {"32/01/2010", false}, {"12/13/2010", false}, {"00/01/2010", false},
       {"01/00/2010", false}, {"ab/01/2010", false}, {"01/01/abcd", false}, {"", false},
@@ -29,13 +30,16 @@ TEST(CheckAmount, AcceptsAmountsAndWritesTheirNormalForm) {
     bool valid;
     const char* stored;
   } cases[] = {
-      {"", true, "0.00"},        {"000", true, "0.00"},     {"25", true, "25.00"},
-      {"0025", true, "25.00"},   {"25.", true, "25.00"},    {"25.5", true, "25.50"},
-      {"25.55", true, "25.55"},  {".5", true, "0.50"},      {"0.5", true, "0.50"},
-      {".55", true, "0.55"},     {"00.05", true, "0.05"},   {".", true, ".00"},
+      {"", true, "0.00"},        {"000", true, "0.00"},
+      {"25", true, "25.00"},     {"0025", true, "25.00"},
+      {"25.", true, "25.00"},    {"25.5", true, "25.50"},
+      {"25.55", true, "25.55"},  {".5", true, "0.50"},
+      {"0.5", true, "0.50"},     {".55", true, "0.55"},
+      {"00.05", true, "0.05"},   {".", true, ".00"},
       {"0.", true, ".00"},       {"9999999.99", true, "9999999.99"},
-      {"-5", true, "-5"},        {"12.345", false, "12.345"}, {"1,000", false, "1,000"},
-      {"1.2.3", false, "1.2.3"}, {"5-", false, "5-"},       {"12a", false, "12a"},
+      {"-5", true, "-5"},        {"12.345", false, "12.345"},
+      {"1,000", false, "1,000"}, {"1.2.3", false, "1.2.3"},
+      {"5-", false, "5-"},       {"12a", false, "12a"},
       {" 12", false, " 12"},
   };
   for (const auto& c : cases) {
@@ -52,13 +56,14 @@ class ValidationTest : public OpenAssetWindowTest {
   // Runs the check and returns the message it showed ("" for none) and the focused box.
   std::pair<QString, QString> Check() {
     QString shown;
-    ui::SetMessageHook([&shown](const QString& title, const QString& text, ui::Buttons, ui::Icon icon) {
-      EXPECT_EQ(title, QStringLiteral("MESSAGE >>>"));
-      EXPECT_EQ(icon, ui::Icon::Warning);
-      EXPECT_TRUE(shown.isEmpty()) << "one message at most";
-      shown = text;
-      return ui::kOk;
-    });
+    ui::SetMessageHook(
+        [&shown](const QString& title, const QString& text, ui::Buttons, ui::Icon icon) {
+          EXPECT_EQ(title, QStringLiteral("MESSAGE >>>"));
+          EXPECT_EQ(icon, ui::Icon::Warning);
+          EXPECT_TRUE(shown.isEmpty()) << "one message at most";
+          shown = text;
+          return ui::kOk;
+        });
     assets::CheckAssetEntries(w);
     ui::SetMessageHook(nullptr);
     const bool passed = shell::App().RecordsExist == QLatin1String("true");
@@ -69,6 +74,7 @@ class ValidationTest : public OpenAssetWindowTest {
 };
 
 TEST_F(ValidationTest, FirstFailureInTheFixedOrderIsReported) {
+  // clang-format off
   const struct {
     const char* name;
     std::function<void(assets::AssetWindow&)> change;
@@ -93,6 +99,7 @@ TEST_F(ValidationTest, FirstFailureInTheFixedOrderIsReported) {
       {"insured", [](auto& a) { a.insuredValueBox->setText(QStringLiteral("99999999")); }, "Invalid Insured Value Maximum [9999999.99] Allowed", "insuredValueBox"},
       {"disposal on new", [](auto& a) { a.disposalDetailsBox->setText(QStringLiteral("Sold")); }, "Cannot Have Disposal Details For [NEW] Asset", "disposalDetailsBox"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     for (QLineEdit* box : w.DataBoxes()) box->clear();

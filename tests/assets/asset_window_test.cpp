@@ -1,11 +1,11 @@
 #include <sqlite3.h>
 
 #include <QCalendarWidget>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QDir>
-#include <QImage>
 
 #include "assets/asset_fixture.h"
 #include "assets/asset_saving.h"
@@ -48,7 +48,8 @@ TEST_F(AssetWindowTest, LayoutFollowsItsTable) {
     EXPECT_EQ(w.forwardButton->toolTip(), QStringLiteral("Formard-->"));
     EXPECT_EQ(w.enlargeButton->text(), QStringLiteral("Enla&rge"));
     EXPECT_TRUE(w.exitButton->isDefault());
-    EXPECT_TRUE(w.numberBox->isReadOnly() && w.categoryBox->isReadOnly() && w.locationBox->isReadOnly());
+    EXPECT_TRUE(w.numberBox->isReadOnly() && w.categoryBox->isReadOnly() &&
+                w.locationBox->isReadOnly());
     EXPECT_EQ(w.assetNameBox->maxLength(), 40);
     EXPECT_EQ(w.contactBox->maxLength(), 40);
     EXPECT_EQ(w.phoneBox->maxLength(), 15);
@@ -60,7 +61,8 @@ TEST_F(AssetWindowTest, LayoutFollowsItsTable) {
     EXPECT_EQ(labels.size(), 26);
     EXPECT_TRUE(labels.contains(QStringLiteral("Towm/City")));
     // No settings row: the read-only colour is named GRAYED.
-    EXPECT_EQ(w.window.statusPrompt->text(), QStringLiteral(">>>>>GRAYED BOX = UNABLE To ENTER/EDIT Data"));
+    EXPECT_EQ(w.window.statusPrompt->text(),
+              QStringLiteral(">>>>>GRAYED BOX = UNABLE To ENTER/EDIT Data"));
     EXPECT_EQ(w.window.statusDate->text(), shell::App().WorkingDate);
     // Tab goes through boxes and buttons in the order a person fills the window in.
     QStringList order;
@@ -69,11 +71,14 @@ TEST_F(AssetWindowTest, LayoutFollowsItsTable) {
       while (at->focusPolicy() == Qt::NoFocus) at = at->nextInFocusChain();
       order << at->objectName();
     }
-    EXPECT_EQ(order.mid(0, 4), (QStringList{QStringLiteral("numberBox"), QStringLiteral("dateAcquiredBox"),
-                                            QStringLiteral("datePickerButton"), QStringLiteral("newBox")}));
-    EXPECT_EQ(order.mid(15, 2), (QStringList{QStringLiteral("categoryBox"), QStringLiteral("categoryListButton")}));
-    EXPECT_EQ(order.mid(27, 3), (QStringList{QStringLiteral("pictureFileBox"), QStringLiteral("enlargeButton"),
-                                             QStringLiteral("pictureFileButton")}));
+    EXPECT_EQ(order.mid(0, 4),
+              (QStringList{QStringLiteral("numberBox"), QStringLiteral("dateAcquiredBox"),
+                           QStringLiteral("datePickerButton"), QStringLiteral("newBox")}));
+    EXPECT_EQ(order.mid(15, 2),
+              (QStringList{QStringLiteral("categoryBox"), QStringLiteral("categoryListButton")}));
+    EXPECT_EQ(order.mid(27, 3),
+              (QStringList{QStringLiteral("pictureFileBox"), QStringLiteral("enlargeButton"),
+                           QStringLiteral("pictureFileButton")}));
     EXPECT_EQ(order.last(), QStringLiteral("exitButton"));
     PressAlt(Qt::Key_E);
   });
@@ -87,11 +92,12 @@ TEST_F(AssetWindowTest, NewAssetIsEnteredPickedAndSaved) {
   image.fill(Qt::red);
   ASSERT_TRUE(image.save(picture));
   QString dialogTitle, dialogPath;
-  ui::SetFileDialogHook([&](const QString& title, const QString& path, const QList<ui::FileFilter>&) {
-    dialogTitle = title;
-    dialogPath = path;
-    return picture;
-  });
+  ui::SetFileDialogHook(
+      [&](const QString& title, const QString& path, const QList<ui::FileFilter>&) {
+        dialogTitle = title;
+        dialogPath = path;
+        return picture;
+      });
   Exec(QStringLiteral("INSERT INTO categories (CATEGORYNAME) VALUES('FURNITURE')"));
   MessageResponder messages;
   messages.Expect(QStringLiteral("Category [ TOOLS ] Selected ?."), ui::kYes)
@@ -102,7 +108,8 @@ TEST_F(AssetWindowTest, NewAssetIsEnteredPickedAndSaved) {
   script
       .Then([&] {
         EXPECT_EQ(w.numberBox->text(), QStringLiteral("1"));
-        EXPECT_EQ(EnabledButtons(), (QStringList{QStringLiteral("saveButton"), QStringLiteral("clearButton")}));
+        EXPECT_EQ(EnabledButtons(),
+                  (QStringList{QStringLiteral("saveButton"), QStringLiteral("clearButton")}));
         EXPECT_TRUE(w.dateAcquiredBox->hasFocus());
         PressAlt(Qt::Key_1);
       })
@@ -111,7 +118,8 @@ TEST_F(AssetWindowTest, NewAssetIsEnteredPickedAndSaved) {
         QWidget* picker = WindowTitled(QStringLiteral("Select Date >>>"));
         ASSERT_NE(picker, nullptr);
         EXPECT_EQ(picker->pos(), QPoint(0, 0));
-        Find<QCalendarWidget>(picker, QStringLiteral("calendar"))->setSelectedDate(QDate(2011, 3, 7));
+        Find<QCalendarWidget>(picker, QStringLiteral("calendar"))
+            ->setSelectedDate(QDate(2011, 3, 7));
         PressAlt(Qt::Key_A);
       })
       .Then([&] {
@@ -153,10 +161,11 @@ TEST_F(AssetWindowTest, NewAssetIsEnteredPickedAndSaved) {
       .Then([] { PressAlt(Qt::Key_E); });
   RunWindow(QStringLiteral("true"));
   ui::SetFileDialogHook(nullptr);
-  EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM assets")),
-            QStringList{QStringLiteral("N|1|07/03/2011|N|N|N|Y|SPINNING WHEEL||||||||TOOLS|Mk II||Attic|"
-                                       "125.50|0.00|0.00||||") + picture +
-                        QStringLiteral("|||||||||||||1")});
+  EXPECT_EQ(
+      Rows(QStringLiteral("SELECT * FROM assets")),
+      QStringList{QStringLiteral("N|1|07/03/2011|N|N|N|Y|SPINNING WHEEL||||||||TOOLS|Mk II||Attic|"
+                                 "125.50|0.00|0.00||||") +
+                  picture + QStringLiteral("|||||||||||||1")});
 }
 
 TEST_F(AssetWindowTest, SteppingSkipsRemovedNumbersAndStopsAtTheEnds) {
@@ -173,11 +182,27 @@ TEST_F(AssetWindowTest, SteppingSkipsRemovedNumbersAndStopsAtTheEnds) {
     };
   };
   ScriptedInput script;
-  script.Then([&] { shows("FIVE")(); PressAlt(Qt::Key_B); })
-      .Then([&] { shows("THREE")(); Click(w.backButton); })
-      .Then([&] { shows("ONE")(); PressAlt(Qt::Key_B); })  // first: message
-      .Then([&] { shows("ONE")(); PressAlt(Qt::Key_F); })
-      .Then([&] { shows("THREE")(); Click(w.forwardButton); })
+  script
+      .Then([&] {
+        shows("FIVE")();
+        PressAlt(Qt::Key_B);
+      })
+      .Then([&] {
+        shows("THREE")();
+        Click(w.backButton);
+      })
+      .Then([&] {
+        shows("ONE")();
+        PressAlt(Qt::Key_B);
+      })  // first: message
+      .Then([&] {
+        shows("ONE")();
+        PressAlt(Qt::Key_F);
+      })
+      .Then([&] {
+        shows("THREE")();
+        Click(w.forwardButton);
+      })
       .Then([&] {
         shows("FIVE")();
         // On the last asset, Alt+F keeps unsaved edits, the button reloads the stored asset.
@@ -203,14 +228,14 @@ TEST_F(AssetWindowTest, LeavingAsksAboutTheAssetNowShown) {
   MessageResponder messages;
   messages.Expect(kQuestion, ui::kNo);
   ScriptedInput script;
-  script.Then([] { PressAlt(Qt::Key_B); })
-      .Then([&] {
-        EXPECT_EQ(w.assetNameBox->text(), QStringLiteral("ONE"));
-        TypeInto(w.serialNumberBox, QStringLiteral("SN-1"));
-        PressAlt(Qt::Key_E);
-      });
+  script.Then([] { PressAlt(Qt::Key_B); }).Then([&] {
+    EXPECT_EQ(w.assetNameBox->text(), QStringLiteral("ONE"));
+    TypeInto(w.serialNumberBox, QStringLiteral("SN-1"));
+    PressAlt(Qt::Key_E);
+  });
   RunWindow(QStringLiteral("false"), QStringLiteral("2"));
-  EXPECT_EQ(Rows(QStringLiteral("SELECT SERIALNO FROM assets WHERE record=1")), QStringList{QString()});
+  EXPECT_EQ(Rows(QStringLiteral("SELECT SERIALNO FROM assets WHERE record=1")),
+            QStringList{QString()});
 }
 
 TEST_F(AssetWindowTest, YesToTheQuestionChecksSavesAndStays) {
@@ -221,7 +246,11 @@ TEST_F(AssetWindowTest, YesToTheQuestionChecksSavesAndStays) {
       .Expect(kQuestion, ui::kYes)
       .Expect(kUpdated);
   ScriptedInput script;
-  script.Then([&] { w.assetNameBox->setText(QStringLiteral("ON")); CloseBox(w.window.frame); })
+  script
+      .Then([&] {
+        w.assetNameBox->setText(QStringLiteral("ON"));
+        CloseBox(w.window.frame);
+      })
       .Then([&] {
         EXPECT_TRUE(w.window.frame->isVisible());
         EXPECT_TRUE(w.dateAcquiredBox->hasFocus());
@@ -285,14 +314,16 @@ TEST_F(AssetWindowTest, NumbersAreNeverReusedAfterDeletions) {
   MessageResponder messages;
   messages.Expect(kInserted);
   ScriptedInput script;
-  script.Then([&] {
-          EXPECT_EQ(w.numberBox->text(), QStringLiteral("6"));
-          FillValidEntry(QStringLiteral("SIXTH"));
-          PressAlt(Qt::Key_S);
-        })
+  script
+      .Then([&] {
+        EXPECT_EQ(w.numberBox->text(), QStringLiteral("6"));
+        FillValidEntry(QStringLiteral("SIXTH"));
+        PressAlt(Qt::Key_S);
+      })
       .Then([] { PressAlt(Qt::Key_E); });
   RunWindow(QStringLiteral("true"));
-  EXPECT_EQ(Rows(QStringLiteral("SELECT ASSETNO, record FROM assets")), QStringList{QStringLiteral("6|6")});
+  EXPECT_EQ(Rows(QStringLiteral("SELECT ASSETNO, record FROM assets")),
+            QStringList{QStringLiteral("6|6")});
 }
 
 TEST_F(AssetWindowTest, DeleteRemovesTheAssetOnlyWhenConfirmed) {
@@ -303,11 +334,10 @@ TEST_F(AssetWindowTest, DeleteRemovesTheAssetOnlyWhenConfirmed) {
       .Expect(QStringLiteral("Delete Asset/Item [ TWO ]\rAre You Sure?."), ui::kYes)
       .Expect(QStringLiteral("Asset Has Been DELETED"));
   ScriptedInput script;
-  script.Then([] { PressAlt(Qt::Key_D); })
-      .Then([&] {
-        EXPECT_TRUE(w.window.frame->isVisible());
-        Click(w.deleteButton);
-      });
+  script.Then([] { PressAlt(Qt::Key_D); }).Then([&] {
+    EXPECT_TRUE(w.window.frame->isVisible());
+    Click(w.deleteButton);
+  });
   RunWindow(QStringLiteral("false"), QStringLiteral("2"));
   EXPECT_EQ(StoredNames(), QStringList{QStringLiteral("1:ONE")});
 }
@@ -320,11 +350,12 @@ TEST_F(AssetWindowTest, AssetRemovedMeanwhileIsNeitherUpdatedNorDeleted) {
       .Expect(QStringLiteral("Asset Has Failed To Be DELETED From The Database"))
       .Expect(kQuestion, ui::kNo);
   ScriptedInput script;
-  script.Then([&] {
-          Exec(QStringLiteral("DELETE FROM assets"));  // another program removes it
-          w.modelBox->setText(QStringLiteral("X1"));
-          PressAlt(Qt::Key_S);
-        })
+  script
+      .Then([&] {
+        Exec(QStringLiteral("DELETE FROM assets"));  // another program removes it
+        w.modelBox->setText(QStringLiteral("X1"));
+        PressAlt(Qt::Key_S);
+      })
       .Then([] { PressAlt(Qt::Key_D); })
       .Then([&] {
         EXPECT_TRUE(w.window.frame->isVisible());
@@ -337,7 +368,8 @@ TEST_F(AssetWindowTest, AssetRemovedMeanwhileIsNeitherUpdatedNorDeleted) {
 TEST_F(AssetWindowTest, AwkwardTextIsStoredAndReadBackExactly) {
   StoreAsset(QStringLiteral("PLAIN"));
   // Every typed box at its limit, with quotes, SQL and letters from other scripts.
-  const QString awkward = QStringLiteral("O'Brien \"the\"; DROP TABLE assets;-- \u00e9\u041c\u535a ");
+  const QString awkward =
+      QStringLiteral("O'Brien \"the\"; DROP TABLE assets;-- \u00e9\u041c\u535a ");
   const auto fill = [&](QLineEdit* box) {
     const int limit = box->maxLength() < 1000 ? box->maxLength() : 60;  // 32767: no limit
     box->setText(awkward.repeated(6).left(limit));
@@ -346,29 +378,32 @@ TEST_F(AssetWindowTest, AwkwardTextIsStoredAndReadBackExactly) {
   MessageResponder messages;
   messages.Expect(kUpdated);
   ScriptedInput script;
-  script.Then([&] {
-          for (QLineEdit* box : {w.sourcedFromBox, w.addressBox, w.townCityBox, w.contactBox,
-                                 w.phoneBox, w.mobileBox, w.modelBox, w.serialNumberBox,
-                                 w.insuredWithBox, w.policyNumberBox, w.disposalDetailsBox,
-                                 w.pictureFileBox}) {
-            fill(box);
-            entered.insert(box->objectName(), box->text());
-          }
-          w.assetNameBox->setText(awkward.left(40));
-          entered.insert(w.assetNameBox->objectName(), w.assetNameBox->text());
-          w.dateAcquiredBox->setText(QStringLiteral("01'02'2003"));  // separators are not read
-          entered.insert(w.dateAcquiredBox->objectName(), w.dateAcquiredBox->text());
-          PressAlt(Qt::Key_S);
-        })
+  script
+      .Then([&] {
+        for (QLineEdit* box :
+             {w.sourcedFromBox, w.addressBox, w.townCityBox, w.contactBox, w.phoneBox, w.mobileBox,
+              w.modelBox, w.serialNumberBox, w.insuredWithBox, w.policyNumberBox,
+              w.disposalDetailsBox, w.pictureFileBox}) {
+          fill(box);
+          entered.insert(box->objectName(), box->text());
+        }
+        w.assetNameBox->setText(awkward.left(40));
+        entered.insert(w.assetNameBox->objectName(), w.assetNameBox->text());
+        w.dateAcquiredBox->setText(QStringLiteral("01'02'2003"));  // separators are not read
+        entered.insert(w.dateAcquiredBox->objectName(), w.dateAcquiredBox->text());
+        PressAlt(Qt::Key_S);
+      })
       .Then([] { PressAlt(Qt::Key_E); });
   RunWindow(QStringLiteral("false"), QStringLiteral("1"));
-  EXPECT_EQ(store::CountRows(Db(), QStringLiteral("SELECT COUNT(record) AS totalrecs FROM assets")), 1);
+  EXPECT_EQ(store::CountRows(Db(), QStringLiteral("SELECT COUNT(record) AS totalrecs FROM assets")),
+            1);
 
   MessageResponder none;
   ScriptedInput reopen;
   reopen.Then([&] {
     for (auto it = entered.cbegin(); it != entered.cend(); ++it) {
-      EXPECT_EQ(Find<QLineEdit>(w.window.frame, it.key())->text(), it.value()) << it.key().toStdString();
+      EXPECT_EQ(Find<QLineEdit>(w.window.frame, it.key())->text(), it.value())
+          << it.key().toStdString();
     }
     EXPECT_EQ(w.sourcedFromBox->text().size(), 35);
     PressAlt(Qt::Key_E);
@@ -413,7 +448,8 @@ TEST_F(AssetWindowTest, StoreThatRefusesWritesKeepsTheEntries) {
       });
   RunWindow(QStringLiteral("false"), QStringLiteral("1"));
   store::Update(Db(), QStringLiteral("PRAGMA query_only=0"));
-  EXPECT_EQ(Rows(QStringLiteral("SELECT ASSETNAME, MODELNO FROM assets")), QStringList{QStringLiteral("ONE|")});
+  EXPECT_EQ(Rows(QStringLiteral("SELECT ASSETNAME, MODELNO FROM assets")),
+            QStringList{QStringLiteral("ONE|")});
 }
 
 }  // namespace
@@ -429,21 +465,21 @@ TEST_F(AssetWindowTest, PictureShortcutAndCancelledDialog) {
   ASSERT_TRUE(image.save(file));
   StoreAsset(QStringLiteral("ONE"), QString(), file);
   QStringList titles, paths;
-  ui::SetFileDialogHook([&](const QString& title, const QString& path, const QList<ui::FileFilter>& filters) {
-    titles << title;
-    paths << path;
-    EXPECT_EQ(filters.size(), 3);
-    return QString();  // cancelled
-  });
+  ui::SetFileDialogHook(
+      [&](const QString& title, const QString& path, const QList<ui::FileFilter>& filters) {
+        titles << title;
+        paths << path;
+        EXPECT_EQ(filters.size(), 3);
+        return QString();  // cancelled
+      });
   MessageResponder none;
   ScriptedInput script;
-  script.Then([] { PressAlt(Qt::Key_I); })
-      .Then([&] {
-        EXPECT_EQ(w.pictureFileBox->text(), file);
-        EXPECT_FALSE(w.pictureBox->pixmap().isNull());
-        EXPECT_TRUE(w.pictureFileBox->hasFocus());
-        PressAlt(Qt::Key_E);
-      });
+  script.Then([] { PressAlt(Qt::Key_I); }).Then([&] {
+    EXPECT_EQ(w.pictureFileBox->text(), file);
+    EXPECT_FALSE(w.pictureBox->pixmap().isNull());
+    EXPECT_TRUE(w.pictureFileBox->hasFocus());
+    PressAlt(Qt::Key_E);
+  });
   RunWindow(QStringLiteral("false"), QStringLiteral("1"));
   ui::SetFileDialogHook(nullptr);
   EXPECT_EQ(titles, QStringList{QStringLiteral("Select Asset/Item Image File")});

@@ -1,7 +1,8 @@
+#include "preferences/date_picker.h"
+
 #include <QCalendarWidget>
 #include <QPushButton>
 
-#include "preferences/date_picker.h"
 #include "shell/app_state.h"
 #include "support/gui_test.h"
 
@@ -21,7 +22,10 @@ TEST_F(DatePickerTest, AcceptLeavesTheDateCancelAndCloseLeaveNothing) {
   } cases[] = {
       {"accept", [] { PressAlt(Qt::Key_A); }, QStringLiteral("09/01/2024")},
       {"accept button",
-       [] { Click(Find<QPushButton>(WindowTitled(QStringLiteral("Select Date >>>")), QStringLiteral("acceptButton"))); },
+       [] {
+         Click(Find<QPushButton>(WindowTitled(QStringLiteral("Select Date >>>")),
+                                 QStringLiteral("acceptButton")));
+       },
        QStringLiteral("09/01/2024")},
       {"cancel", [] { PressAlt(Qt::Key_C); }, QString()},
       {"close box", [] { CloseBox(); }, QString()},

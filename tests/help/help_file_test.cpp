@@ -31,7 +31,8 @@ TEST(ShippedHelpFile, EverySubjectStandsAtItsOwnHeadingAndEndsAtItsMarker) {
     ASSERT_GE(shown.size(), 4);
     EXPECT_EQ(shown.first(), Heading(subject)) << "an earlier line holds the subject";
     const QString marker = subject == QLatin1String(help::kOverviewSubject)
-                               ? QStringLiteral("END TEXT") : QStringLiteral("<<>>");
+                               ? QStringLiteral("END TEXT")
+                               : QStringLiteral("<<>>");
     EXPECT_EQ(shown.last(), marker);
     // The text ends where the next subject begins, not at a marker inside it.
     const qsizetype end = lines.indexOf(Heading(subject)) + shown.size();

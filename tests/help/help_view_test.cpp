@@ -1,3 +1,5 @@
+#include "help/help_view.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -6,11 +8,10 @@
 #include <QTest>
 
 #include "help/help_subjects.h"
-#include "help/help_view.h"
 #include "shell/app_state.h"
 #include "shell/window_conventions.h"
-#include "ui/events.h"
 #include "support/gui_test.h"
+#include "ui/events.h"
 #include "ui/text.h"
 
 namespace {
@@ -50,7 +51,8 @@ TEST(SubjectLines, FollowTheHeadingAndMarkerRules) {
       {"DELETED", {QStringLiteral("three DELETED"), QStringLiteral("<<>>")}},
       // Case counts; without an end marker the rest of the file is shown.
       {"CATEGORY",
-       {QStringLiteral("CATEGORY"), QStringLiteral("no marker follows"), QStringLiteral("last line")}},
+       {QStringLiteral("CATEGORY"), QStringLiteral("no marker follows"),
+        QStringLiteral("last line")}},
       {"REPORTS", {}},
   };
   for (const auto& c : cases) {
@@ -85,7 +87,8 @@ TEST_F(HelpViewTest, SubjectsWindowShowsTheChosenSubject) {
       .Then([&] {
         ASSERT_EQ(subjects.subjectList->count(), 25);
         EXPECT_EQ(subjects.subjectList->item(24)->text(), QStringLiteral("WORKING DATE"));
-        EXPECT_TRUE(subjects.subjectList->findItems(QStringLiteral("Last Entry"), Qt::MatchExactly).isEmpty());
+        EXPECT_TRUE(subjects.subjectList->findItems(QStringLiteral("Last Entry"), Qt::MatchExactly)
+                        .isEmpty());
         EXPECT_EQ(subjects.subjectList->currentRow(), 0);
         EXPECT_TRUE(subjects.subjectList->hasFocus());
         PressKey(Qt::Key_Down);
@@ -107,11 +110,12 @@ TEST_F(HelpViewTest, SubjectsWindowShowsTheChosenSubject) {
         QTest::mouseClick(subjects.subjectList->viewport(), Qt::LeftButton, {}, row.center());
       })
       .Then([&] {
-        EXPECT_EQ(Rows(TextList()), (QStringList{QStringLiteral("CATEGORY"),
-                                                 QStringLiteral("no marker follows"),
-                                                 QStringLiteral("last line")}));
-        Click(Find<QPushButton>(WindowTitled(QStringLiteral("  VIEW HELP FILE SUBJECT SELECTED >>>")),
-                                QStringLiteral("exitButton")));
+        EXPECT_EQ(Rows(TextList()),
+                  (QStringList{QStringLiteral("CATEGORY"), QStringLiteral("no marker follows"),
+                               QStringLiteral("last line")}));
+        Click(
+            Find<QPushButton>(WindowTitled(QStringLiteral("  VIEW HELP FILE SUBJECT SELECTED >>>")),
+                              QStringLiteral("exitButton")));
       })
       .Then([&] { Click(subjects.exitButton); });
   ASSERT_TRUE(help::OpenHelpSubjectsWindow(subjects));
@@ -172,14 +176,21 @@ using namespace testing_support;
 
 TEST_F(HelpViewTest, F1InAWindowShowsItsSubjectAndGivesTheFocusBack) {
   WriteHelp(QByteArray("WORKING DATE\nThe date of the reports.\n<<>>\n"));
-  ui::Window window = shell::OpenStandardWindow(
-      {.title = QStringLiteral("  CHANGE WORKING DATE >>>"), .width = 400, .height = 140, .help = true});
+  ui::Window window =
+      shell::OpenStandardWindow({.title = QStringLiteral("  CHANGE WORKING DATE >>>"),
+                                 .width = 400,
+                                 .height = 140,
+                                 .help = true});
   QLineEdit* box = shell::InputBox(window, {170, 15, 90, 25});
   QLineEdit* other = shell::InputBox(window, {170, 50, 90, 25});
   shell::ShowStandardWindow(window, box);
   MessageResponder none;
   ScriptedInput script;
-  script.Then([&] { other->setFocus(); PressKey(Qt::Key_F1); })
+  script
+      .Then([&] {
+        other->setFocus();
+        PressKey(Qt::Key_F1);
+      })
       .Then([&] {
         EXPECT_EQ(Rows(TextList()), (QStringList{QStringLiteral("WORKING DATE"),
                                                  QStringLiteral("The date of the reports."),

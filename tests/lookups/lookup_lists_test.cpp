@@ -1,9 +1,10 @@
+#include "lookups/lookup_lists.h"
+
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
-#include "lookups/lookup_lists.h"
 #include "shell/app_state.h"
 #include "support/gui_test.h"
 
@@ -35,10 +36,11 @@ TEST_F(LookupTest, NamesAreStoredAsTypedWithTheirCaseRule) {
       .Expect(QStringLiteral("New Zovizavuro Location Added to Database"))
       .Expect(QStringLiteral("New Zovizavuro Location Added to Database"));
   RunWindow(lookups::Categories(), {[](lookups::LookupWindow& w) {
-    TypeInto(w.nameBox, QStringLiteral("tools and garden implements"));  // 27 typed, 20 kept
-    EXPECT_EQ(w.nameBox->text(), QStringLiteral("TOOLS AND GARDEN IMP"));
-    Click(w.addButton);
-  }});
+              TypeInto(w.nameBox,
+                       QStringLiteral("tools and garden implements"));  // 27 typed, 20 kept
+              EXPECT_EQ(w.nameBox->text(), QStringLiteral("TOOLS AND GARDEN IMP"));
+              Click(w.addButton);
+            }});
   RunWindow(lookups::Locations(),
             {[](lookups::LookupWindow& w) {
                TypeInto(w.nameBox, QStringLiteral("tools"));
@@ -47,12 +49,14 @@ TEST_F(LookupTest, NamesAreStoredAsTypedWithTheirCaseRule) {
              [](lookups::LookupWindow&) { PressAlt(Qt::Key_N); },
              [](lookups::LookupWindow& w) {
                EXPECT_EQ(w.nameBox->text(), QString());
-               TypeInto(w.nameBox, QStringLiteral("O'Brien's barn, bay ") + QString(30, QLatin1Char('x')));
+               TypeInto(w.nameBox,
+                        QStringLiteral("O'Brien's barn, bay ") + QString(30, QLatin1Char('x')));
                EXPECT_EQ(w.nameBox->text().size(), 40);
                PressAlt(Qt::Key_A);
              },
              [](lookups::LookupWindow& w) { EXPECT_TRUE(w.nameBox->hasFocus()); }});
-  EXPECT_EQ(Names(QStringLiteral("categories")), QStringList{QStringLiteral("TOOLS AND GARDEN IMP|1")});
+  EXPECT_EQ(Names(QStringLiteral("categories")),
+            QStringList{QStringLiteral("TOOLS AND GARDEN IMP|1")});
   EXPECT_EQ(Names(QStringLiteral("locations")),
             (QStringList{QStringLiteral("tools|1"),
                          QStringLiteral("O'Brien's barn, bay xxxxxxxxxxxxxxxxxxxx|2")}));
@@ -80,32 +84,37 @@ TEST_F(LookupTest, BlankDuplicateAndFullListsAreRefused) {
                w.nameBox->setText(QStringLiteral("   "));  // blanks are a name
                PressAlt(Qt::Key_A);
              }});
-  EXPECT_EQ(Names(QStringLiteral("locations")),
-            (QStringList{QStringLiteral("Attic|1"), QStringLiteral("attic|2"), QStringLiteral("   |3")}));
+  EXPECT_EQ(
+      Names(QStringLiteral("locations")),
+      (QStringList{QStringLiteral("Attic|1"), QStringLiteral("attic|2"), QStringLiteral("   |3")}));
   EXPECT_EQ(messages.Calls().at(1).title, QStringLiteral("ERROR >>>"));
   EXPECT_EQ(messages.Calls().at(2).title, QStringLiteral("MESSAGE >>>"));
 
   for (int i = 1; i <= 39; ++i) {
-    Exec(QStringLiteral("INSERT INTO categories (CATEGORYNAME) VALUES(?)"), {QStringLiteral("C%1").arg(i)});
+    Exec(QStringLiteral("INSERT INTO categories (CATEGORYNAME) VALUES(?)"),
+         {QStringLiteral("C%1").arg(i)});
   }
   MessageResponder full;
   const QString limit = QStringLiteral("Only [40] Category Items Allowed..Not Added to Database");
-  full.Expect(QStringLiteral("New Zovizavuro Category Added to Database")).Expect(limit).Expect(limit);
-  RunWindow(lookups::Categories(),
-            {[](lookups::LookupWindow& w) {
-               TypeInto(w.nameBox, QStringLiteral("FORTIETH"));
-               PressAlt(Qt::Key_A);
-             },
-             [](lookups::LookupWindow& w) {
-               TypeInto(w.nameBox, QStringLiteral("X"));
-               PressAlt(Qt::Key_A);
-             },
-             [](lookups::LookupWindow& w) {
-               w.nameBox->clear();
-               PressAlt(Qt::Key_A);  // even with an empty box
-             }});
+  full.Expect(QStringLiteral("New Zovizavuro Category Added to Database"))
+      .Expect(limit)
+      .Expect(limit);
+  RunWindow(lookups::Categories(), {[](lookups::LookupWindow& w) {
+                                      TypeInto(w.nameBox, QStringLiteral("FORTIETH"));
+                                      PressAlt(Qt::Key_A);
+                                    },
+                                    [](lookups::LookupWindow& w) {
+                                      TypeInto(w.nameBox, QStringLiteral("X"));
+                                      PressAlt(Qt::Key_A);
+                                    },
+                                    [](lookups::LookupWindow& w) {
+                                      w.nameBox->clear();
+                                      PressAlt(Qt::Key_A);  // even with an empty box
+                                    }});
   EXPECT_EQ(full.Calls().at(1).icon, ui::Icon::Stop);
-  EXPECT_EQ(store::CountRows(Db(), QStringLiteral("SELECT COUNT(record) AS totalrecs FROM categories")), 40);
+  EXPECT_EQ(
+      store::CountRows(Db(), QStringLiteral("SELECT COUNT(record) AS totalrecs FROM categories")),
+      40);
 }
 
 TEST_F(LookupTest, PickListConfirmsInByteOrderAndReturnsNothingWhenClosed) {
@@ -151,7 +160,11 @@ TEST_F(LookupTest, ListButtonPutsThePickedNameInTheBox) {
   messages.Expect(QStringLiteral("Category [ TOOLS ] Selected ?."), ui::kYes);
   lookups::LookupWindow w;
   ScriptedInput script;
-  script.Then([&] { TypeInto(w.nameBox, QStringLiteral("LAMPS")); PressAlt(Qt::Key_L); })
+  script
+      .Then([&] {
+        TypeInto(w.nameBox, QStringLiteral("LAMPS"));
+        PressAlt(Qt::Key_L);
+      })
       .Then([] { PressKey(Qt::Key_Enter); })
       .Then([&] {
         EXPECT_EQ(w.nameBox->text(), QStringLiteral("TOOLS"));

@@ -1,7 +1,8 @@
+#include "shell/app_state.h"
+
 #include <QDate>
 #include <QTemporaryDir>
 
-#include "shell/app_state.h"
 #include "support/gui_test.h"
 
 namespace {
@@ -12,7 +13,8 @@ TEST(AppState, StartValues) {
     shell::ResetAppState(folder);
     const shell::AppState& app = shell::App();
     EXPECT_TRUE(app.ProgramFolder.endsWith(QLatin1Char('/')));
-    EXPECT_FALSE(app.ProgramFolder.endsWith(QStringLiteral("//"))) << app.ProgramFolder.toStdString();
+    EXPECT_FALSE(app.ProgramFolder.endsWith(QStringLiteral("//")))
+        << app.ProgramFolder.toStdString();
   }
   shell::ResetAppState(QStringLiteral("/"));
   EXPECT_EQ(shell::App().ProgramFolder, QStringLiteral("/"));

@@ -1,3 +1,5 @@
+#include "shell/change_detection.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -5,7 +7,6 @@
 #include <QPushButton>
 
 #include "shell/app_state.h"
-#include "shell/change_detection.h"
 #include "shell/window_conventions.h"
 #include "support/gui_test.h"
 #include "ui/events.h"
@@ -91,7 +92,9 @@ TEST_F(ChangeDetectionTest, LeavingAsksOnlyAboutRealChanges) {
     MessageResponder messages;
     if (c.asked) messages.Expect(question, ui::kNo);
     ScriptedInput script;
-    script.Then([&] { TypeInto(w.nameBox, QLatin1String(c.typed)); }).Then([] { PressAlt(Qt::Key_E); });
+    script.Then([&] { TypeInto(w.nameBox, QLatin1String(c.typed)); }).Then([] {
+      PressAlt(Qt::Key_E);
+    });
     w.Open();
     w.Run();
     EXPECT_EQ(w.stored, QStringLiteral("Larkmoor"));  // No stores nothing
@@ -108,7 +111,11 @@ TEST_F(ChangeDetectionTest, ChangingLetterCaseCounts) {
   MessageResponder messages;
   messages.Expect(QStringLiteral("Data Changed..Save Record Now?\rAre You Sure?."), ui::kNo);
   ScriptedInput script;
-  script.Then([&] { w.nameBox->selectAll(); TypeInto(w.nameBox, QStringLiteral("Larkmoor")); })
+  script
+      .Then([&] {
+        w.nameBox->selectAll();
+        TypeInto(w.nameBox, QStringLiteral("Larkmoor"));
+      })
       .Then([&] { CloseBox(w.window.frame); });
   w.Open();
   w.Run();

@@ -1,11 +1,12 @@
+#include "shell/main_window.h"
+
 #include <QImage>
 #include <QLabel>
-#include <QListWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 
 #include "shell/app_state.h"
-#include "shell/main_window.h"
 #include "shell/settings.h"
 #include "support/gui_test.h"
 #include "ui/events.h"
@@ -43,21 +44,24 @@ TEST_F(MainWindowTest, MenuHoldsEveryCommandInOrder) {
   for (const QAction* title : bar->actions()) {
     shown << QStringLiteral("[") + title->text() + QStringLiteral("]");
     for (const QAction* item : title->menu()->actions()) {
-      shown << (item->isSeparator() ? QStringLiteral("-")
-                                    : QString::number(item->data().toInt()) + QLatin1Char(' ') +
-                                          item->text());
+      shown << (item->isSeparator()
+                    ? QStringLiteral("-")
+                    : QString::number(item->data().toInt()) + QLatin1Char(' ') + item->text());
     }
   }
-  const QStringList expected = QStringLiteral(
-      "[&Assets]|2 &Select Asset/Item|-|3 Sorted Asset/Item &List|-|4 Location Asset/&Item List|-|"
-      "5 &Edit/View Last Asset/Item|-|6 &New Asset/Item|-|7 &Find Asset/Item|-|"
-      "10 &Add/View Asset/Item Category|-|11 Add/&View Asset/Item Location|-|"
-      "[&Reports]|12 &Asset/Item List Report|-|13 Asset/Item &Values Report|-|"
-      "14 Asset/Item &Location Report|-|"
-      "[&Help]|15 &View Help File|-|16 &Help File Print|-|"
-      "[&Sundry]|17 &About|-|18 &Back-Up/Restore|-|19 Set Display Colours/&Font Type|-|"
-      "20 &Change Insurer/Policy Details|-|21 New/Edit Society &Title|-|22 &Delete Demo Data|-|"
-      "23 New Working Date|-|24 &Program Close").split(QLatin1Char('|'));
+  const QStringList expected =
+      QStringLiteral(
+          "[&Assets]|2 &Select Asset/Item|-|3 Sorted Asset/Item &List|-|4 Location Asset/&Item "
+          "List|-|"
+          "5 &Edit/View Last Asset/Item|-|6 &New Asset/Item|-|7 &Find Asset/Item|-|"
+          "10 &Add/View Asset/Item Category|-|11 Add/&View Asset/Item Location|-|"
+          "[&Reports]|12 &Asset/Item List Report|-|13 Asset/Item &Values Report|-|"
+          "14 Asset/Item &Location Report|-|"
+          "[&Help]|15 &View Help File|-|16 &Help File Print|-|"
+          "[&Sundry]|17 &About|-|18 &Back-Up/Restore|-|19 Set Display Colours/&Font Type|-|"
+          "20 &Change Insurer/Policy Details|-|21 New/Edit Society &Title|-|22 &Delete Demo Data|-|"
+          "23 New Working Date|-|24 &Program Close")
+          .split(QLatin1Char('|'));
   EXPECT_EQ(shown, expected);
 }
 
@@ -65,7 +69,8 @@ TEST_F(MainWindowTest, FillsTheDesktopWithPictureTitleAndStatusBar) {
   QImage picture(64, 40, QImage::Format_RGB32);
   picture.fill(QColor(10, 120, 200));
   ASSERT_TRUE(picture.save(PathOf(QStringLiteral("Larkmoor_Mill.bmp")), "BMP"));
-  Exec(QStringLiteral("INSERT INTO sundries (WINCOLOR, SOCIETY) VALUES('WHITE', 'Larkmoor Mill Society')"));
+  Exec(QStringLiteral(
+      "INSERT INTO sundries (WINCOLOR, SOCIETY) VALUES('WHITE', 'Larkmoor Mill Society')"));
   OpenMain();
   const shell::MainWindow& main = shell::TheMainWindow();
   const shell::AppState& app = shell::App();
@@ -138,9 +143,9 @@ TEST_F(MainWindowTest, InformationCommandsShowTheirMessages) {
 }
 
 TEST_F(MainWindowTest, RecordCommandsStopWithoutAssets) {
-  const int checked[] = {shell::kSelectAsset,   shell::kSortedList,    shell::kLocationList,
-                         shell::kLastAsset,     shell::kFindAsset,     shell::kListReport,
-                         shell::kValuesReport,  shell::kLocationReport, shell::kInsurerChange};
+  const int checked[] = {shell::kSelectAsset,  shell::kSortedList,     shell::kLocationList,
+                         shell::kLastAsset,    shell::kFindAsset,      shell::kListReport,
+                         shell::kValuesReport, shell::kLocationReport, shell::kInsurerChange};
   for (int command : checked) {
     SCOPED_TRACE(command);
     shell::App().SelectedRecord = QStringLiteral("3");
@@ -177,9 +182,11 @@ TEST_F(MainWindowTest, LastAssetOpensTheAssetWindowOnTheNewestAsset) {
   MessageResponder none;
   ScriptedInput script;
   script.Then([] {
-    QWidget* window = WindowTitled(QStringLiteral("  ENTER/EDIT/VIEW/PRINT/DELETE ASSET/ITEM DETAILS >>>"));
+    QWidget* window =
+        WindowTitled(QStringLiteral("  ENTER/EDIT/VIEW/PRINT/DELETE ASSET/ITEM DETAILS >>>"));
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(Find<QLineEdit>(window, QStringLiteral("assetNameBox"))->text(), QStringLiteral("NEWEST"));
+    EXPECT_EQ(Find<QLineEdit>(window, QStringLiteral("assetNameBox"))->text(),
+              QStringLiteral("NEWEST"));
     EXPECT_EQ(Find<QLineEdit>(window, QStringLiteral("numberBox"))->text(), QStringLiteral("7"));
     EXPECT_EQ(shell::App().StepPosition, 2);
     PressAlt(Qt::Key_E);

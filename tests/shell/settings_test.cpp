@@ -1,7 +1,8 @@
+#include "shell/settings.h"
+
 #include <QLineEdit>
 
 #include "shell/app_state.h"
-#include "shell/settings.h"
 #include "support/gui_test.h"
 #include "ui/window.h"
 
@@ -28,12 +29,11 @@ TEST_F(SettingsTest, LoadAppliesTheRowOrFallsBackToDefaults) {
        ui::Rgb(192, 255, 255), ui::Rgb(204, 204, 255), "PALE MAUVE", QFont::Normal,
        " HISTORICAL/MUSEUM ASSET/ITEMS MAIN WINDOW >>>"},
       {"complete row",
-       "'SYSTEM','SYSTEM','SYSTEM','SYSTEM','SYSTEM','BOLD','Larkmoor Mill Society'", -1, -1,
-       -1, -1, -1, "SYSTEM", QFont::Bold, "Larkmoor Mill Society -----> ASSET/ITEMS MAIN WINDOW >>>"},
-      {"unknown names keep the start colours",
-       "'pale blue','PURPLE','','WHITE','NAVY','ITALIC',''", ui::Rgb(220, 220, 220),
-       ui::Rgb(204, 255, 255), ui::Rgb(220, 220, 220), ui::Rgb(255, 255, 255),
-       ui::Rgb(255, 255, 204), "NAVY", QFont::Normal,
+       "'SYSTEM','SYSTEM','SYSTEM','SYSTEM','SYSTEM','BOLD','Larkmoor Mill Society'", -1, -1, -1,
+       -1, -1, "SYSTEM", QFont::Bold, "Larkmoor Mill Society -----> ASSET/ITEMS MAIN WINDOW >>>"},
+      {"unknown names keep the start colours", "'pale blue','PURPLE','','WHITE','NAVY','ITALIC',''",
+       ui::Rgb(220, 220, 220), ui::Rgb(204, 255, 255), ui::Rgb(220, 220, 220),
+       ui::Rgb(255, 255, 255), ui::Rgb(255, 255, 204), "NAVY", QFont::Normal,
        " HISTORICAL/MUSEUM ASSET/ITEMS MAIN WINDOW >>>"},
   };
   for (const auto& c : cases) {
@@ -61,7 +61,8 @@ TEST_F(SettingsTest, LoadAppliesTheRowOrFallsBackToDefaults) {
 }
 
 TEST_F(SettingsTest, UnknownFontTypeKeepsTheCurrentFont) {
-  Exec(QStringLiteral("INSERT INTO sundries VALUES('WHITE','WHITE','WHITE','WHITE','WHITE','BOLD',NULL,1)"));
+  Exec(QStringLiteral(
+      "INSERT INTO sundries VALUES('WHITE','WHITE','WHITE','WHITE','WHITE','BOLD',NULL,1)"));
   shell::LoadSettings();
   ASSERT_EQ(ui::ControlFont().weight(), QFont::Bold);
   Exec(QStringLiteral("UPDATE sundries SET FONT1='bold'"));
@@ -102,7 +103,8 @@ TEST_F(SettingsTest, SaveInsertsTheRowOnceAndThenUpdatesIt) {
   shell::SaveSettings(b.boxes);
   EXPECT_EQ(shell::App().DataChanged, QStringLiteral("clear"));
   EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM sundries")),
-            QStringList{QStringLiteral("WHITE|PALE BLUE|PALE PINK|PALE CYAN|PALE GREEN|NORMAL|Larkmoor|1")});
+            QStringList{QStringLiteral(
+                "WHITE|PALE BLUE|PALE PINK|PALE CYAN|PALE GREEN|NORMAL|Larkmoor|1")});
   EXPECT_EQ(messages.Calls().at(0).title, QStringLiteral("MESSAGE >>>"));
 
   // Shown back in the boxes they came from.
@@ -118,13 +120,15 @@ TEST_F(SettingsTest, FailedSavesSayTheyFailed) {
           QStringLiteral("WHITE"), QStringLiteral("WHITE"), QStringLiteral("NORMAL")});
   {
     // A row that is not record 1 cannot be updated as the settings row.
-    Exec(QStringLiteral("INSERT INTO sundries VALUES('WHITE','WHITE','WHITE','WHITE','WHITE','BOLD',NULL,7)"));
+    Exec(QStringLiteral(
+        "INSERT INTO sundries VALUES('WHITE','WHITE','WHITE','WHITE','WHITE','BOLD',NULL,7)"));
     MessageResponder messages;
     messages.Expect(QStringLiteral("Record Has Failed To Be Updated In The Database"));
     shell::App().DataChanged = QStringLiteral("clear");
     shell::SaveSettings(b.boxes);
     EXPECT_EQ(shell::App().DataChanged, QString());
-    EXPECT_EQ(Rows(QStringLiteral("SELECT FONT1 FROM sundries")), QStringList{QStringLiteral("BOLD")});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT FONT1 FROM sundries")),
+              QStringList{QStringLiteral("BOLD")});
   }
   {
     store::CloseConnection(Db());

@@ -22,14 +22,13 @@ class DatabaseTest : public RegisterTest {};
 
 TEST_F(DatabaseTest, NewRegisterHasFourEmptyTablesWithTheExactSchema) {
   EXPECT_TRUE(QFile::exists(PathOf(QStringLiteral("Zovizavuro.db"))));
-  EXPECT_EQ(Rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='table' AND "
-                                "name<>'sqlite_sequence' ORDER BY rowid")),
-            (QStringList{QStringLiteral("assets|") + StoredForm(store::AssetsTableStatement()),
-                         QStringLiteral("sundries|") + StoredForm(store::SundriesTableStatement()),
-                         QStringLiteral("categories|") +
-                             StoredForm(store::CategoriesTableStatement()),
-                         QStringLiteral("locations|") +
-                             StoredForm(store::LocationsTableStatement())}));
+  EXPECT_EQ(
+      Rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='table' AND "
+                          "name<>'sqlite_sequence' ORDER BY rowid")),
+      (QStringList{QStringLiteral("assets|") + StoredForm(store::AssetsTableStatement()),
+                   QStringLiteral("sundries|") + StoredForm(store::SundriesTableStatement()),
+                   QStringLiteral("categories|") + StoredForm(store::CategoriesTableStatement()),
+                   QStringLiteral("locations|") + StoredForm(store::LocationsTableStatement())}));
   for (const char* table : {"assets", "sundries", "categories", "locations"}) {
     EXPECT_EQ(store::CountRows(Db(), QStringLiteral("SELECT COUNT(record) AS totalrecs FROM ") +
                                          QLatin1String(table)),
@@ -45,8 +44,8 @@ TEST_F(DatabaseTest, SchemaTextIsBuiltFromItsPieces) {
             QStringLiteral("CREATE TABLE IF NOT EXISTS sundries(WINCOLOR TEXT, SGCOLOR TEXT, "
                            "TGCOLOR TEXT, LVCOLOR TEXT, ROCOLOR TEXT, FONT1 TEXT, SOCIETY TEXT, "
                            "record INTEGER PRIMARY KEY AUTOINCREMENT)"));
-  EXPECT_TRUE(store::AssetsTableStatement().contains(
-      QStringLiteral("LOAN TEXT,ASSETNAME TEXT, SOURCED")));
+  EXPECT_TRUE(
+      store::AssetsTableStatement().contains(QStringLiteral("LOAN TEXT,ASSETNAME TEXT, SOURCED")));
   EXPECT_TRUE(store::AssetsTableStatement().contains(QStringLiteral("CONTACT TEXT , PHONE")));
 }
 
@@ -72,14 +71,18 @@ TEST_F(DatabaseTest, EarlierRegisterWithOtherColumnTypesOpensUnchanged) {
   {
     store::Database old;
     ASSERT_EQ(store::OpenConnection(old, path), store::OpenResult::Opened);
-    ASSERT_TRUE(store::Update(old, QStringLiteral(
-        "CREATE TABLE categories(CATEGORYNAME VARCHAR(20) CONSTRAINT CATEGORYNAME UNIQUE, "
-        "record INTEGER PRIMARY KEY AUTOINCREMENT);"
-        "INSERT INTO categories (CATEGORYNAME) VALUES('TOOLS');"
-        "CREATE TABLE sundries(WINCOLOR CHAR, SGCOLOR CHAR, TGCOLOR CHAR, LVCOLOR CHAR, "
-        "ROCOLOR CHAR, FONT1 CHAR, SOCIETY CHAR, record INTEGER PRIMARY KEY AUTOINCREMENT);"
-        "INSERT INTO sundries VALUES('WHITE','WHITE','WHITE','WHITE','WHITE','BOLD',"
-        "'Larkmoor Society',1)")).ok);
+    ASSERT_TRUE(
+        store::Update(
+            old,
+            QStringLiteral(
+                "CREATE TABLE categories(CATEGORYNAME VARCHAR(20) CONSTRAINT CATEGORYNAME UNIQUE, "
+                "record INTEGER PRIMARY KEY AUTOINCREMENT);"
+                "INSERT INTO categories (CATEGORYNAME) VALUES('TOOLS');"
+                "CREATE TABLE sundries(WINCOLOR CHAR, SGCOLOR CHAR, TGCOLOR CHAR, LVCOLOR CHAR, "
+                "ROCOLOR CHAR, FONT1 CHAR, SOCIETY CHAR, record INTEGER PRIMARY KEY AUTOINCREMENT);"
+                "INSERT INTO sundries VALUES('WHITE','WHITE','WHITE','WHITE','WHITE','BOLD',"
+                "'Larkmoor Society',1)"))
+            .ok);
     store::CloseConnection(old);
   }
   MessageResponder messages;
@@ -93,14 +96,16 @@ TEST_F(DatabaseTest, EarlierRegisterWithOtherColumnTypesOpensUnchanged) {
   EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM sundries")),
             QStringList{QStringLiteral("WHITE|WHITE|WHITE|WHITE|WHITE|BOLD|Larkmoor Society|1")});
   // The missing tables were added beside them.
-  EXPECT_EQ(store::CountRows(Db(), QStringLiteral("SELECT COUNT(record) AS totalrecs FROM assets")), 0);
+  EXPECT_EQ(store::CountRows(Db(), QStringLiteral("SELECT COUNT(record) AS totalrecs FROM assets")),
+            0);
 }
 
 TEST_F(DatabaseTest, FileThatIsNotADatabaseIsLeftAloneAndReadsFail) {
   store::CloseConnection(Db());
   const QString path = PathOf(QStringLiteral("Zovizavuro.db"));
   QFile::remove(path);
-  const QByteArray junk = QByteArray("This is a letter to the society, not a register.\n").repeated(40);
+  const QByteArray junk =
+      QByteArray("This is a letter to the society, not a register.\n").repeated(40);
   {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -108,8 +113,10 @@ TEST_F(DatabaseTest, FileThatIsNotADatabaseIsLeftAloneAndReadsFail) {
   }
   MessageResponder messages;
   shell::OpenDatabaseFile();
-  EXPECT_EQ(store::CountRows(Db(), QStringLiteral("SELECT COUNT(record) AS totalrecs FROM assets")), 0);
-  EXPECT_FALSE(store::Update(Db(), QStringLiteral("INSERT INTO categories (CATEGORYNAME) VALUES('X')")).ok);
+  EXPECT_EQ(store::CountRows(Db(), QStringLiteral("SELECT COUNT(record) AS totalrecs FROM assets")),
+            0);
+  EXPECT_FALSE(
+      store::Update(Db(), QStringLiteral("INSERT INTO categories (CATEGORYNAME) VALUES('X')")).ok);
   store::CloseConnection(Db());
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -144,20 +151,23 @@ TEST_F(DatabaseTest, TypedTextIsStoredAndReadBackExactly) {
       QString(),
   };
   for (const QString& text : texts) {
-    ASSERT_TRUE(store::Update(Db(), QStringLiteral("INSERT INTO locations (LOCATIONNAME) VALUES(?)"),
-                              {text}).ok);
+    ASSERT_TRUE(store::Update(
+                    Db(), QStringLiteral("INSERT INTO locations (LOCATIONNAME) VALUES(?)"), {text})
+                    .ok);
   }
   store::Query query(Db(), QStringLiteral("SELECT LOCATIONNAME FROM locations ORDER BY record"));
   QStringList read;
   while (query.Next()) read << query.Text(0);
   EXPECT_EQ(read, texts);
-  EXPECT_EQ(store::CountRows(Db(), QStringLiteral("SELECT COUNT(record) AS totalrecs FROM assets")), 0);
+  EXPECT_EQ(store::CountRows(Db(), QStringLiteral("SELECT COUNT(record) AS totalrecs FROM assets")),
+            0);
 }
 
 TEST_F(DatabaseTest, ColumnsWrittenByOtherToolsDecode) {
   // NULL reads as "", and bytes that are not UTF-8 read as Latin-1.
   ASSERT_TRUE(store::Update(Db(), QStringLiteral("INSERT INTO assets (ASSETNO, ASSETNAME, LINE1) "
-                                                 "VALUES('1', CAST(X'436166E9' AS TEXT), NULL)")).ok);
+                                                 "VALUES('1', CAST(X'436166E9' AS TEXT), NULL)"))
+                  .ok);
   store::Query query(Db(), QStringLiteral("SELECT * FROM assets"));
   ASSERT_TRUE(query.Next());
   EXPECT_EQ(query.Text(7), QStringLiteral("Caf\u00e9"));
@@ -167,27 +177,32 @@ TEST_F(DatabaseTest, ColumnsWrittenByOtherToolsDecode) {
 
 TEST_F(DatabaseTest, ChangesReportTheirOutcome) {
   // Several statements run in turn and stop at the first failure.
-  const store::ChangeResult several = store::Update(Db(), QStringLiteral(
-      "INSERT INTO categories (CATEGORYNAME) VALUES('A');"
-      "INSERT INTO nowhere VALUES(1);"
-      "INSERT INTO categories (CATEGORYNAME) VALUES('B')"));
+  const store::ChangeResult several =
+      store::Update(Db(), QStringLiteral("INSERT INTO categories (CATEGORYNAME) VALUES('A');"
+                                         "INSERT INTO nowhere VALUES(1);"
+                                         "INSERT INTO categories (CATEGORYNAME) VALUES('B')"));
   EXPECT_FALSE(several.ok);
-  EXPECT_EQ(Rows(QStringLiteral("SELECT CATEGORYNAME FROM categories")), QStringList{QStringLiteral("A")});
+  EXPECT_EQ(Rows(QStringLiteral("SELECT CATEGORYNAME FROM categories")),
+            QStringList{QStringLiteral("A")});
 
   // Names are unique exactly, letter case included, and a duplicate is told by its code.
   const store::ChangeResult duplicate =
-      store::Update(Db(), QStringLiteral("INSERT INTO categories (CATEGORYNAME) VALUES(?)"), {QStringLiteral("A")});
+      store::Update(Db(), QStringLiteral("INSERT INTO categories (CATEGORYNAME) VALUES(?)"),
+                    {QStringLiteral("A")});
   EXPECT_FALSE(duplicate.ok);
   EXPECT_EQ(duplicate.extendedCode, SQLITE_CONSTRAINT_UNIQUE);
   EXPECT_TRUE(store::Update(Db(), QStringLiteral("INSERT INTO categories (CATEGORYNAME) VALUES(?)"),
-                            {QStringLiteral("a")}).ok);
+                            {QStringLiteral("a")})
+                  .ok);
 
-  const store::ChangeResult none = store::Update(
-      Db(), QStringLiteral("UPDATE categories SET CATEGORYNAME='Z' WHERE record=?"), {QStringLiteral("99")});
+  const store::ChangeResult none =
+      store::Update(Db(), QStringLiteral("UPDATE categories SET CATEGORYNAME='Z' WHERE record=?"),
+                    {QStringLiteral("99")});
   EXPECT_TRUE(none.ok);
   EXPECT_EQ(none.changes, 0);
-  const store::ChangeResult one = store::Update(
-      Db(), QStringLiteral("UPDATE categories SET CATEGORYNAME='Z' WHERE record=?"), {QStringLiteral("2")});
+  const store::ChangeResult one =
+      store::Update(Db(), QStringLiteral("UPDATE categories SET CATEGORYNAME='Z' WHERE record=?"),
+                    {QStringLiteral("2")});
   EXPECT_EQ(one.changes, 1);
 }
 
@@ -205,7 +220,8 @@ TEST_F(DatabaseTest, StatementWaitsForAnotherProcessesLock) {
       store::Update(Db(), QStringLiteral("INSERT INTO categories (CATEGORYNAME) VALUES('WAITED')"));
   release.join();
   EXPECT_TRUE(result.ok);
-  EXPECT_EQ(Rows(QStringLiteral("SELECT CATEGORYNAME FROM categories")), QStringList{QStringLiteral("WAITED")});
+  EXPECT_EQ(Rows(QStringLiteral("SELECT CATEGORYNAME FROM categories")),
+            QStringList{QStringLiteral("WAITED")});
   store::CloseConnection(other);
 }
 
@@ -213,8 +229,12 @@ TEST(SqlQuote, DoublesApostrophesAndNothingElse) {
   const struct {
     const char* in;
     const char* out;
-  } cases[] = {{"O'Brien", "O''Brien"}, {"''", "''''"}, {"a'b'c", "a''b''c"},
-               {"plain \"text\";", "plain \"text\";"}, {"", ""}, {" ' ", " '' "}};
+  } cases[] = {{"O'Brien", "O''Brien"},
+               {"''", "''''"},
+               {"a'b'c", "a''b''c"},
+               {"plain \"text\";", "plain \"text\";"},
+               {"", ""},
+               {" ' ", " '' "}};
   for (const auto& c : cases) {
     EXPECT_EQ(store::SqlQuote(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
   }

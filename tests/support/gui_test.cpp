@@ -49,9 +49,9 @@ MessageResponder::MessageResponder() {
     calls_.push_back({title, text, buttons, icon});
     if (expected_.empty() || expected_.front().first != text) {
       ADD_FAILURE() << "unexpected message: " << title.toStdString() << " / " << text.toStdString()
-                    << (expected_.empty() ? std::string()
-                                          : " (expected " + expected_.front().first.toStdString() +
-                                                ")");
+                    << (expected_.empty()
+                            ? std::string()
+                            : " (expected " + expected_.front().first.toStdString() + ")");
       return ui::kNo;
     }
     const int answer = expected_.front().second;
@@ -88,7 +88,9 @@ void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   QTest::keyClick(target, key, modifiers);
 }
 
-void PressAlt(Qt::Key key) { PressKey(key, Qt::AltModifier); }
+void PressAlt(Qt::Key key) {
+  PressKey(key, Qt::AltModifier);
+}
 
 void TypeInto(QLineEdit* box, const QString& text) {
   ASSERT_NE(box, nullptr);
@@ -128,11 +130,17 @@ void RegisterTest::TearDown() {
   ui::DrainEvents();
 }
 
-QString RegisterTest::Folder() const { return shell::App().ProgramFolder; }
+QString RegisterTest::Folder() const {
+  return shell::App().ProgramFolder;
+}
 
-QString RegisterTest::PathOf(const QString& name) const { return Folder() + name; }
+QString RegisterTest::PathOf(const QString& name) const {
+  return Folder() + name;
+}
 
-store::Database& RegisterTest::Db() { return shell::App().DatabaseId; }
+store::Database& RegisterTest::Db() {
+  return shell::App().DatabaseId;
+}
 
 QStringList RegisterTest::Rows(const QString& sql) {
   QStringList rows;

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "ui/picture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -17,7 +17,12 @@ QByteArray Header(int type, int width, int height, int depth, int descriptor) {
 TEST(DecodeTga, ReadsTheCommonKinds) {
   // 2 x 2, bottom-up rows, uncompressed BGR: bottom row blue, red; top row green, white.
   QByteArray plain = Header(2, 2, 2, 24, 0);
-  plain.append("\xff\x00\x00" "\x00\x00\xff" "\x00\xff\x00" "\xff\xff\xff", 12);
+  plain.append(
+      "\xff\x00\x00"
+      "\x00\x00\xff"
+      "\x00\xff\x00"
+      "\xff\xff\xff",
+      12);
   QImage image = ui::DecodeTga(plain);
   ASSERT_EQ(image.size(), QSize(2, 2));
   EXPECT_EQ(image.pixel(0, 1), qRgb(0, 0, 255));
@@ -26,7 +31,12 @@ TEST(DecodeTga, ReadsTheCommonKinds) {
 
   // Run-length encoded, rows from the top: a run of three red, then one raw green.
   QByteArray rle = Header(10, 2, 2, 24, 0x20);
-  rle.append("\x82" "\x00\x00\xff" "\x00" "\x00\xff\x00", 9);
+  rle.append(
+      "\x82"
+      "\x00\x00\xff"
+      "\x00"
+      "\x00\xff\x00",
+      9);
   image = ui::DecodeTga(rle);
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.pixel(0, 0), qRgb(255, 0, 0));

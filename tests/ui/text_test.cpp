@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "ui/text.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -9,9 +9,8 @@ TEST(TextToInteger, ReadsLikeTheToolkitConversion) {
     const char* text;
     qint64 value;
   } cases[] = {
-      {"0", 0},       {"42", 42},       {"  \t17", 17}, {"-5", -5},    {"+8", 8},
-      {"12abc", 12},  {"abc", 0},       {"", 0},        {" - 3", 0},   {"007", 7},
-      {"3.75", 3},    {"1 000", 1},
+      {"0", 0},   {"42", 42}, {"  \t17", 17}, {"-5", -5}, {"+8", 8},   {"12abc", 12},
+      {"abc", 0}, {"", 0},    {" - 3", 0},    {"007", 7}, {"3.75", 3}, {"1 000", 1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ui::TextToInteger(QString::fromLatin1(c.text)), c.value) << c.text;

@@ -1,3 +1,5 @@
+#include "ui/window.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -6,7 +8,6 @@
 
 #include "support/gui_test.h"
 #include "ui/events.h"
-#include "ui/window.h"
 
 namespace {
 
@@ -35,7 +36,10 @@ Built BuildWindow() {
 std::vector<ui::Event> TakeQueued() {
   std::vector<ui::Event> events;
   bool more = true;
-  ui::SetWaitHook([&more] { more = false; ui::Post({ui::EventKind::Close, nullptr, -1}); });
+  ui::SetWaitHook([&more] {
+    more = false;
+    ui::Post({ui::EventKind::Close, nullptr, -1});
+  });
   while (more) {
     ui::Event e = ui::WaitEvent();
     if (e.kind == ui::EventKind::Close && e.id == -1) break;
@@ -111,12 +115,12 @@ TEST(Window, EventsOfAClosedWindowDoNotReachTheNextOne) {
 
 TEST(Window, InputBoxOptionsShapeWhatCanBeTyped) {
   ui::Window window = ui::CreateWindow(QStringLiteral("T"), 300, 200);
-  QLineEdit* upper = ui::AddInputBox(window, {0, 0, 100, 25}, {.upper = true, .maxLength = 5},
-                                     ui::kDefaultColour);
-  QLineEdit* digits = ui::AddInputBox(window, {0, 30, 100, 25}, {.digits = true},
-                                      ui::kDefaultColour);
-  QLineEdit* readOnly = ui::AddInputBox(window, {0, 60, 100, 25}, {.readOnly = true, .centred = true},
-                                        ui::Rgb(255, 255, 204));
+  QLineEdit* upper =
+      ui::AddInputBox(window, {0, 0, 100, 25}, {.upper = true, .maxLength = 5}, ui::kDefaultColour);
+  QLineEdit* digits =
+      ui::AddInputBox(window, {0, 30, 100, 25}, {.digits = true}, ui::kDefaultColour);
+  QLineEdit* readOnly = ui::AddInputBox(
+      window, {0, 60, 100, 25}, {.readOnly = true, .centred = true}, ui::Rgb(255, 255, 204));
   ui::ShowWindow(window);
   QTest::keyClicks(upper, QStringLiteral("tools and more"));
   QTest::keyClicks(digits, QStringLiteral("1a2-3"));
@@ -142,7 +146,8 @@ TEST(Window, ControlFontIsGivenToControlsCreatedAfterIt) {
   EXPECT_EQ(after->font().weight(), QFont::Bold);
   EXPECT_EQ(after->font().pointSize(), 9);
   // The underscored face name resolves to the face it means.
-  EXPECT_EQ(QFontInfo(after->font()).family(), QFontInfo(QFont(QStringLiteral("Times New Roman"))).family());
+  EXPECT_EQ(QFontInfo(after->font()).family(),
+            QFontInfo(QFont(QStringLiteral("Times New Roman"))).family());
   ui::DestroyWindow(window);
 }
 
