@@ -8,8 +8,6 @@ namespace assets {
 struct AssetWindow;
 
 inline constexpr int kAssetColumnCount = 39;
-inline constexpr int kRecordColumn = 38;
-inline constexpr int kFirstMemoColumn = 26;
 
 // The column names in table order, DELETED to record.
 const QStringList& AssetColumns();

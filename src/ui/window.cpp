@@ -79,38 +79,37 @@ Window CreateWindow(const QString& title, int width, int height, Frame frame) {
   return window;
 }
 
-static void RaiseWindow(QWidget* frame) {
-  // The headless platform of the tests cannot raise windows and says so on every call.
-  if (QGuiApplication::platformName() != QLatin1String("offscreen")) frame->raise();
-}
-
-static void PrepareShow(Window& window) {
+// The frame takes the size of its menu bar and client area.
+static void FitToLayout(Window& window) {
   window.frame->ensurePolished();
   if (window.frame->layout()) window.frame->layout()->activate();
   window.frame->adjustSize();
 }
 
-void ShowWindow(Window& window) {
-  PrepareShow(window);
-  shownWindows.append(window.frame);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    const QSize size = window.frame->size();
-    window.frame->move(area.x() + (area.width() - size.width()) / 2,
-                       area.y() + (area.height() - size.height()) / 2);
-  }
-  window.frame->show();
-  RaiseWindow(window.frame);
-  window.frame->activateWindow();
-}
-
-void ShowWindowAt(Window& window, int x, int y) {
-  PrepareShow(window);
+static void Present(Window& window, int x, int y) {
   shownWindows.append(window.frame);
   window.frame->move(x, y);
   window.frame->show();
-  RaiseWindow(window.frame);
+  // The headless platform of the tests cannot raise windows and says so on every call.
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) window.frame->raise();
   window.frame->activateWindow();
+}
+
+void ShowWindow(Window& window) {
+  FitToLayout(window);
+  int x = 0, y = 0;
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    const QSize size = window.frame->size();
+    x = area.x() + (area.width() - size.width()) / 2;
+    y = area.y() + (area.height() - size.height()) / 2;
+  }
+  Present(window, x, y);
+}
+
+void ShowWindowAt(Window& window, int x, int y) {
+  FitToLayout(window);
+  Present(window, x, y);
 }
 
 void DestroyWindow(Window& window) {
@@ -125,10 +124,6 @@ void DestroyWindow(Window& window) {
     // Let the platform deliver the activation before the caller's loop goes on.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
-}
-
-void SetTitle(Window& window, const QString& title) {
-  window.frame->setWindowTitle(title);
 }
 
 void AddMenu(Window& window, const QString& title, const QList<MenuItem>& items) {

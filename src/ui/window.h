@@ -49,8 +49,6 @@ void ShowWindowAt(Window& window, int x, int y);
 // Destroys the window and every control on it.
 void DestroyWindow(Window& window);
 
-void SetTitle(Window& window, const QString& title);
-
 // A menu title with its items. An item whose command is 0 is a separator line.
 struct MenuItem {
   QString caption;

@@ -39,7 +39,6 @@ class ScriptedInput {
   ScriptedInput();
   ~ScriptedInput();
   ScriptedInput& Then(Step step);
-  bool Done() const { return steps_.empty(); }
 
  private:
   std::deque<Step> steps_;
@@ -60,7 +59,6 @@ class MessageResponder {
   ~MessageResponder();
   MessageResponder& Expect(const QString& text, int answer = ui::kOk);
   const std::vector<Call>& Calls() const { return calls_; }
-  bool AllAnswered() const { return expected_.empty(); }
 
  private:
   std::deque<std::pair<QString, int>> expected_;
