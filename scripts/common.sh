@@ -11,7 +11,7 @@ QUENDALE_PACKAGES=(
   libsqlite3-dev fonts-liberation
 )
 # What the test suite needs on top.
-QUENDALE_TEST_PACKAGES=(libgtest-dev)
+QUENDALE_TEST_PACKAGES=(libgtest-dev poppler-utils)
 
 install_missing() {
   local missing=()

@@ -26,7 +26,7 @@ void NextRecordNumber(AssetWindow& w);
 bool ShowNextAsset(AssetWindow& w);
 bool ShowPreviousAsset(AssetWindow& w);
 
-// Empties the 24 data boxes and the picture.
+// Empties the data boxes and the picture.
 void ClearAssetEntries(AssetWindow& w);
 
 // Inserts (new-record mode) or updates (existing) the asset from the window's boxes.

@@ -4,21 +4,21 @@
 
 #include "assets/asset_window.h"
 #include "shell/app_state.h"
-#include "ui/dialogs.h"
-#include "ui/text.h"
+#include "shell/messages.h"
+#include "store/text.h"
 
 namespace assets {
 namespace {
 
 // Shows a check's message, focuses its box and fails the check.
 void Fail(QLineEdit* box, const QString& text) {
-  ui::Message(QStringLiteral("MESSAGE >>>"), text, ui::Buttons::Ok, ui::Icon::Warning);
+  shell::ShowMessage(text);
   box->setFocus();
-  shell::App().RecordsExist = QStringLiteral("false");
+  shell::App().RecordsExist = shell::kFalse;
 }
 
 bool Passed() {
-  return shell::App().RecordsExist == QLatin1String("true");
+  return shell::App().RecordsExist == shell::kTrue;
 }
 
 bool IsLeapYear(qint64 year) {
@@ -51,9 +51,9 @@ void CheckDate() {
   const QString dayText = date.mid(0, 2);
   const QString monthText = date.mid(3, 2);
   const QString yearText = date.right(4);
-  const qint64 day = ui::TextToInteger(dayText);
-  const qint64 month = ui::TextToInteger(monthText);
-  const qint64 year = ui::TextToInteger(yearText);
+  const qint64 day = store::TextToInteger(dayText);
+  const qint64 month = store::TextToInteger(monthText);
+  const qint64 year = store::TextToInteger(yearText);
   // A part without digits, or a day or month of 0, is no date either.
   const bool missing =
       !HasDigit(dayText) || !HasDigit(monthText) || !HasDigit(yearText) || day < 1 || month < 1;
@@ -67,14 +67,14 @@ void CheckDate() {
 void CheckAmount() {
   shell::AppState& app = shell::App();
   const QString text = app.AmountText;
-  app.RecordsExist = QStringLiteral("false");
+  app.RecordsExist = shell::kFalse;
   for (const QChar c : text) {
     if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char('.') && c != QLatin1Char('-')) {
       return;
     }
   }
   if (text.startsWith(QLatin1Char('-'))) {
-    app.RecordsExist = QStringLiteral("true");
+    app.RecordsExist = shell::kTrue;
     return;
   }
   const qsizetype point = text.indexOf(QLatin1Char('.'));
@@ -82,7 +82,7 @@ void CheckAmount() {
       (point >= 0 && text.size() - point - 1 > 2)) {
     return;
   }
-  app.RecordsExist = QStringLiteral("true");
+  app.RecordsExist = shell::kTrue;
   qsizetype first = 0;
   while (first < text.size() && text[first] == QLatin1Char('0')) ++first;
   const QString rest = text.mid(first);
@@ -103,7 +103,7 @@ void CheckAmount() {
 
 void CheckAssetEntries(AssetWindow& w) {
   shell::AppState& app = shell::App();
-  app.RecordsExist = QStringLiteral("true");
+  app.RecordsExist = shell::kTrue;
 
   app.WorkingDate = w.dateAcquiredBox->text();
   CheckDate();
@@ -138,10 +138,9 @@ void CheckAssetEntries(AssetWindow& w) {
   const QString postCode = w.postCodeBox->text();
   if (!postCode.isEmpty() && postCode.size() <= 5 &&
       postCode.count(QLatin1Char('0')) == postCode.size()) {
-    ui::Message(QStringLiteral("MESSAGE >>>"), QStringLiteral("Post/Zip Codes [1 - 99999] Only"),
-                ui::Buttons::Ok, ui::Icon::Warning);
+    shell::ShowMessage(QStringLiteral("Post/Zip Codes [1 - 99999] Only"));
     w.postCodeBox->clear();
-    app.RecordsExist = QStringLiteral("false");
+    app.RecordsExist = shell::kFalse;
     w.postCodeBox->setFocus();
     return;
   }
@@ -172,7 +171,7 @@ void CheckAssetEntries(AssetWindow& w) {
     box->setText(app.AmountText);
   }
 
-  if (app.NewRecordMode == QLatin1String("true") && !w.disposalDetailsBox->text().isEmpty()) {
+  if (app.NewRecordMode == shell::kTrue && !w.disposalDetailsBox->text().isEmpty()) {
     return Fail(w.disposalDetailsBox,
                 QStringLiteral("Cannot Have Disposal Details For [NEW] Asset"));
   }

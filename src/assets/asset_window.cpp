@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "assets/asset_fields.h"
 #include "assets/asset_picture.h"
 #include "assets/asset_record.h"
 #include "assets/asset_saving.h"
@@ -21,30 +22,7 @@
 namespace assets {
 namespace {
 
-using Box = QLineEdit* AssetWindow::*;
 using Button = QPushButton* AssetWindow::*;
-
-// The boxes of columns 1 to 25, in column order.
-// clang-format off
-constexpr Box kColumnBoxes[] = {
-    &AssetWindow::numberBox,       &AssetWindow::dateAcquiredBox,  &AssetWindow::newBox,
-    &AssetWindow::usedBox,         &AssetWindow::giftBox,          &AssetWindow::loanBox,
-    &AssetWindow::assetNameBox,    &AssetWindow::sourcedFromBox,   &AssetWindow::addressBox,
-    &AssetWindow::townCityBox,     &AssetWindow::postCodeBox,      &AssetWindow::contactBox,
-    &AssetWindow::phoneBox,        &AssetWindow::mobileBox,        &AssetWindow::categoryBox,
-    &AssetWindow::modelBox,        &AssetWindow::serialNumberBox,  &AssetWindow::locationBox,
-    &AssetWindow::originalCostBox, &AssetWindow::replacementBox,   &AssetWindow::insuredValueBox,
-    &AssetWindow::insuredWithBox,  &AssetWindow::policyNumberBox,  &AssetWindow::disposalDetailsBox,
-    &AssetWindow::pictureFileBox,
-};
-// clang-format on
-
-struct BoxSpec {
-  Box box;
-  const char* name;
-  QRect rect;
-  ui::InputOptions options;
-};
 
 struct ButtonSpec {
   Button button;
@@ -53,54 +31,15 @@ struct ButtonSpec {
   QRect rect;
   int command;
   const char* toolTip;
+  // Creation order is the Tab order: a button follows this box, or comes after all boxes.
+  AssetBox after = nullptr;
 };
-
-struct LabelSpec {
-  const char* caption;
-  QRect rect;
-};
-
-// Creation order is the Tab order: boxes and their buttons interleave as the person moves on.
-struct ControlSpec {
-  const BoxSpec* box = nullptr;
-  const ButtonSpec* button = nullptr;
-};
-
-// clang-format off
-const BoxSpec kBoxes[] = {
-    {&AssetWindow::numberBox, "numberBox", {140, 10, 60, 25}, {.readOnly = true, .centred = true}},
-    {&AssetWindow::dateAcquiredBox, "dateAcquiredBox", {330, 10, 90, 25}, {.centred = true}},
-    {&AssetWindow::newBox, "newBox", {510, 10, 30, 25}, {.upper = true, .centred = true}},
-    {&AssetWindow::usedBox, "usedBox", {600, 10, 30, 25}, {.upper = true, .centred = true}},
-    {&AssetWindow::giftBox, "giftBox", {690, 10, 30, 25}, {.upper = true, .centred = true}},
-    {&AssetWindow::loanBox, "loanBox", {800, 10, 30, 25}, {.upper = true, .centred = true}},
-    {&AssetWindow::assetNameBox, "assetNameBox", {140, 40, 500, 25}, {.upper = true, .maxLength = 40}},
-    {&AssetWindow::sourcedFromBox, "sourcedFromBox", {140, 70, 450, 25}, {.upper = true, .maxLength = 35}},
-    {&AssetWindow::addressBox, "addressBox", {140, 100, 450, 25}, {.upper = true, .maxLength = 35}},
-    {&AssetWindow::townCityBox, "townCityBox", {140, 130, 450, 25}, {.upper = true, .maxLength = 35}},
-    {&AssetWindow::postCodeBox, "postCodeBox", {740, 130, 60, 25}, {.digits = true, .centred = true, .maxLength = 5}},
-    {&AssetWindow::contactBox, "contactBox", {140, 160, 500, 25}, {.maxLength = 40}},
-    {&AssetWindow::phoneBox, "phoneBox", {140, 190, 140, 25}, {.maxLength = 15}},
-    {&AssetWindow::mobileBox, "mobileBox", {360, 190, 140, 25}, {.maxLength = 15}},
-    {&AssetWindow::categoryBox, "categoryBox", {590, 190, 220, 25}, {.readOnly = true, .upper = true, .maxLength = 20}},
-    {&AssetWindow::modelBox, "modelBox", {140, 220, 300, 25}, {.maxLength = 30}},
-    {&AssetWindow::serialNumberBox, "serialNumberBox", {140, 250, 300, 25}, {.maxLength = 30}},
-    {&AssetWindow::locationBox, "locationBox", {140, 280, 350, 25}, {.readOnly = true, .maxLength = 40}},
-    {&AssetWindow::originalCostBox, "originalCostBox", {140, 310, 120, 25}, {.maxLength = 12}},
-    {&AssetWindow::replacementBox, "replacementBox", {140, 340, 120, 25}, {.maxLength = 12}},
-    {&AssetWindow::insuredValueBox, "insuredValueBox", {140, 370, 120, 25}, {.maxLength = 12}},
-    {&AssetWindow::insuredWithBox, "insuredWithBox", {140, 400, 350, 25}, {.maxLength = 35}},
-    {&AssetWindow::policyNumberBox, "policyNumberBox", {140, 430, 300, 25}, {.maxLength = 30}},
-    {&AssetWindow::disposalDetailsBox, "disposalDetailsBox", {140, 460, 350, 25}, {.maxLength = 35}},
-    {&AssetWindow::pictureFileBox, "pictureFileBox", {140, 490, 670, 25}, {}},
-};
-// clang-format on
 
 // clang-format off
 const ButtonSpec kButtons[] = {
-    {&AssetWindow::datePickerButton, "datePickerButton", "&1", {420, 10, 25, 25}, kDatePicker, "Date Picker"},
-    {&AssetWindow::categoryListButton, "categoryListButton", "&X", {810, 190, 25, 25}, kCategoryList, ""},
-    {&AssetWindow::locationListButton, "locationListButton", "&Z", {490, 280, 25, 25}, kLocationList, ""},
+    {&AssetWindow::datePickerButton, "datePickerButton", "&1", {420, 10, 25, 25}, kDatePicker, "Date Picker", &AssetWindow::dateAcquiredBox},
+    {&AssetWindow::categoryListButton, "categoryListButton", "&X", {810, 190, 25, 25}, kCategoryList, "", &AssetWindow::categoryBox},
+    {&AssetWindow::locationListButton, "locationListButton", "&Z", {490, 280, 25, 25}, kLocationList, "", &AssetWindow::locationBox},
     {&AssetWindow::enlargeButton, "enlargeButton", "Enla&rge", {720, 220, 80, 25}, kEnlarge, "Print Asset Picture"},
     {&AssetWindow::pictureFileButton, "pictureFileButton", "&A", {810, 490, 25, 25}, kPictureFile, "Asset Picture"},
     {&AssetWindow::backButton, "backButton", "<--&Bck", {10, 530, 60, 25}, kBack, "<--Back"},
@@ -116,40 +55,35 @@ const ButtonSpec kButtons[] = {
 };
 // clang-format on
 
-// clang-format off
-const LabelSpec kLabels[] = {
-    {"Number", {10, 15, 90, 20}},          {"Date Acquired", {210, 15, 100, 20}},
-    {"New", {460, 15, 30, 20}},            {"Used", {550, 15, 40, 20}},
-    {"Gift", {650, 15, 40, 20}},           {"Loan", {740, 15, 40, 20}},
-    {"Asset Name", {10, 45, 90, 20}},      {"Sourced From", {10, 75, 95, 20}},
-    {"Address", {10, 105, 70, 20}},        {"Towm/City", {10, 135, 70, 20}},
-    {"Post/Zip Code", {620, 135, 100, 20}}, {"Contact/Email", {10, 165, 100, 20}},
-    {"Phone", {10, 195, 90, 20}},          {"Mobile", {290, 195, 70, 20}},
-    {"Category", {510, 195, 80, 20}},      {"Model", {10, 225, 90, 20}},
-    {"Serial Number", {10, 255, 120, 20}}, {"Location/Bin#", {10, 285, 100, 20}},
-    {"Original Cost", {10, 315, 120, 20}}, {"Replacement", {10, 345, 120, 20}},
-    {"Insured Value", {10, 375, 120, 20}}, {"Insured With", {10, 405, 90, 20}},
-    {"Policy Number", {10, 435, 110, 20}}, {"Disposal Details", {10, 465, 120, 20}},
-    {"Asset/Item File", {10, 495, 130, 20}}, {"Asset/Item Picture >>>>", {560, 225, 150, 20}},
-};
-// clang-format on
+// The one label that names no column.
+constexpr const char kPictureCaption[] = "Asset/Item Picture >>>>";
+constexpr QRect kPictureCaptionRect{560, 225, 150, 20};
 
-// Tab order: the Part's list, boxes by index into kBoxes and buttons into kButtons.
-std::vector<ControlSpec> TabOrder() {
-  const auto box = [](int i) { return ControlSpec{&kBoxes[i], nullptr}; };
-  const auto button = [](int i) { return ControlSpec{nullptr, &kButtons[i]}; };
-  std::vector<ControlSpec> order = {box(0), box(1), button(0)};
-  for (int i = 2; i <= 14; ++i) order.push_back(box(i));  // New .. Category
-  order.push_back(button(1));
-  for (int i = 15; i <= 17; ++i) order.push_back(box(i));  // Model, Serial, Location
-  order.push_back(button(2));
-  for (int i = 18; i <= 24; ++i) order.push_back(box(i));  // amounts .. Asset/Item File
-  for (int i = 3; i < int(std::size(kButtons)); ++i) order.push_back(button(i));
-  return order;
+void AddButton(AssetWindow& w, const ButtonSpec& spec) {
+  QPushButton* button = ui::AddButton(w.window, spec.rect, QLatin1String(spec.caption),
+                                      spec.command, QLatin1String(spec.toolTip));
+  button->setObjectName(QLatin1String(spec.name));
+  w.*spec.button = button;
+}
+
+// The boxes in column order, each followed by the buttons that belong to it, then the rest.
+void AddBoxesAndButtons(AssetWindow& w) {
+  for (const AssetField& field : AssetFields()) {
+    if (!field.box) continue;
+    QLineEdit* box = shell::InputBox(w.window, field.rect, field.options);
+    box->setObjectName(QLatin1String(field.boxName));
+    w.*field.box = box;
+    for (const ButtonSpec& spec : kButtons) {
+      if (spec.after == field.box) AddButton(w, spec);
+    }
+  }
+  for (const ButtonSpec& spec : kButtons) {
+    if (!spec.after) AddButton(w, spec);
+  }
 }
 
 void RetakeOpenSnapshot() {
-  shell::App().WindowKey = QLatin1String(kAssetWindowKey);
+  shell::App().WindowKey = shell::kAssetWindowKey;
   shell::TakeOpenSnapshot();
 }
 
@@ -171,7 +105,7 @@ void ChoosePictureFile(AssetWindow& w, const QString& title) {
 // The save step of Save and of Yes to the leaving question.
 void CheckAndSave(AssetWindow& w) {
   CheckAssetEntries(w);
-  if (shell::App().RecordsExist == QLatin1String("true")) SaveAssetRecord(w);
+  if (shell::App().RecordsExist == shell::kTrue) SaveAssetRecord(w);
 }
 
 // Runs one command; returns true when the window is to close.
@@ -184,14 +118,14 @@ bool RunAssetCommand(AssetWindow& w, const ui::Event& e, const shell::LeaveCheck
       w.dateAcquiredBox->setFocus();
       break;
     case kDatePicker:
-      app.DatePickerCaller = QStringLiteral("W1D1");
+      app.DatePickerCaller = preferences::kAssetWindowDateCaller;
       preferences::PickDate(w.window.frame);
       if (!app.WorkingDate.isEmpty()) w.dateAcquiredBox->setText(app.WorkingDate);
       w.dateAcquiredBox->setFocus();
       break;
     case kCategoryList:
     case kLocationList: {
-      app.CallerContext = QStringLiteral("W1");
+      app.CallerContext = shell::kAssetWindowKey;
       const bool category = e.id == kCategoryList;
       const QString name = category ? lookups::PickCategory() : lookups::PickLocation();
       QLineEdit* box = category ? w.categoryBox : w.locationBox;
@@ -220,10 +154,10 @@ bool RunAssetCommand(AssetWindow& w, const ui::Event& e, const shell::LeaveCheck
       CheckAndSave(w);
       break;
     case kNew:
-      app.NewRecordMode = QStringLiteral("true");
+      app.NewRecordMode = shell::kTrue;
       ClearAssetEntries(w);
       NextRecordNumber(w);
-      app.DataChanged = QStringLiteral("clear");
+      app.DataChanged = shell::kClear;
       w.dateAcquiredBox->setFocus();
       break;
     case kClear:
@@ -252,13 +186,11 @@ bool RunAssetCommand(AssetWindow& w, const ui::Event& e, const shell::LeaveCheck
 
 }  // namespace
 
-QLineEdit* AssetWindow::BoxForColumn(int position) const {
-  return this->*kColumnBoxes[position - 1];
-}
-
 QList<QLineEdit*> AssetWindow::DataBoxes() const {
   QList<QLineEdit*> boxes;
-  for (int position = 2; position <= 25; ++position) boxes << BoxForColumn(position);
+  for (const AssetField& field : AssetFields()) {
+    if (field.box && field.box != &AssetWindow::numberBox) boxes << this->*field.box;
+  }
   return boxes;
 }
 
@@ -273,22 +205,11 @@ bool OpenAssetWindow(AssetWindow& w) {
                  QStringLiteral(" BOX = UNABLE To ENTER/EDIT Data"),
        .showWorkingDate = true});
   w.window.frame->setObjectName(QStringLiteral("assetWindow"));
-  for (const LabelSpec& label : kLabels) {
-    shell::TextLabel(w.window, label.rect, QLatin1String(label.caption));
+  for (const AssetField& field : AssetFields()) {
+    if (field.box) shell::TextLabel(w.window, field.captionRect, QLatin1String(field.caption));
   }
-  for (const ControlSpec& control : TabOrder()) {
-    if (const BoxSpec* boxSpec = control.box) {
-      QLineEdit* box = shell::InputBox(w.window, boxSpec->rect, boxSpec->options);
-      box->setObjectName(QLatin1String(boxSpec->name));
-      w.*boxSpec->box = box;
-    } else {
-      const ButtonSpec* spec = control.button;
-      QPushButton* button = ui::AddButton(w.window, spec->rect, QLatin1String(spec->caption),
-                                          spec->command, QLatin1String(spec->toolTip));
-      button->setObjectName(QLatin1String(spec->name));
-      w.*spec->button = button;
-    }
-  }
+  shell::TextLabel(w.window, kPictureCaptionRect, QLatin1String(kPictureCaption));
+  AddBoxesAndButtons(w);
   w.pictureBox = ui::AddImageBox(w.window, {520, 250, 310, 220});
   w.pictureBox->setObjectName(QStringLiteral("pictureBox"));
   w.pictureBox->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -310,7 +231,7 @@ bool OpenAssetWindow(AssetWindow& w) {
   shell::AltShortcut(w.window, Qt::Key_R, kEnlarge);
   shell::AltShortcut(w.window, Qt::Key_E, kExit);
 
-  shell::SetSnapshotControls(QLatin1String(kAssetWindowKey), w.DataBoxes());
+  shell::SetSnapshotControls(shell::kAssetWindowKey, w.DataBoxes());
   shell::ShowStandardWindow(w.window, w.dateAcquiredBox);
   return w.window.frame != nullptr;
 }
@@ -318,14 +239,14 @@ bool OpenAssetWindow(AssetWindow& w) {
 void RunAssetWindow(AssetWindow& w) {
   shell::AppState& app = shell::App();
   app.DataChanged = QString();
-  if (app.NewRecordMode == QLatin1String("true")) {
+  if (app.NewRecordMode == shell::kTrue) {
     NextRecordNumber(w);
     ClearAssetPicture(w);
-  } else if (app.NewRecordMode == QLatin1String("false")) {
+  } else if (app.NewRecordMode == shell::kFalse) {
     LoadAssetRecord(w);
   }
   RetakeOpenSnapshot();
-  const shell::LeaveCheck leave{.key = QLatin1String(kAssetWindowKey), .save = [&w] {
+  const shell::LeaveCheck leave{.key = shell::kAssetWindowKey, .save = [&w] {
                                   CheckAndSave(w);
                                   w.dateAcquiredBox->setFocus();
                                   return false;
@@ -339,7 +260,7 @@ void RunAssetWindow(AssetWindow& w) {
     if (e.window != w.window.frame) continue;
     if (RunAssetCommand(w, e, leave)) break;
   }
-  shell::ForgetSnapshotControls(QLatin1String(kAssetWindowKey));
+  shell::ForgetSnapshotControls(shell::kAssetWindowKey);
   ui::DestroyWindow(w.window);
 }
 

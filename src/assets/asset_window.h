@@ -35,7 +35,7 @@ enum AssetCommand {
 
 struct AssetWindow {
   ui::Window window;
-  // Boxes, in the order of the asset table's columns 1 to 25.
+  // Boxes, in the order of the asset table's columns (the field map places them).
   QLineEdit* numberBox = nullptr;
   QLineEdit* dateAcquiredBox = nullptr;
   QLineEdit* newBox = nullptr;
@@ -79,13 +79,10 @@ struct AssetWindow {
   QPushButton* printButton = nullptr;
   QPushButton* exitButton = nullptr;
 
-  // The box showing column `position` (1 to 25) of the assets table.
-  QLineEdit* BoxForColumn(int position) const;
-  // The 24 data boxes (every box but the Number box), in snapshot order.
+  // The data boxes (every box but the Number box) in column order, which is snapshot order.
   QList<QLineEdit*> DataBoxes() const;
 };
 
-inline constexpr const char kAssetWindowKey[] = "W1";
 inline constexpr const char kAssetHelpSubject[] = "ASSET DETAILS";
 
 bool OpenAssetWindow(AssetWindow& w);

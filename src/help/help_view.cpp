@@ -6,10 +6,10 @@
 #include <QPushButton>
 
 #include "shell/app_state.h"
+#include "shell/messages.h"
 #include "shell/window_conventions.h"
-#include "ui/dialogs.h"
+#include "store/text.h"
 #include "ui/events.h"
-#include "ui/text.h"
 
 namespace help {
 namespace {
@@ -56,17 +56,15 @@ void RunHelpView(HelpViewWindow& view) {
   const shell::AppState& app = shell::App();
   const QString path = app.ProgramFolder + QLatin1String(kHelpFileName);
   if (!QFile::exists(path)) {
-    ui::Message(QStringLiteral("ERROR >>>"),
-                QStringLiteral("Cannot Find [") + QLatin1String(kHelpFileName) +
-                    QStringLiteral("] Help File"),
-                ui::Buttons::Ok, ui::Icon::Warning);
+    shell::ShowError(QStringLiteral("Cannot Find [") + QLatin1String(kHelpFileName) +
+                     QStringLiteral("] Help File"));
     ui::DestroyWindow(view.window);
     return;
   }
   QFile file(path);
   if (file.open(QIODevice::ReadOnly)) {
     view.textList->addItems(
-        SubjectLines(ui::SplitLines(ui::DecodeText(file.readAll())), app.WindowKey));
+        SubjectLines(store::SplitLines(store::DecodeText(file.readAll())), app.WindowKey));
   }
   for (;;) {
     const ui::Event event = ui::WaitEvent();

@@ -7,9 +7,9 @@
 
 #include "help/help_view.h"
 #include "shell/app_state.h"
+#include "shell/messages.h"
 #include "shell/window_conventions.h"
 #include "store/database.h"
-#include "ui/dialogs.h"
 #include "ui/events.h"
 
 namespace lookups {
@@ -117,15 +117,13 @@ void AddLookupName(LookupWindow& w) {
   const LookupList& list = *w.list;
   store::Database& db = shell::App().DatabaseId;
   if (list.mostNames > 0 && store::CountRows(db, CountStatement(list)) >= list.mostNames) {
-    ui::Message(QStringLiteral("ERROR >>>"),
-                QStringLiteral("Only [40] Category Items Allowed..Not Added to Database"),
-                ui::Buttons::Ok, ui::Icon::Stop);
+    shell::ShowError(QStringLiteral("Only [40] Category Items Allowed..Not Added to Database"),
+                     ui::Icon::Stop);
     return;
   }
   const QString name = w.nameBox->text();
   if (name.isEmpty()) {
-    ui::Message(QStringLiteral("ERROR >>>"), QStringLiteral("Cannot Save Blank Names"),
-                ui::Buttons::Ok, ui::Icon::Warning);
+    shell::ShowError(QStringLiteral("Cannot Save Blank Names"));
     return;
   }
   const store::ChangeResult result =
@@ -134,10 +132,9 @@ void AddLookupName(LookupWindow& w) {
                         list.nameColumn + QStringLiteral(") VALUES(?)"),
                     {name});
   if (result.ok) {
-    ui::Message(QStringLiteral("MESSAGE >>>"), list.addedText, ui::Buttons::Ok, ui::Icon::Warning);
+    shell::ShowMessage(list.addedText);
   } else if (store::IsUniqueViolation(result)) {
-    ui::Message(QStringLiteral("ERROR >>>"), list.duplicateText, ui::Buttons::Ok,
-                ui::Icon::Warning);
+    shell::ShowError(list.duplicateText);
   } else {
     return;  // any other failure stays silent, as the name was not stored
   }
@@ -213,10 +210,9 @@ QString RunPickList(PickListWindow& w) {
     if (e.kind == ui::EventKind::MouseDown && !w.nameList->hasFocus()) continue;
     const QListWidgetItem* item = w.nameList->currentItem();
     const QString name = item ? item->text() : QString();
-    shell::App().ReplyCode = ui::Message(
-        QStringLiteral("CONFIRM >>>"),
+    shell::Confirm(
         w.list->confirmNoun + QStringLiteral(" [ ") + name + QStringLiteral(" ] Selected ?."),
-        ui::Buttons::YesNo, ui::Icon::Question);
+        ui::Icon::Question);
     if (shell::App().ReplyCode == ui::kYes) {
       result = name;
       break;

@@ -37,7 +37,8 @@ bool OpenDatePickerWindow(DatePickerWindow& w) {
 void PickDate(QWidget* caller) {
   shell::AppState& app = shell::App();
   const QString who = app.DatePickerCaller;
-  const bool disable = caller && (who == QLatin1String("W1D1") || who == QLatin1String("W32D1"));
+  const bool disable =
+      caller && (who == kAssetWindowDateCaller || who == kWorkingDateWindowDateCaller);
   if (disable) caller->setEnabled(false);
   DatePickerWindow w;
   if (OpenDatePickerWindow(w)) {

@@ -1,13 +1,19 @@
 #pragma once
 // The date picker: a small calendar window at the top-left corner of the screen.
 
+#include <QLatin1String>
+
+#include "ui/window.h"
+
 class QCalendarWidget;
 class QPushButton;
 class QWidget;
 
-#include "ui/window.h"
-
 namespace preferences {
+
+// DatePickerCaller of the two windows that open the picker.
+inline constexpr QLatin1String kAssetWindowDateCaller("W1D1");
+inline constexpr QLatin1String kWorkingDateWindowDateCaller("W32D1");
 
 struct DatePickerWindow {
   ui::Window window;

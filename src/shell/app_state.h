@@ -13,6 +13,11 @@
 
 namespace shell {
 
+// The texts the flags of the shared state take ("" before first use).
+inline constexpr QLatin1String kTrue("true");
+inline constexpr QLatin1String kFalse("false");
+inline constexpr QLatin1String kClear("clear");  // DataChanged after a successful save
+
 struct NamedColour {
   QString name;
   ui::Colour value;

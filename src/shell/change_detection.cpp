@@ -2,42 +2,49 @@
 
 #include <QLineEdit>
 #include <QMap>
+#include <QPointer>
+#include <optional>
 
 #include "shell/app_state.h"
-#include "ui/dialogs.h"
-#include "ui/text.h"
+#include "shell/messages.h"
+#include "store/text.h"
 
 namespace shell {
 namespace {
 
-QMap<QString, QList<QLineEdit*>> openWindows;
+// The boxes of each open window. Guarded pointers: a window destroyed without forgetting its
+// key leaves no dangling box behind, only a key that behaves as unknown.
+QMap<QString, QList<QPointer<QLineEdit>>> openWindows;
 
-// The boxes of WindowKey's window, or nullptr when the key is unknown or its window not open.
-const QList<QLineEdit*>* CurrentBoxes() {
+// The texts of WindowKey's boxes, or nullopt when the key is unknown or its window not open.
+std::optional<QStringList> CurrentTexts() {
   const auto it = openWindows.constFind(App().WindowKey);
-  return it == openWindows.constEnd() ? nullptr : &*it;
-}
-
-QStringList Texts(const QList<QLineEdit*>& boxes) {
+  if (it == openWindows.constEnd()) return std::nullopt;
   QStringList texts;
-  for (const QLineEdit* box : boxes) texts << box->text();
+  for (const QPointer<QLineEdit>& box : *it) {
+    if (!box) return std::nullopt;
+    texts << box->text();
+  }
   return texts;
 }
 
 }  // namespace
 
 int SnapshotSize(const QString& key) {
-  static const QMap<QString, int> sizes = {{QStringLiteral("W1"), 24},
-                                           {QStringLiteral("W2"), 12},
-                                           {QStringLiteral("W9"), 1},
-                                           {QStringLiteral("W32"), 1},
-                                           {QStringLiteral("W122"), 6}};
+  static const QMap<QString, int> sizes = {{kAssetWindowKey, 24},
+                                           {kMemoWindowKey, 12},
+                                           {kSocietyNameWindowKey, 1},
+                                           {kWorkingDateWindowKey, 1},
+                                           {kColoursWindowKey, 6}};
   return sizes.value(key, 0);
 }
 
 void SetSnapshotControls(const QString& key, const QList<QLineEdit*>& boxes) {
   Q_ASSERT(SnapshotSize(key) == boxes.size());
-  if (SnapshotSize(key) == boxes.size()) openWindows.insert(key, boxes);
+  if (SnapshotSize(key) != boxes.size()) return;
+  QList<QPointer<QLineEdit>> guarded;
+  for (QLineEdit* box : boxes) guarded << box;
+  openWindows.insert(key, guarded);
 }
 
 void ForgetSnapshotControls(const QString& key) {
@@ -47,23 +54,23 @@ void ForgetSnapshotControls(const QString& key) {
 }
 
 void TakeOpenSnapshot() {
-  if (const auto* boxes = CurrentBoxes()) App().OpenSnapshot.insert(App().WindowKey, Texts(*boxes));
+  if (const auto texts = CurrentTexts()) App().OpenSnapshot.insert(App().WindowKey, *texts);
 }
 
 void TakeExitSnapshot() {
-  if (const auto* boxes = CurrentBoxes()) App().ExitSnapshot.insert(App().WindowKey, Texts(*boxes));
+  if (const auto texts = CurrentTexts()) App().ExitSnapshot.insert(App().WindowKey, *texts);
 }
 
 void CompareSnapshots() {
   AppState& app = App();
-  app.DataChanged = QStringLiteral("false");
-  if (!CurrentBoxes()) return;
+  app.DataChanged = kFalse;
+  if (!CurrentTexts()) return;
   const QStringList opened = app.OpenSnapshot.value(app.WindowKey);
   const QStringList leaving = app.ExitSnapshot.value(app.WindowKey);
   const qsizetype count = std::max(opened.size(), leaving.size());
   for (qsizetype i = 0; i < count; ++i) {
-    if (ui::TrimBlanks(opened.value(i)) != ui::TrimBlanks(leaving.value(i))) {
-      app.DataChanged = QStringLiteral("true");
+    if (store::TrimBlanks(opened.value(i)) != store::TrimBlanks(leaving.value(i))) {
+      app.DataChanged = kTrue;
       return;
     }
   }
@@ -81,12 +88,10 @@ bool ConfirmLeave(const LeaveCheck& check) {
   app.WindowKey = check.key;
   if (check.entryCheck && !check.entryCheck()) return false;
   TakeExitSnapshot();
-  if (app.DataChanged == QLatin1String("clear")) return true;
+  if (app.DataChanged == kClear) return true;
   CompareSnapshots();
-  if (app.DataChanged == QLatin1String("false")) return true;
-  app.ReplyCode = ui::Message(QStringLiteral("CONFIRM >>>"), check.question, ui::Buttons::YesNo,
-                              ui::Icon::Warning);
-  if (app.ReplyCode == ui::kNo) return true;
+  if (app.DataChanged == kFalse) return true;
+  if (Confirm(check.question) == ui::kNo) return true;
   return check.save ? check.save() : false;
 }
 

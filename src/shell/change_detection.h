@@ -10,7 +10,14 @@ class QLineEdit;
 
 namespace shell {
 
-// Window keys and how many boxes each snapshot holds.
+// The keys of the windows with change detection.
+inline constexpr QLatin1String kAssetWindowKey("W1");
+inline constexpr QLatin1String kMemoWindowKey("W2");
+inline constexpr QLatin1String kSocietyNameWindowKey("W9");
+inline constexpr QLatin1String kWorkingDateWindowKey("W32");
+inline constexpr QLatin1String kColoursWindowKey("W122");
+
+// How many boxes the snapshot of each key holds.
 int SnapshotSize(const QString& key);  // 0 for an unknown key
 
 // The open window of `key` names its boxes, in snapshot order; ForgetSnapshotControls when it

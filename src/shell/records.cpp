@@ -1,6 +1,8 @@
 #include "shell/records.h"
 
 #include "shell/app_state.h"
+#include "shell/messages.h"
+#include "store/asset_rows.h"
 #include "store/schema.h"
 #include "ui/dialogs.h"
 
@@ -30,14 +32,10 @@ void OpenDatabaseFile() {
 
 void CheckRecordsExist() {
   AppState& app = App();
-  app.RecordsExist = QStringLiteral("true");
-  if (store::CountRows(app.DatabaseId,
-                       QStringLiteral("SELECT COUNT(record) AS totalrecs FROM assets")) != 0) {
-    return;
-  }
-  ui::Message(QStringLiteral("ERROR >>>"), QStringLiteral("No Records in [Assets] Database"),
-              ui::Buttons::Ok, ui::Icon::Warning);
-  app.RecordsExist = QStringLiteral("false");
+  app.RecordsExist = kTrue;
+  if (store::CountAssets(app.DatabaseId) != 0) return;
+  ShowError(QStringLiteral("No Records in [Assets] Database"));
+  app.RecordsExist = kFalse;
   app.SelectedRecord = QStringLiteral("0");
   app.SearchText = QString();
 }

@@ -3,18 +3,14 @@
 #include <QLineEdit>
 
 #include "shell/app_state.h"
+#include "shell/messages.h"
 #include "store/settings_row.h"
-#include "ui/dialogs.h"
 
 namespace shell {
 namespace {
 
 void ApplyColourName(const QString& name, ui::Colour& colour) {
   if (const auto value = ColourByName(name)) colour = *value;
-}
-
-void SaveMessage(const QString& text) {
-  ui::Message(QStringLiteral("MESSAGE >>>"), text, ui::Buttons::Ok, ui::Icon::Warning);
 }
 
 }  // namespace
@@ -82,10 +78,10 @@ void SaveSettings(const SettingsBoxes& boxes) {
   row.fontType = boxes.fontType->text();
   if (insert) {
     if (store::InsertSettingsRow(app.DatabaseId, row).ok) {
-      SaveMessage(QStringLiteral("New Record Has Been Inserted Into The Database"));
-      app.DataChanged = QStringLiteral("clear");
+      ShowMessage(QStringLiteral("New Record Has Been Inserted Into The Database"));
+      app.DataChanged = kClear;
     } else {
-      SaveMessage(QStringLiteral("New Record Has Failed To Be Inserted Into The Database"));
+      ShowMessage(QStringLiteral("New Record Has Failed To Be Inserted Into The Database"));
       app.DataChanged = QString();
     }
   } else {
@@ -94,10 +90,10 @@ void SaveSettings(const SettingsBoxes& boxes) {
         store::UpdateSettingsRow(app.DatabaseId, app.SettingsRecordId, row);
     // An update that found no row 1 stored nothing, and must not say it did.
     if (result.ok && result.changes > 0) {
-      SaveMessage(QStringLiteral("Record Has Been Updated In The Database"));
-      app.DataChanged = QStringLiteral("clear");
+      ShowMessage(QStringLiteral("Record Has Been Updated In The Database"));
+      app.DataChanged = kClear;
     } else {
-      SaveMessage(QStringLiteral("Record Has Failed To Be Updated In The Database"));
+      ShowMessage(QStringLiteral("Record Has Failed To Be Updated In The Database"));
       app.DataChanged = QString();
     }
   }

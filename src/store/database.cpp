@@ -4,7 +4,7 @@
 
 #include <QFile>
 
-#include "ui/text.h"
+#include "store/text.h"
 
 namespace store {
 namespace {
@@ -71,11 +71,16 @@ QString Query::Text(int position) const {
   if (!statement_) return QString();
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, position));
   if (!text) return QString();
-  return ui::DecodeText(QByteArray(text, sqlite3_column_bytes(statement_, position)));
+  return store::DecodeText(QByteArray(text, sqlite3_column_bytes(statement_, position)));
 }
 
 int Query::ColumnCount() const {
   return statement_ ? sqlite3_column_count(statement_) : 0;
+}
+
+QString Query::ColumnName(int position) const {
+  const char* name = statement_ ? sqlite3_column_name(statement_, position) : nullptr;
+  return name ? QString::fromUtf8(name) : QString();
 }
 
 ChangeResult Update(Database& db, const QString& sql, const QStringList& params) {
@@ -129,7 +134,7 @@ int CountRows(Database& db, const QString& sql) {
   static int lastCount = 0;
   Query query(db, sql);
   if (!query.Ok()) return 0;
-  while (query.Next()) lastCount = int(ui::TextToInteger(query.Text(0)));
+  while (query.Next()) lastCount = int(store::TextToInteger(query.Text(0)));
   return lastCount;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The database front end. One connection for the whole run; reads go row by row and column by
-// position, NULL reads as "", and every value a person typed travels as a bound parameter.
+// The database front end. One connection for the whole run; reads go row by row, NULL reads as
+// "", and every value a person typed travels as a bound parameter.
 
 #include <QString>
 #include <QStringList>
@@ -39,6 +39,7 @@ class Query {
   // Text of the column at 0-based `position` of the current row; "" for NULL.
   QString Text(int position) const;
   int ColumnCount() const;
+  QString ColumnName(int position) const;
 
  private:
   sqlite3_stmt* statement_ = nullptr;

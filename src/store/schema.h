@@ -1,6 +1,6 @@
 #pragma once
 // The four tables. The statements are part of the file format: a register written by any build
-// holds exactly these, and the program reads their columns by position.
+// holds exactly these.
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 #include "assets/asset_saving.h"
 #include "assets/asset_window.h"
 #include "shell/app_state.h"
-#include "support/gui_test.h"
+#include "support/register_fixture.h"
 
 namespace testing_support {
 

@@ -91,13 +91,8 @@ TEST_F(AssetWindowTest, NewAssetIsEnteredPickedAndSaved) {
   QImage image(40, 30, QImage::Format_RGB32);
   image.fill(Qt::red);
   ASSERT_TRUE(image.save(picture));
-  QString dialogTitle, dialogPath;
-  ui::SetFileDialogHook(
-      [&](const QString& title, const QString& path, const QList<ui::FileFilter>&) {
-        dialogTitle = title;
-        dialogPath = path;
-        return picture;
-      });
+  FileDialogResponder dialogs;
+  dialogs.Answer(picture);
   Exec(QStringLiteral("INSERT INTO categories (CATEGORYNAME) VALUES('FURNITURE')"));
   MessageResponder messages;
   messages.Expect(QStringLiteral("Category [ TOOLS ] Selected ?."), ui::kYes)
@@ -143,8 +138,9 @@ TEST_F(AssetWindowTest, NewAssetIsEnteredPickedAndSaved) {
         Click(w.pictureFileButton);
       })
       .Then([&] {
-        EXPECT_EQ(dialogTitle, QStringLiteral("Select Image File"));
-        EXPECT_EQ(dialogPath, Folder() + QStringLiteral("Images/"));
+        ASSERT_EQ(dialogs.Calls().size(), 1u);
+        EXPECT_EQ(dialogs.Calls()[0].title, QStringLiteral("Select Image File"));
+        EXPECT_EQ(dialogs.Calls()[0].initialPath, Folder() + QStringLiteral("Images/"));
         EXPECT_EQ(w.pictureFileBox->text(), picture);
         EXPECT_EQ(w.pictureBox->pixmap().size(), QSize(310, 220));
         PressAlt(Qt::Key_S);
@@ -160,7 +156,6 @@ TEST_F(AssetWindowTest, NewAssetIsEnteredPickedAndSaved) {
       })
       .Then([] { PressAlt(Qt::Key_E); });
   RunWindow(QStringLiteral("true"));
-  ui::SetFileDialogHook(nullptr);
   EXPECT_EQ(
       Rows(QStringLiteral("SELECT * FROM assets")),
       QStringList{QStringLiteral("N|1|07/03/2011|N|N|N|Y|SPINNING WHEEL||||||||TOOLS|Mk II||Attic|"
@@ -464,14 +459,8 @@ TEST_F(AssetWindowTest, PictureShortcutAndCancelledDialog) {
   image.fill(Qt::green);
   ASSERT_TRUE(image.save(file));
   StoreAsset(QStringLiteral("ONE"), QString(), file);
-  QStringList titles, paths;
-  ui::SetFileDialogHook(
-      [&](const QString& title, const QString& path, const QList<ui::FileFilter>& filters) {
-        titles << title;
-        paths << path;
-        EXPECT_EQ(filters.size(), 3);
-        return QString();  // cancelled
-      });
+  FileDialogResponder dialogs;
+  dialogs.Answer(QString());  // cancelled
   MessageResponder none;
   ScriptedInput script;
   script.Then([] { PressAlt(Qt::Key_I); }).Then([&] {
@@ -481,9 +470,10 @@ TEST_F(AssetWindowTest, PictureShortcutAndCancelledDialog) {
     PressAlt(Qt::Key_E);
   });
   RunWindow(QStringLiteral("false"), QStringLiteral("1"));
-  ui::SetFileDialogHook(nullptr);
-  EXPECT_EQ(titles, QStringList{QStringLiteral("Select Asset/Item Image File")});
-  EXPECT_EQ(paths, QStringList{Folder() + QStringLiteral("Images/")});
+  ASSERT_EQ(dialogs.Calls().size(), 1u);
+  EXPECT_EQ(dialogs.Calls()[0].title, QStringLiteral("Select Asset/Item Image File"));
+  EXPECT_EQ(dialogs.Calls()[0].initialPath, Folder() + QStringLiteral("Images/"));
+  EXPECT_EQ(dialogs.Calls()[0].filters.size(), 3);
 }
 
 }  // namespace

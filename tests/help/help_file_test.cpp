@@ -5,15 +5,15 @@
 
 #include "help/help_subjects.h"
 #include "help/help_view.h"
+#include "store/text.h"
 #include "support/gui_test.h"
-#include "ui/text.h"
 
 namespace {
 
 QStringList ShippedHelpLines() {
   QFile file(QStringLiteral(QUENDALE_SOURCE_DIR "/data/AssetHelp.txt"));
   EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-  return ui::SplitLines(ui::DecodeText(file.readAll()));
+  return store::SplitLines(store::DecodeText(file.readAll()));
 }
 
 QString Heading(const QString& subject) {

@@ -10,9 +10,9 @@
 #include "help/help_subjects.h"
 #include "shell/app_state.h"
 #include "shell/window_conventions.h"
-#include "support/gui_test.h"
+#include "store/text.h"
+#include "support/register_fixture.h"
 #include "ui/events.h"
-#include "ui/text.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ const char kSample[] =
     "last line";
 
 TEST(SubjectLines, FollowTheHeadingAndMarkerRules) {
-  const QStringList lines = ui::SplitLines(QString::fromLatin1(kSample));
+  const QStringList lines = store::SplitLines(QString::fromLatin1(kSample));
   const struct {
     const char* subject;
     QStringList shown;

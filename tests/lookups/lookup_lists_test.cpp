@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "shell/app_state.h"
-#include "support/gui_test.h"
+#include "support/register_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "shell/app_state.h"
 #include "shell/window_conventions.h"
-#include "support/gui_test.h"
+#include "support/register_fixture.h"
 #include "ui/events.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 
 #include "shell/app_state.h"
-#include "support/gui_test.h"
+#include "support/register_fixture.h"
 #include "ui/window.h"
 
 namespace {

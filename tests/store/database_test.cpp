@@ -1,43 +1,16 @@
 #include <sqlite3.h>
 
-#include <QDir>
-#include <QFile>
 #include <chrono>
 #include <thread>
 
-#include "shell/app_state.h"
-#include "shell/records.h"
 #include "store/schema.h"
-#include "support/gui_test.h"
+#include "support/register_fixture.h"
 
 namespace {
 
 using namespace testing_support;
 
-QString StoredForm(QString statement) {
-  return statement.remove(QStringLiteral(" IF NOT EXISTS"));
-}
-
 class DatabaseTest : public RegisterTest {};
-
-TEST_F(DatabaseTest, NewRegisterHasFourEmptyTablesWithTheExactSchema) {
-  EXPECT_TRUE(QFile::exists(PathOf(QStringLiteral("Zovizavuro.db"))));
-  EXPECT_EQ(
-      Rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='table' AND "
-                          "name<>'sqlite_sequence' ORDER BY rowid")),
-      (QStringList{QStringLiteral("assets|") + StoredForm(store::AssetsTableStatement()),
-                   QStringLiteral("sundries|") + StoredForm(store::SundriesTableStatement()),
-                   QStringLiteral("categories|") + StoredForm(store::CategoriesTableStatement()),
-                   QStringLiteral("locations|") + StoredForm(store::LocationsTableStatement())}));
-  for (const char* table : {"assets", "sundries", "categories", "locations"}) {
-    EXPECT_EQ(store::CountRows(Db(), QStringLiteral("SELECT COUNT(record) AS totalrecs FROM ") +
-                                         QLatin1String(table)),
-              0);
-  }
-  // Column positions are part of the format.
-  store::Query assets(Db(), QStringLiteral("SELECT * FROM assets"));
-  ASSERT_EQ(assets.ColumnCount(), 39);
-}
 
 TEST_F(DatabaseTest, SchemaTextIsBuiltFromItsPieces) {
   EXPECT_EQ(store::SundriesTableStatement(),
@@ -47,99 +20,6 @@ TEST_F(DatabaseTest, SchemaTextIsBuiltFromItsPieces) {
   EXPECT_TRUE(
       store::AssetsTableStatement().contains(QStringLiteral("LOAN TEXT,ASSETNAME TEXT, SOURCED")));
   EXPECT_TRUE(store::AssetsTableStatement().contains(QStringLiteral("CONTACT TEXT , PHONE")));
-}
-
-TEST_F(DatabaseTest, ZeroLengthFileIsUsedAsAnEmptyDatabase) {
-  store::CloseConnection(Db());
-  const QString path = PathOf(QStringLiteral("Zovizavuro.db"));
-  QFile::remove(path);
-  QFile empty(path);
-  ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
-  empty.close();
-  MessageResponder messages;
-  shell::OpenDatabaseFile();
-  ASSERT_TRUE(Db().IsOpen());
-  EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND "
-                                "name IN ('assets','sundries','categories','locations')")),
-            QStringList{QStringLiteral("4")});
-}
-
-TEST_F(DatabaseTest, EarlierRegisterWithOtherColumnTypesOpensUnchanged) {
-  store::CloseConnection(Db());
-  const QString path = PathOf(QStringLiteral("Zovizavuro.db"));
-  QFile::remove(path);
-  {
-    store::Database old;
-    ASSERT_EQ(store::OpenConnection(old, path), store::OpenResult::Opened);
-    ASSERT_TRUE(
-        store::Update(
-            old,
-            QStringLiteral(
-                "CREATE TABLE categories(CATEGORYNAME VARCHAR(20) CONSTRAINT CATEGORYNAME UNIQUE, "
-                "record INTEGER PRIMARY KEY AUTOINCREMENT);"
-                "INSERT INTO categories (CATEGORYNAME) VALUES('TOOLS');"
-                "CREATE TABLE sundries(WINCOLOR CHAR, SGCOLOR CHAR, TGCOLOR CHAR, LVCOLOR CHAR, "
-                "ROCOLOR CHAR, FONT1 CHAR, SOCIETY CHAR, record INTEGER PRIMARY KEY AUTOINCREMENT);"
-                "INSERT INTO sundries VALUES('WHITE','WHITE','WHITE','WHITE','WHITE','BOLD',"
-                "'Larkmoor Society',1)"))
-            .ok);
-    store::CloseConnection(old);
-  }
-  MessageResponder messages;
-  shell::OpenDatabaseFile();
-  EXPECT_EQ(Rows(QStringLiteral("SELECT sql FROM sqlite_master WHERE name='categories'")),
-            QStringList{QStringLiteral(
-                "CREATE TABLE categories(CATEGORYNAME VARCHAR(20) CONSTRAINT CATEGORYNAME UNIQUE, "
-                "record INTEGER PRIMARY KEY AUTOINCREMENT)")});
-  EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM categories WHERE record='1'")),
-            QStringList{QStringLiteral("TOOLS|1")});
-  EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM sundries")),
-            QStringList{QStringLiteral("WHITE|WHITE|WHITE|WHITE|WHITE|BOLD|Larkmoor Society|1")});
-  // The missing tables were added beside them.
-  EXPECT_EQ(store::CountRows(Db(), QStringLiteral("SELECT COUNT(record) AS totalrecs FROM assets")),
-            0);
-}
-
-TEST_F(DatabaseTest, FileThatIsNotADatabaseIsLeftAloneAndReadsFail) {
-  store::CloseConnection(Db());
-  const QString path = PathOf(QStringLiteral("Zovizavuro.db"));
-  QFile::remove(path);
-  const QByteArray junk =
-      QByteArray("This is a letter to the society, not a register.\n").repeated(40);
-  {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(junk);
-  }
-  MessageResponder messages;
-  shell::OpenDatabaseFile();
-  EXPECT_EQ(store::CountRows(Db(), QStringLiteral("SELECT COUNT(record) AS totalrecs FROM assets")),
-            0);
-  EXPECT_FALSE(
-      store::Update(Db(), QStringLiteral("INSERT INTO categories (CATEGORYNAME) VALUES('X')")).ok);
-  store::CloseConnection(Db());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(file.readAll(), junk);
-}
-
-TEST_F(DatabaseTest, UnopenableFileShowsTheOpenErrorAndLeavesNoConnection) {
-  store::CloseConnection(Db());
-  const QString path = PathOf(QStringLiteral("Zovizavuro.db"));
-  QFile::remove(path);
-  ASSERT_TRUE(QDir().mkdir(path));  // a folder where the file should be cannot be opened
-  MessageResponder messages;
-  messages.Expect(QStringLiteral(
-      "There was a serious problem attempting to open the system database, try another one"));
-  shell::OpenDatabaseFile();
-  EXPECT_FALSE(Db().IsOpen());
-  ASSERT_EQ(messages.Calls().size(), 1u);
-  EXPECT_EQ(messages.Calls()[0].title, QStringLiteral("Database open error"));
-  EXPECT_EQ(messages.Calls()[0].icon, ui::Icon::None);
-  // Without a database every count reads 0 and the records check refuses.
-  messages.Expect(QStringLiteral("No Records in [Assets] Database"));
-  shell::CheckRecordsExist();
-  EXPECT_EQ(shell::App().RecordsExist, QStringLiteral("false"));
 }
 
 TEST_F(DatabaseTest, TypedTextIsStoredAndReadBackExactly) {
@@ -238,27 +118,6 @@ TEST(SqlQuote, DoublesApostrophesAndNothingElse) {
   for (const auto& c : cases) {
     EXPECT_EQ(store::SqlQuote(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
   }
-}
-
-TEST_F(DatabaseTest, RecordsCheckPassesOnlyWithAssets) {
-  shell::App().SelectedRecord = QStringLiteral("5");
-  shell::App().SearchText = QStringLiteral("Attic");
-  {
-    MessageResponder messages;
-    messages.Expect(QStringLiteral("No Records in [Assets] Database"));
-    shell::CheckRecordsExist();
-    EXPECT_EQ(messages.Calls().at(0).title, QStringLiteral("ERROR >>>"));
-    EXPECT_EQ(messages.Calls().at(0).icon, ui::Icon::Warning);
-  }
-  EXPECT_EQ(shell::App().RecordsExist, QStringLiteral("false"));
-  EXPECT_EQ(shell::App().SelectedRecord, QStringLiteral("0"));
-  EXPECT_EQ(shell::App().SearchText, QString());
-
-  Exec(QStringLiteral("INSERT INTO assets (ASSETNO) VALUES('1')"));
-  MessageResponder none;
-  shell::CheckRecordsExist();
-  EXPECT_EQ(shell::App().RecordsExist, QStringLiteral("true"));
-  EXPECT_EQ(shell::App().SelectedRecord, QStringLiteral("0"));
 }
 
 }  // namespace

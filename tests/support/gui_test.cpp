@@ -1,12 +1,12 @@
 #include "support/gui_test.h"
 
+#include <QDir>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/app_state.h"
-#include "shell/records.h"
 #include "ui/events.h"
 
 namespace testing_support {
@@ -116,46 +116,53 @@ QWidget* WindowTitled(const QString& title) {
   return nullptr;
 }
 
-void RegisterTest::SetUp() {
-  ASSERT_TRUE(dir_.isValid());
-  shell::ResetAppState(dir_.path());
-  shell::OpenDatabaseFile();
-  ASSERT_TRUE(shell::App().DatabaseId.IsOpen());
+FileDialogResponder::FileDialogResponder() {
+  ui::SetFileDialogHook([this](const QString& title, const QString& initialPath,
+                               const QList<ui::FileFilter>& filters) {
+    calls_.push_back({title, initialPath, filters});
+    if (answers_.empty()) {
+      ADD_FAILURE() << "unexpected file dialog: " << title.toStdString();
+      return QString();
+    }
+    QString answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+  });
 }
 
-void RegisterTest::TearDown() {
-  store::CloseConnection(shell::App().DatabaseId);
-  ui::SetWaitHook(nullptr);
-  ui::SetMessageHook(nullptr);
-  ui::DrainEvents();
+FileDialogResponder::~FileDialogResponder() {
+  ui::SetFileDialogHook(nullptr);
+  EXPECT_TRUE(answers_.empty()) << answers_.size() << " file dialog answers were never asked for";
 }
 
-QString RegisterTest::Folder() const {
-  return shell::App().ProgramFolder;
+FileDialogResponder& FileDialogResponder::Answer(const QString& path) {
+  answers_.push_back(path);
+  return *this;
 }
 
-QString RegisterTest::PathOf(const QString& name) const {
-  return Folder() + name;
+PrintResponder::PrintResponder(QString folder) : folder_(std::move(folder)) {
+  ui::SetPrintDialogHook([this](QPrinter& printer) {
+    jobNames_ << printer.docName();
+    if (!cancels_.empty()) {
+      cancels_.pop_front();
+      return false;
+    }
+    const QString path =
+        QDir(folder_).filePath(QStringLiteral("printed-%1.pdf").arg(printed_.size() + 1));
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printed_ << path;
+    return true;
+  });
 }
 
-store::Database& RegisterTest::Db() {
-  return shell::App().DatabaseId;
+PrintResponder::~PrintResponder() {
+  ui::SetPrintDialogHook(nullptr);
 }
 
-QStringList RegisterTest::Rows(const QString& sql) {
-  QStringList rows;
-  store::Query query(Db(), sql);
-  EXPECT_TRUE(query.Ok()) << sql.toStdString();
-  while (query.Next()) {
-    QStringList columns;
-    for (int i = 0; i < query.ColumnCount(); ++i) columns << query.Text(i);
-    rows << columns.join(QLatin1Char('|'));
-  }
-  return rows;
-}
-
-void RegisterTest::Exec(const QString& sql, const QStringList& params) {
-  ASSERT_TRUE(store::Update(Db(), sql, params).ok) << sql.toStdString();
+PrintResponder& PrintResponder::Cancel() {
+  cancels_.push_back(true);
+  return *this;
 }
 
 }  // namespace testing_support

@@ -1,17 +1,15 @@
 #pragma once
-// Headless test support: a scripted person at the keyboard, a responder for message boxes, and a
-// fresh register folder with its database for every test.
+// Headless test support: a scripted person at the keyboard and responders for message boxes, the
+// file dialog and the print dialog. Each responder removes its hook when it goes out of scope.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <deque>
 #include <functional>
 #include <vector>
 
-#include "store/database.h"
 #include "ui/dialogs.h"
 
 class QPushButton;
@@ -82,19 +80,43 @@ T* Find(QWidget* window, const QString& objectName) {
   return window ? window->findChild<T*>(objectName) : nullptr;
 }
 
-// A fresh register folder as ProgramFolder, fresh shared state and an open Zovizavuro.db.
-class RegisterTest : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-  QString Folder() const;
-  QString PathOf(const QString& name) const;
-  store::Database& Db();
-  // Runs `sql` and returns every row as texts joined by '|'.
-  QStringList Rows(const QString& sql);
-  void Exec(const QString& sql, const QStringList& params = {});
+// Answers the file-open dialog in order and records every one shown; a dialog with no answer
+// left fails the test and is cancelled. The hook goes with the responder.
+class FileDialogResponder {
+ public:
+  struct Call {
+    QString title;
+    QString initialPath;
+    QList<ui::FileFilter> filters;
+  };
+  FileDialogResponder();
+  ~FileDialogResponder();
+  // "" answers as Cancel does.
+  FileDialogResponder& Answer(const QString& path);
+  const std::vector<Call>& Calls() const { return calls_; }
 
-  QTemporaryDir dir_;
+ private:
+  std::deque<QString> answers_;
+  std::vector<Call> calls_;
+};
+
+// Answers the print dialog: each accepted dialog prints to the next file `pdfPath(n)` of the
+// test folder as a PDF; Cancel() makes the next dialog cancel. The hook goes with the responder.
+class PrintResponder {
+ public:
+  explicit PrintResponder(QString folder);
+  ~PrintResponder();
+  PrintResponder& Cancel();
+  // The PDF files printed so far, in order.
+  const QStringList& Printed() const { return printed_; }
+  // Document names of the jobs, accepted or not.
+  const QStringList& JobNames() const { return jobNames_; }
+
+ private:
+  QString folder_;
+  std::deque<bool> cancels_;
+  QStringList printed_;
+  QStringList jobNames_;
 };
 
 }  // namespace testing_support

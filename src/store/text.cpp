@@ -1,8 +1,8 @@
-#include "ui/text.h"
+#include "store/text.h"
 
 #include <QStringDecoder>
 
-namespace ui {
+namespace store {
 
 qint64 TextToInteger(const QString& text) {
   qsizetype i = 0;
@@ -49,4 +49,4 @@ QString TrimBlanks(const QString& text) {
   return text.mid(begin, end - begin);
 }
 
-}  // namespace ui
+}  // namespace store

@@ -1,4 +1,4 @@
-#include "shell/main_window.h"
+#include "app/main_window.h"
 
 #include <QImage>
 #include <QLabel>
@@ -8,7 +8,7 @@
 
 #include "shell/app_state.h"
 #include "shell/settings.h"
-#include "support/gui_test.h"
+#include "support/register_fixture.h"
 #include "ui/events.h"
 
 namespace {
@@ -16,7 +16,7 @@ namespace {
 using namespace testing_support;
 
 QAction* MenuAction(int command) {
-  for (QAction* title : shell::TheMainWindow().window.menuBar->actions()) {
+  for (QAction* title : app::TheMainWindow().window.menuBar->actions()) {
     for (QAction* item : title->menu()->actions()) {
       if (item->data().toInt() == command) return item;
     }
@@ -28,18 +28,18 @@ class MainWindowTest : public RegisterTest {
  protected:
   void OpenMain() {
     shell::LoadSettings();
-    ASSERT_TRUE(shell::OpenMainWindow());
+    ASSERT_TRUE(app::OpenMainWindow());
     QCoreApplication::processEvents();
   }
   void TearDown() override {
-    if (shell::TheMainWindow().window.frame) ui::DestroyWindow(shell::TheMainWindow().window);
+    if (app::TheMainWindow().window.frame) ui::DestroyWindow(app::TheMainWindow().window);
     RegisterTest::TearDown();
   }
 };
 
 TEST_F(MainWindowTest, MenuHoldsEveryCommandInOrder) {
   OpenMain();
-  const QMenuBar* bar = shell::TheMainWindow().window.menuBar;
+  const QMenuBar* bar = app::TheMainWindow().window.menuBar;
   QStringList shown;
   for (const QAction* title : bar->actions()) {
     shown << QStringLiteral("[") + title->text() + QStringLiteral("]");
@@ -72,7 +72,7 @@ TEST_F(MainWindowTest, FillsTheDesktopWithPictureTitleAndStatusBar) {
   Exec(QStringLiteral(
       "INSERT INTO sundries (WINCOLOR, SOCIETY) VALUES('WHITE', 'Larkmoor Mill Society')"));
   OpenMain();
-  const shell::MainWindow& main = shell::TheMainWindow();
+  const app::MainWindow& main = app::TheMainWindow();
   const shell::AppState& app = shell::App();
   EXPECT_EQ(main.window.frame->windowTitle(),
             QStringLiteral("Larkmoor Mill Society -----> ASSET/ITEMS MAIN WINDOW >>>"));
@@ -100,8 +100,8 @@ TEST_F(MainWindowTest, MissingOrBrokenPictureLeavesTheWindowEmpty) {
     }
     MessageResponder none;
     OpenMain();
-    EXPECT_TRUE(shell::TheMainWindow().picture->pixmap().isNull());
-    ui::DestroyWindow(shell::TheMainWindow().window);
+    EXPECT_TRUE(app::TheMainWindow().picture->pixmap().isNull());
+    ui::DestroyWindow(app::TheMainWindow().window);
   }
 }
 
@@ -115,11 +115,11 @@ TEST_F(MainWindowTest, InformationCommandsShowTheirMessages) {
         .Expect(QStringLiteral("No Backup/Restore Included With This Version\rSee Help File For "
                                "Details"));
     ScriptedInput script;
-    script.Then([] { MenuAction(shell::kHelpPrint)->trigger(); })
-        .Then([] { MenuAction(shell::kBackUpRestore)->trigger(); })
-        .Then([] { MenuAction(shell::kProgramClose)->trigger(); });
-    shell::RunMainWindow();
-    EXPECT_EQ(shell::TheMainWindow().window.frame, nullptr) << "Program Close ends the loop";
+    script.Then([] { MenuAction(app::kHelpPrint)->trigger(); })
+        .Then([] { MenuAction(app::kBackUpRestore)->trigger(); })
+        .Then([] { MenuAction(app::kProgramClose)->trigger(); });
+    app::RunMainWindow();
+    EXPECT_EQ(app::TheMainWindow().window.frame, nullptr) << "Program Close ends the loop";
     for (const auto& call : messages.Calls()) {
       EXPECT_EQ(call.title, QStringLiteral("INFORMATION >>>"));
       EXPECT_EQ(call.buttons, ui::Buttons::Ok);
@@ -133,7 +133,7 @@ TEST_F(MainWindowTest, InformationCommandsShowTheirMessages) {
     about = text.split(QLatin1Char('\r'));
     return ui::kOk;
   });
-  shell::RunMainCommand(shell::kAbout);
+  app::RunMainCommand(app::kAbout);
   ui::SetMessageHook(nullptr);
   ASSERT_EQ(about.size(), 4);
   EXPECT_EQ(about[0], QStringLiteral("QUENDALE"));
@@ -143,15 +143,15 @@ TEST_F(MainWindowTest, InformationCommandsShowTheirMessages) {
 }
 
 TEST_F(MainWindowTest, RecordCommandsStopWithoutAssets) {
-  const int checked[] = {shell::kSelectAsset,  shell::kSortedList,     shell::kLocationList,
-                         shell::kLastAsset,    shell::kFindAsset,      shell::kListReport,
-                         shell::kValuesReport, shell::kLocationReport, shell::kInsurerChange};
+  const int checked[] = {app::kSelectAsset,  app::kSortedList,     app::kLocationList,
+                         app::kLastAsset,    app::kFindAsset,      app::kListReport,
+                         app::kValuesReport, app::kLocationReport, app::kInsurerChange};
   for (int command : checked) {
     SCOPED_TRACE(command);
     shell::App().SelectedRecord = QStringLiteral("3");
     MessageResponder messages;
     messages.Expect(QStringLiteral("No Records in [Assets] Database"));
-    shell::RunMainCommand(command);
+    app::RunMainCommand(command);
     EXPECT_EQ(shell::App().RecordsExist, QStringLiteral("false"));
     EXPECT_EQ(shell::App().SelectedRecord, QStringLiteral("0"));
   }
@@ -160,9 +160,9 @@ TEST_F(MainWindowTest, RecordCommandsStopWithoutAssets) {
     int command;
     const char* title;
   } open[] = {
-      {shell::kNewAsset, "  ENTER/EDIT/VIEW/PRINT/DELETE ASSET/ITEM DETAILS >>>"},
-      {shell::kCategories, "  ENTER/VIEW HISTORICAL/MUSEUM CATEGORIES >>>"},
-      {shell::kLocations, "  ENTER/VIEW HISTORICAL/MUSEUM LOCATIONS >>>"},
+      {app::kNewAsset, "  ENTER/EDIT/VIEW/PRINT/DELETE ASSET/ITEM DETAILS >>>"},
+      {app::kCategories, "  ENTER/VIEW HISTORICAL/MUSEUM CATEGORIES >>>"},
+      {app::kLocations, "  ENTER/VIEW HISTORICAL/MUSEUM LOCATIONS >>>"},
   };
   for (const auto& o : open) {
     MessageResponder none;
@@ -172,7 +172,7 @@ TEST_F(MainWindowTest, RecordCommandsStopWithoutAssets) {
       EXPECT_EQ(shell::App().CallerContext, QStringLiteral("Menu"));
       PressAlt(Qt::Key_E);
     });
-    shell::RunMainCommand(o.command);
+    app::RunMainCommand(o.command);
   }
 }
 
@@ -191,7 +191,7 @@ TEST_F(MainWindowTest, LastAssetOpensTheAssetWindowOnTheNewestAsset) {
     EXPECT_EQ(shell::App().StepPosition, 2);
     PressAlt(Qt::Key_E);
   });
-  shell::RunMainCommand(shell::kLastAsset);
+  app::RunMainCommand(app::kLastAsset);
   EXPECT_EQ(shell::App().NewRecordMode, QStringLiteral("false"));
 }
 
@@ -199,9 +199,9 @@ TEST_F(MainWindowTest, CloseBoxEndsTheProgramWithoutAQuestion) {
   OpenMain();
   MessageResponder none;
   ScriptedInput script;
-  script.Then([] { CloseBox(shell::TheMainWindow().window.frame); });
-  shell::RunMainWindow();
-  EXPECT_EQ(shell::TheMainWindow().window.frame, nullptr);
+  script.Then([] { CloseBox(app::TheMainWindow().window.frame); });
+  app::RunMainWindow();
+  EXPECT_EQ(app::TheMainWindow().window.frame, nullptr);
 }
 
 TEST_F(MainWindowTest, ViewHelpFileOpensTheSubjectsAndAChildCloseBoxClosesTheChild) {
@@ -209,21 +209,21 @@ TEST_F(MainWindowTest, ViewHelpFileOpensTheSubjectsAndAChildCloseBoxClosesTheChi
   MessageResponder none;
   ScriptedInput script;
   QWidget* subjects = nullptr;
-  script.Then([] { MenuAction(shell::kViewHelp)->trigger(); })
+  script.Then([] { MenuAction(app::kViewHelp)->trigger(); })
       .Then([&] {
         subjects = WindowTitled(QStringLiteral("  HELP FILE SUBJECTS SELECTION >>>"));
         ASSERT_NE(subjects, nullptr);
         EXPECT_EQ(shell::App().CallerContext, QStringLiteral("MenuHelp"));
         // The main window's close box, while a child runs, is a close request for the child.
-        CloseBox(shell::TheMainWindow().window.frame);
+        CloseBox(app::TheMainWindow().window.frame);
       })
       .Then([&] {
         EXPECT_EQ(WindowTitled(QStringLiteral("  HELP FILE SUBJECTS SELECTION >>>")), nullptr);
-        ASSERT_NE(shell::TheMainWindow().window.frame, nullptr);
-        EXPECT_TRUE(shell::TheMainWindow().window.frame->isVisible());
-        MenuAction(shell::kProgramClose)->trigger();
+        ASSERT_NE(app::TheMainWindow().window.frame, nullptr);
+        EXPECT_TRUE(app::TheMainWindow().window.frame->isVisible());
+        MenuAction(app::kProgramClose)->trigger();
       });
-  shell::RunMainWindow();
+  app::RunMainWindow();
 }
 
 }  // namespace

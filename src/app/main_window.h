@@ -6,7 +6,7 @@
 
 class QLabel;
 
-namespace shell {
+namespace app {
 
 // Menu command numbers.
 enum MainCommand {
@@ -50,4 +50,4 @@ void RunMainWindow();
 // One menu command, as the loop runs it.
 void RunMainCommand(int command);
 
-}  // namespace shell
+}  // namespace app

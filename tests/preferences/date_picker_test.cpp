@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "shell/app_state.h"
-#include "support/gui_test.h"
+#include "support/register_fixture.h"
 
 namespace {
 

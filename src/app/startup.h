@@ -1,7 +1,7 @@
 #pragma once
 // Start-up and shut-down of the program.
 
-namespace shell {
+namespace app {
 
 // Everything after the instance guard: shared state, database, settings, main window and its
 // loop, then shut-down. Needs a QApplication. Always returns the exit code 0.
@@ -10,4 +10,4 @@ int RunProgram();
 // Destroys what is left, closes the database and lets the instance guard go.
 void ShutDown();
 
-}  // namespace shell
+}  // namespace app

@@ -3,13 +3,13 @@
 
 #include <QApplication>
 
-#include "shell/instance_guard.h"
-#include "shell/startup.h"
+#include "app/instance_guard.h"
+#include "app/startup.h"
 
 int main(int, char** argv) {
   // A second copy ends at once, before it shows anything or opens the database.
-  if (!shell::AcquireInstanceGuard()) return 0;
+  if (!app::AcquireInstanceGuard()) return 0;
   int qtArgc = 1;  // the command line is not read
   QApplication app(qtArgc, argv);
-  return shell::RunProgram();
+  return app::RunProgram();
 }

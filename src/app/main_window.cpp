@@ -1,4 +1,4 @@
-#include "shell/main_window.h"
+#include "app/main_window.h"
 
 #include <QLabel>
 #include <QMenuBar>
@@ -9,23 +9,20 @@
 #include "help/help_view.h"
 #include "lookups/lookup_lists.h"
 #include "shell/app_state.h"
+#include "shell/messages.h"
 #include "shell/records.h"
-#include "ui/dialogs.h"
 #include "ui/events.h"
 #include "ui/picture.h"
 
-namespace shell {
+namespace app {
 namespace {
 
 // The picture leaves room for the title bar, menu and status bar of a full-desktop window.
 constexpr int kPictureHeightAllowance = 90;
 
-void Information(const QString& text) {
-  ui::Message(QStringLiteral("INFORMATION >>>"), text, ui::Buttons::Ok, ui::Icon::Warning);
-}
-
 QPixmap LoadBackground(int width, int height) {
-  const QImage image = ui::LoadPicture(App().ProgramFolder + QLatin1String(kBackgroundPictureName));
+  const QImage image =
+      ui::LoadPicture(shell::App().ProgramFolder + QLatin1String(kBackgroundPictureName));
   if (image.isNull() || width <= 0 || height <= 0) return QPixmap();
   return QPixmap::fromImage(
       image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
@@ -37,14 +34,14 @@ void RunAssetWindowOnSelection() {
 }
 
 void RunLookupWindow(const lookups::LookupList& list) {
-  App().CallerContext = QStringLiteral("Menu");
+  shell::App().CallerContext = QStringLiteral("Menu");
   lookups::LookupWindow w;
   if (lookups::OpenLookupWindow(w, list)) lookups::RunLookupWindow(w);
 }
 
 bool RecordsCheck() {
-  CheckRecordsExist();
-  return App().RecordsExist == QLatin1String("true");
+  shell::CheckRecordsExist();
+  return shell::App().RecordsExist == shell::kTrue;
 }
 
 }  // namespace
@@ -55,7 +52,7 @@ MainWindow& TheMainWindow() {
 }
 
 bool OpenMainWindow() {
-  AppState& app = App();
+  shell::AppState& app = shell::App();
   MainWindow& main = TheMainWindow();
   const int width = app.DesktopWidth;
   const int height = app.DesktopHeight;
@@ -107,18 +104,18 @@ bool OpenMainWindow() {
 }
 
 void RunMainCommand(int command) {
-  AppState& app = App();
+  shell::AppState& app = shell::App();
   switch (command) {
     case kLastAsset:
       if (!RecordsCheck()) return;
       app.CallerContext = QStringLiteral("Menu");
-      app.NewRecordMode = QStringLiteral("false");
+      app.NewRecordMode = shell::kFalse;
       assets::SelectLastRecord();
       if (app.SelectedRecord != QLatin1String("0")) RunAssetWindowOnSelection();
       return;
     case kNewAsset:
       app.CallerContext = QStringLiteral("Menu");
-      app.NewRecordMode = QStringLiteral("true");
+      app.NewRecordMode = shell::kTrue;
       RunAssetWindowOnSelection();
       return;
     case kCategories:
@@ -148,19 +145,20 @@ void RunMainCommand(int command) {
       return;
     }
     case kHelpPrint:
-      Information(
+      shell::ShowInformation(
           QStringLiteral("Use Any Wordprocessor or Wordpad To Print Help File\rASCII Text [") +
           QLatin1String(help::kHelpFileName) +
           QStringLiteral("] Help File\rLocated In Working Directory/Folder"));
       return;
     case kAbout:
-      Information(QStringLiteral("QUENDALE\r") +
-                  QStringLiteral("Written by the QUENDALE developers for volunteer curators\r") +
-                  QStringLiteral("Version ") + app.VersionText +
-                  QStringLiteral("\rContact: quendale-support@example.org"));
+      shell::ShowInformation(
+          QStringLiteral("QUENDALE\r") +
+          QStringLiteral("Written by the QUENDALE developers for volunteer curators\r") +
+          QStringLiteral("Version ") + app.VersionText +
+          QStringLiteral("\rContact: quendale-support@example.org"));
       return;
     case kBackUpRestore:
-      Information(QStringLiteral(
+      shell::ShowInformation(QStringLiteral(
           "No Backup/Restore Included With This Version\rSee Help File For Details"));
       return;
     default:
@@ -181,4 +179,4 @@ void RunMainWindow() {
   main.picture = nullptr;
 }
 
-}  // namespace shell
+}  // namespace app

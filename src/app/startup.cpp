@@ -1,21 +1,21 @@
-#include "shell/startup.h"
+#include "app/startup.h"
 
 #include <QApplication>
 #include <QDir>
 
+#include "app/instance_guard.h"
+#include "app/main_window.h"
 #include "shell/app_state.h"
-#include "shell/instance_guard.h"
-#include "shell/main_window.h"
 #include "shell/records.h"
 #include "shell/settings.h"
 
-namespace shell {
+namespace app {
 
 int RunProgram() {
   QApplication::setQuitOnLastWindowClosed(false);
-  ResetAppState(QDir::currentPath());
-  OpenDatabaseFile();
-  LoadSettings();
+  shell::ResetAppState(QDir::currentPath());
+  shell::OpenDatabaseFile();
+  shell::LoadSettings();
   if (OpenMainWindow()) RunMainWindow();
   ShutDown();
   return 0;
@@ -23,7 +23,7 @@ int RunProgram() {
 
 void ShutDown() {
   ReleaseInstanceGuard();
-  store::CloseConnection(App().DatabaseId);
+  store::CloseConnection(shell::App().DatabaseId);
 }
 
-}  // namespace shell
+}  // namespace app

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace ui {
+namespace store {
 
 // The toolkit's text-to-number conversion: leading blanks and tabs skipped, an optional sign,
 // then decimal digits up to the first other character. No digits gives 0.
@@ -21,4 +21,4 @@ QStringList SplitLines(const QString& text);
 // Removes blanks (spaces) at both ends, nothing else.
 QString TrimBlanks(const QString& text);
 
-}  // namespace ui
+}  // namespace store

@@ -1,4 +1,4 @@
-#include "shell/instance_guard.h"
+#include "app/instance_guard.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace shell {
+namespace app {
 namespace {
 
 int guardFd = -1;
@@ -41,4 +41,4 @@ void ReleaseInstanceGuard() {
   guardFd = -1;
 }
 
-}  // namespace shell
+}  // namespace app

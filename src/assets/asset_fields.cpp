@@ -1,0 +1,81 @@
+#include "assets/asset_fields.h"
+
+#include "assets/asset_window.h"
+
+namespace assets {
+namespace {
+
+using W = AssetWindow;
+
+// clang-format off
+const AssetField kFields[] = {
+    {"DELETED"},
+    {"ASSETNO", &W::numberBox, "numberBox", {140, 10, 60, 25}, {.readOnly = true, .centred = true}, "Number", {10, 15, 90, 20}},
+    {"DATEIN", &W::dateAcquiredBox, "dateAcquiredBox", {330, 10, 90, 25}, {.centred = true}, "Date Acquired", {210, 15, 100, 20}},
+    {"NEW", &W::newBox, "newBox", {510, 10, 30, 25}, {.upper = true, .centred = true}, "New", {460, 15, 30, 20}},
+    {"USED", &W::usedBox, "usedBox", {600, 10, 30, 25}, {.upper = true, .centred = true}, "Used", {550, 15, 40, 20}},
+    {"GIFT", &W::giftBox, "giftBox", {690, 10, 30, 25}, {.upper = true, .centred = true}, "Gift", {650, 15, 40, 20}},
+    {"LOAN", &W::loanBox, "loanBox", {800, 10, 30, 25}, {.upper = true, .centred = true}, "Loan", {740, 15, 40, 20}},
+    {"ASSETNAME", &W::assetNameBox, "assetNameBox", {140, 40, 500, 25}, {.upper = true, .maxLength = 40}, "Asset Name", {10, 45, 90, 20}},
+    {"SOURCED", &W::sourcedFromBox, "sourcedFromBox", {140, 70, 450, 25}, {.upper = true, .maxLength = 35}, "Sourced From", {10, 75, 95, 20}},
+    {"ADDRESS", &W::addressBox, "addressBox", {140, 100, 450, 25}, {.upper = true, .maxLength = 35}, "Address", {10, 105, 70, 20}},
+    {"TOWNCITY", &W::townCityBox, "townCityBox", {140, 130, 450, 25}, {.upper = true, .maxLength = 35}, "Towm/City", {10, 135, 70, 20}},
+    {"PCODE", &W::postCodeBox, "postCodeBox", {740, 130, 60, 25}, {.digits = true, .centred = true, .maxLength = 5}, "Post/Zip Code", {620, 135, 100, 20}},
+    {"CONTACT", &W::contactBox, "contactBox", {140, 160, 500, 25}, {.maxLength = 40}, "Contact/Email", {10, 165, 100, 20}},
+    {"PHONE", &W::phoneBox, "phoneBox", {140, 190, 140, 25}, {.maxLength = 15}, "Phone", {10, 195, 90, 20}},
+    {"MOBILE", &W::mobileBox, "mobileBox", {360, 190, 140, 25}, {.maxLength = 15}, "Mobile", {290, 195, 70, 20}},
+    {"CATEGORY", &W::categoryBox, "categoryBox", {590, 190, 220, 25}, {.readOnly = true, .upper = true, .maxLength = 20}, "Category", {510, 195, 80, 20}},
+    {"MODELNO", &W::modelBox, "modelBox", {140, 220, 300, 25}, {.maxLength = 30}, "Model", {10, 225, 90, 20}},
+    {"SERIALNO", &W::serialNumberBox, "serialNumberBox", {140, 250, 300, 25}, {.maxLength = 30}, "Serial Number", {10, 255, 120, 20}},
+    {"LOCATION", &W::locationBox, "locationBox", {140, 280, 350, 25}, {.readOnly = true, .maxLength = 40}, "Location/Bin#", {10, 285, 100, 20}},
+    {"INITCOST", &W::originalCostBox, "originalCostBox", {140, 310, 120, 25}, {.maxLength = 12}, "Original Cost", {10, 315, 120, 20}},
+    {"REPCOST", &W::replacementBox, "replacementBox", {140, 340, 120, 25}, {.maxLength = 12}, "Replacement", {10, 345, 120, 20}},
+    {"INSVALUE", &W::insuredValueBox, "insuredValueBox", {140, 370, 120, 25}, {.maxLength = 12}, "Insured Value", {10, 375, 120, 20}},
+    {"INSURER", &W::insuredWithBox, "insuredWithBox", {140, 400, 350, 25}, {.maxLength = 35}, "Insured With", {10, 405, 90, 20}},
+    {"POLICYNO", &W::policyNumberBox, "policyNumberBox", {140, 430, 300, 25}, {.maxLength = 30}, "Policy Number", {10, 435, 110, 20}},
+    {"DISPOSAL", &W::disposalDetailsBox, "disposalDetailsBox", {140, 460, 350, 25}, {.maxLength = 35}, "Disposal Details", {10, 465, 120, 20}},
+    {"PICTURE", &W::pictureFileBox, "pictureFileBox", {140, 490, 670, 25}, {}, "Asset/Item File", {10, 495, 130, 20}},
+    {"LINE1", nullptr, "", {}, {.maxLength = 75}},
+    {"LINE2", nullptr, "", {}, {.maxLength = 75}},
+    {"LINE3", nullptr, "", {}, {.maxLength = 75}},
+    {"LINE4", nullptr, "", {}, {.maxLength = 75}},
+    {"LINE5", nullptr, "", {}, {.maxLength = 75}},
+    {"LINE6", nullptr, "", {}, {.maxLength = 75}},
+    {"LINE7", nullptr, "", {}, {.maxLength = 75}},
+    {"LINE8", nullptr, "", {}, {.maxLength = 75}},
+    {"LINE9", nullptr, "", {}, {.maxLength = 75}},
+    {"LINE10", nullptr, "", {}, {.maxLength = 75}},
+    {"LINE11", nullptr, "", {}, {.maxLength = 75}},
+    {"LINE12", nullptr, "", {}, {.maxLength = 75}},
+    {store::kAssetKeyColumn},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const AssetField> AssetFields() {
+  return kFields;
+}
+
+const AssetField* FieldOfColumn(const QString& column) {
+  for (const AssetField& field : kFields) {
+    if (column == QLatin1String(field.column)) return &field;
+  }
+  return nullptr;
+}
+
+QList<store::ColumnValue> SavedValues(const AssetWindow& w) {
+  QList<store::ColumnValue> values;
+  for (const AssetField& field : kFields) {
+    const QString column = QLatin1String(field.column);
+    if (column == QLatin1String(kDisposedColumn)) {
+      values.append({column, w.disposalDetailsBox->text().isEmpty() ? QStringLiteral("N")
+                                                                    : QStringLiteral("Y")});
+    } else if (field.box) {
+      values.append({column, (w.*field.box)->text()});
+    }
+  }
+  return values;
+}
+
+}  // namespace assets

@@ -1,0 +1,43 @@
+#pragma once
+// The asset field map: one row per column of the assets table, in table order, with the asset
+// window's box that shows it (member, object name, rectangle, options) and the caption beside
+// it. The window layout, loading, saving and the reports all read this one table.
+
+#include <QLineEdit>
+#include <QRect>
+#include <QString>
+#include <span>
+
+#include "store/asset_rows.h"
+#include "ui/window.h"
+
+namespace assets {
+
+struct AssetWindow;
+using AssetBox = QLineEdit* AssetWindow::*;
+
+struct AssetField {
+  const char* column;
+  AssetBox box = nullptr;  // none for DELETED, the memo lines and record
+  const char* boxName = "";
+  QRect rect;
+  ui::InputOptions options;
+  const char* caption = "";  // the label beside the box
+  QRect captionRect;
+};
+
+// Every column of the assets table, DELETED to record.
+std::span<const AssetField> AssetFields();
+
+// The field of `column`; nullptr for a column the program does not know.
+const AssetField* FieldOfColumn(const QString& column);
+
+// The column DELETED mirrors: an asset counts as disposed of when it has disposal details.
+inline constexpr const char kDisposalColumn[] = "DISPOSAL";
+inline constexpr const char kDisposedColumn[] = "DELETED";
+
+// The column values a save stores, from the window's boxes: every box's column, and DELETED
+// worked out from the disposal details.
+QList<store::ColumnValue> SavedValues(const AssetWindow& w);
+
+}  // namespace assets

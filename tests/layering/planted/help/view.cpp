@@ -1,0 +1,3 @@
+#include "help/view.h"
+#include "app/main_window.h"
+#include "shell/app_state.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "store/database.h"
+#include "assets/asset_window.h"

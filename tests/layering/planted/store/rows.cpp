@@ -1,0 +1,6 @@
+#include "store/rows.h"
+#include "ui/text.h"
+#include "shell/app_state.h"
+#include <QString>
+#include <QLineEdit>
+#include <QtGui/QImage>

@@ -1,0 +1,3 @@
+#include "ui/button.h"
+#include "ui/window.h"
+#include "store/database.h"

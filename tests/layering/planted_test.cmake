@@ -1,0 +1,35 @@
+# The layering check must fail on every kind of fault, naming each file and line.
+#   cmake -DCHECK=<check_layers.cmake> -DPLANTED=<tree> -DGUI_HEADER_DIRS=<dirs> -P planted_test.cmake
+
+cmake_minimum_required(VERSION 3.25)
+
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PLANTED} "-DGUI_HEADER_DIRS=${GUI_HEADER_DIRS}"
+          -P ${CHECK}
+  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(result EQUAL 0)
+  message(FATAL_ERROR "the check passed a tree with planted includes:\n${output}")
+endif()
+set(expected
+  "ui/button.cpp:3: the ui layer includes store/"
+  "store/rows.cpp:2: the store layer includes ui/"
+  "store/rows.cpp:3: the store layer includes shell/"
+  "store/rows.cpp:5: the store layer includes a Qt GUI header"
+  "store/rows.cpp:6: the store layer includes a Qt GUI header"
+  "shell/state.h:4: the shell layer includes assets/"
+  "help/view.cpp:2: the features layer includes app/"
+  "7 include(s) break the layering")
+foreach(text IN LISTS expected)
+  string(FIND "${output}" "${text}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the check did not report \"${text}\":\n${output}")
+  endif()
+endforeach()
+# What is allowed stays unreported.
+foreach(text "ui/button.cpp:2" "store/rows.cpp:4" "shell/state.h:3" "help/view.cpp:3" "app/main.cpp")
+  string(FIND "${output}" "${text}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "the check reported an allowed include (${text}):\n${output}")
+  endif()
+endforeach()
+message("the check found every planted include")

@@ -1,0 +1,30 @@
+#pragma once
+// A fresh register folder with its database for every test.
+
+#include <QTemporaryDir>
+
+#include "store/database.h"
+#include "support/gui_test.h"
+
+namespace testing_support {
+
+// A fresh register folder as ProgramFolder, fresh shared state and an open Zovizavuro.db. Tear-down
+// closes the database and removes every hook a test may have left behind.
+class RegisterTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  QString Folder() const;
+  QString PathOf(const QString& name) const;
+  store::Database& Db();
+  // Runs `sql` and returns every row as texts joined by '|'.
+  QStringList Rows(const QString& sql);
+  void Exec(const QString& sql, const QStringList& params = {});
+
+  QTemporaryDir dir_;
+};
+
+// Every row of `sql` on `db`, as texts joined by '|'.
+QStringList RowsOf(store::Database& db, const QString& sql);
+
+}  // namespace testing_support
