@@ -15,7 +15,7 @@ namespace assets {
 namespace {
 
 bool NoAssets(AssetWindow& w) {
-  if (store::CountAssets(shell::App().DatabaseId) != 0) return false;
+  if (store::AnyAssets(shell::App().DatabaseId)) return false;
   shell::ShowError(QStringLiteral("No Records in [Assets] Database"));
   w.dateAcquiredBox->setFocus();
   return true;
@@ -41,35 +41,32 @@ void ApplyButtonMode(AssetWindow& w) {
   w.forwardButton->setEnabled(existing);
 }
 
-void BuildSteppingList() {
-  shell::AppState& app = shell::App();
-  // Entry 0 is not used.
-  app.RecordNumbers = QStringList{QString()} + store::AssetRecordNumbers(app.DatabaseId);
-}
-
 void LocateSelectedRecord() {
   shell::AppState& app = shell::App();
-  BuildSteppingList();
-  const qsizetype found = app.RecordNumbers.indexOf(app.SelectedRecord, 1);
-  if (found > 0) app.StepPosition = qint32(found);
+  if (const int position = store::AssetRecordPosition(app.DatabaseId, app.SelectedRecord)) {
+    app.StepPosition = position;
+  }
 }
 
 void SelectLastRecord() {
   shell::AppState& app = shell::App();
-  if (store::CountAssets(app.DatabaseId) == 0) {
+  const std::optional<QString> last = store::LastAssetRecord(app.DatabaseId);
+  if (!last) {
     shell::ShowError(QStringLiteral("No Records in [Assets] Database"));
     app.SelectedRecord = QStringLiteral("0");
     return;
   }
-  BuildSteppingList();
-  app.StepPosition = qint32(app.RecordNumbers.size() - 1);
-  app.SelectedRecord = app.RecordNumbers.last();
+  app.SelectedRecord = *last;
+  LocateSelectedRecord();
   app.NewRecordMode = shell::kFalse;
 }
 
 void NextRecordNumber(AssetWindow& w) {
   shell::AppState& app = shell::App();
-  app.SelectedRecord = QString::number(store::NextAssetNumber(app.DatabaseId).value_or(1));
+  // A counter that cannot be read offers nothing rather than a number that may have been used:
+  // the save then takes the number itself.
+  const std::optional<qint64> next = store::NextAssetNumber(app.DatabaseId);
+  app.SelectedRecord = next ? QString::number(*next) : QString();
   w.numberBox->setText(app.SelectedRecord);
   w.dateAcquiredBox->setFocus();
   SetButtonMode(w, kNewRecordButtons);
@@ -78,16 +75,14 @@ void NextRecordNumber(AssetWindow& w) {
 bool ShowNextAsset(AssetWindow& w) {
   shell::AppState& app = shell::App();
   if (NoAssets(w)) return false;
-  BuildSteppingList();
-  const qsizetype last = app.RecordNumbers.size() - 1;
-  if (app.SelectedRecord == app.RecordNumbers.last()) {
+  const std::optional<QString> next = store::AssetRecordAfter(app.DatabaseId, app.SelectedRecord);
+  if (!next) {
     shell::ShowMessage(QStringLiteral("Last Asset Record On File"));
     w.dateAcquiredBox->setFocus();
     return false;
   }
-  if (app.StepPosition >= last) return false;
   ++app.StepPosition;
-  app.SelectedRecord = app.RecordNumbers[app.StepPosition];
+  app.SelectedRecord = *next;
   LoadAssetRecord(w);
   return true;
 }
@@ -95,21 +90,23 @@ bool ShowNextAsset(AssetWindow& w) {
 bool ShowPreviousAsset(AssetWindow& w) {
   shell::AppState& app = shell::App();
   if (NoAssets(w)) return false;
-  BuildSteppingList();
-  const bool isNew = app.NewRecordMode == shell::kTrue;
-  const bool isExisting = app.NewRecordMode == shell::kFalse;
-  if (isExisting && app.SelectedRecord == app.RecordNumbers.value(1)) {
-    shell::ShowMessage(QStringLiteral("First Asset Record On File"));
-    w.dateAcquiredBox->setFocus();
-    SetButtonMode(w, kExistingRecordButtons);
-    return false;
-  }
-  if (isNew) {
-    app.StepPosition = qint32(app.RecordNumbers.size() - 1);
-    app.SelectedRecord = app.RecordNumbers.last();
-  } else if (isExisting && app.StepPosition > 1) {
+  if (app.NewRecordMode == shell::kTrue) {
+    // From a new entry Back shows the last asset.
+    const std::optional<QString> last = store::LastAssetRecord(app.DatabaseId);
+    if (!last) return false;
+    app.SelectedRecord = *last;
+    LocateSelectedRecord();
+  } else if (app.NewRecordMode == shell::kFalse) {
+    const std::optional<QString> previous =
+        store::AssetRecordBefore(app.DatabaseId, app.SelectedRecord);
+    if (!previous) {
+      shell::ShowMessage(QStringLiteral("First Asset Record On File"));
+      w.dateAcquiredBox->setFocus();
+      SetButtonMode(w, kExistingRecordButtons);
+      return false;
+    }
     --app.StepPosition;
-    app.SelectedRecord = app.RecordNumbers[app.StepPosition];
+    app.SelectedRecord = *previous;
   } else {
     w.dateAcquiredBox->setFocus();
     return false;
@@ -129,19 +126,23 @@ void ClearAssetEntries(AssetWindow& w) {
 
 void SaveAssetRecord(AssetWindow& w) {
   shell::AppState& app = shell::App();
-  const QList<store::ColumnValue> values = SavedValues(w);
+  QList<store::ColumnValue> values = SavedValues(w);
   if (app.NewRecordMode == shell::kTrue) {
-    // `record` is bound to the offered number, so ASSETNO and record can never differ.
-    const store::ChangeResult result = store::InsertAssetRow(
-        app.DatabaseId, QList(values) << store::ColumnValue{QLatin1String(store::kAssetKeyColumn),
-                                                            app.SelectedRecord});
-    if (!result.ok) {
+    // The number is taken inside the insert's transaction: when another program has used the
+    // offered one meanwhile, the asset gets the next, and ASSETNO and record stay equal.
+    values.removeIf([](const store::ColumnValue& value) {
+      return value.column == QLatin1String(store::kAssetNumberColumn);
+    });
+    const std::optional<qint64> number = store::InsertNewAsset(app.DatabaseId, values);
+    if (!number) {
       shell::ShowMessage(
           QStringLiteral("New Asset Record Has Failed To Be Inserted Into Database"));
       w.dateAcquiredBox->setFocus();
       app.DataChanged = QString();
       return;
     }
+    app.SelectedRecord = QString::number(*number);
+    w.numberBox->setText(app.SelectedRecord);
     shell::ShowMessage(QStringLiteral("New Asset Record Has Been Inserted Into Database"));
     app.DataChanged = shell::kClear;
     SetButtonMode(w, kExistingRecordButtons);

@@ -44,7 +44,8 @@ void CheckDate() {
   shell::AppState& app = shell::App();
   app.ReplyCode = 0;
   const QString& date = app.WorkingDate;
-  if (date.size() < 10) {
+  // dd/mm/yyyy: other separators would store dates in mixed forms.
+  if (date.size() < 10 || date[2] != QLatin1Char('/') || date[5] != QLatin1Char('/')) {
     app.ReplyCode = -1;
     return;
   }

@@ -15,6 +15,7 @@
 #include "preferences/date_picker.h"
 #include "shell/app_state.h"
 #include "shell/change_detection.h"
+#include "shell/messages.h"
 #include "shell/window_conventions.h"
 #include "ui/dialogs.h"
 #include "ui/events.h"
@@ -82,9 +83,22 @@ void AddBoxesAndButtons(AssetWindow& w) {
   }
 }
 
+// Whenever the boxes show another asset, a new entry or what was just saved, leaving compares
+// them with that: DataChanged starts afresh, so no later edit is lost without a question.
 void RetakeOpenSnapshot() {
-  shell::App().WindowKey = shell::kAssetWindowKey;
+  shell::AppState& app = shell::App();
+  app.WindowKey = shell::kAssetWindowKey;
   shell::TakeOpenSnapshot();
+  app.DataChanged = QString();
+}
+
+// Whether the boxes differ from the open snapshot (blanks at either end ignored).
+bool EntriesChanged() {
+  shell::AppState& app = shell::App();
+  app.WindowKey = shell::kAssetWindowKey;
+  shell::TakeExitSnapshot();
+  shell::CompareSnapshots();
+  return app.DataChanged == shell::kTrue;
 }
 
 void ChoosePictureFile(AssetWindow& w, const QString& title) {
@@ -104,8 +118,11 @@ void ChoosePictureFile(AssetWindow& w, const QString& title) {
 
 // The save step of Save and of Yes to the leaving question.
 void CheckAndSave(AssetWindow& w) {
+  shell::AppState& app = shell::App();
   CheckAssetEntries(w);
-  if (shell::App().RecordsExist == shell::kTrue) SaveAssetRecord(w);
+  if (app.RecordsExist != shell::kTrue) return;
+  SaveAssetRecord(w);
+  if (app.DataChanged == shell::kClear) RetakeOpenSnapshot();
 }
 
 // Runs one command; returns true when the window is to close.
@@ -134,22 +151,26 @@ bool RunAssetCommand(AssetWindow& w, const ui::Event& e, const shell::LeaveCheck
       break;
     }
     case kBack:
+      // A typed new entry is not thrown away without a question.
+      if (app.NewRecordMode == shell::kTrue && EntriesChanged() &&
+          shell::Confirm(QLatin1String(shell::kSaveRecordQuestion)) == ui::kYes) {
+        CheckAndSave(w);
+        w.dateAcquiredBox->setFocus();
+        break;
+      }
       if (ShowPreviousAsset(w)) RetakeOpenSnapshot();
       w.dateAcquiredBox->setFocus();
       break;
-    case kForward: {
-      const bool loaded = ShowNextAsset(w);
-      if (fromButton) {
-        // The button shows the asset as stored, also when it was already the last one.
-        LoadAssetRecord(w);
-        w.numberBox->setText(app.SelectedRecord);
-        app.AssetButtonMode = kExistingRecordButtons;
-        ApplyButtonMode(w);
+    case kForward:
+      if (ShowNextAsset(w)) {
+        if (fromButton) {
+          app.AssetButtonMode = kExistingRecordButtons;
+          ApplyButtonMode(w);
+        }
+        RetakeOpenSnapshot();
       }
-      if (loaded || fromButton) RetakeOpenSnapshot();
       w.dateAcquiredBox->setFocus();
       break;
-    }
     case kSave:
       CheckAndSave(w);
       break;
@@ -157,7 +178,7 @@ bool RunAssetCommand(AssetWindow& w, const ui::Event& e, const shell::LeaveCheck
       app.NewRecordMode = shell::kTrue;
       ClearAssetEntries(w);
       NextRecordNumber(w);
-      app.DataChanged = shell::kClear;
+      RetakeOpenSnapshot();
       w.dateAcquiredBox->setFocus();
       break;
     case kClear:
@@ -202,8 +223,7 @@ bool OpenAssetWindow(AssetWindow& w) {
        .height = 630,
        .help = true,
        .prompt = QStringLiteral(">>>>>") + app.ReadOnlyColourName +
-                 QStringLiteral(" BOX = UNABLE To ENTER/EDIT Data"),
-       .showWorkingDate = true});
+                 QStringLiteral(" BOX = UNABLE To ENTER/EDIT Data")});
   w.window.frame->setObjectName(QStringLiteral("assetWindow"));
   for (const AssetField& field : AssetFields()) {
     if (field.box) shell::TextLabel(w.window, field.captionRect, QLatin1String(field.caption));

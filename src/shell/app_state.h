@@ -76,7 +76,6 @@ struct AppState {
 
   // Shared lists; index 0 is not used by the lists indexed from 1.
   QStringList HelpSubjectsArray;
-  QStringList RecordNumbers;
   QStringList ReportLines;
   QMap<QString, QStringList> OpenSnapshot;
   QMap<QString, QStringList> ExitSnapshot;

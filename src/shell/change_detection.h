@@ -35,13 +35,16 @@ void CompareSnapshots();
 // What the run step does first in a window with change detection.
 void BeginChangeDetection(const QString& key);
 
+// The question of a leave check that found a change.
+inline constexpr char kSaveRecordQuestion[] = "Data Changed..Save Record Now?\rAre You Sure?.";
+
 struct LeaveCheck {
   QString key;
   // The colours window's entry check; false keeps the window open.
   std::function<bool()> entryCheck;
   // The window's save step; returns true when the window is to close after it.
   std::function<bool()> save;
-  QString question = QStringLiteral("Data Changed..Save Record Now?\rAre You Sure?.");
+  QString question = QLatin1String(kSaveRecordQuestion);
 };
 
 // The leave check of Exit and the close box: true when the window may close.

@@ -18,8 +18,7 @@ ui::Window OpenStandardWindow(const WindowSpec& spec) {
     ui::AddShortcut(window, QKeySequence(Qt::Key_F1), kHelpCommand);
   }
   if (spec.statusBar) {
-    ui::AddStatusBar(window, spec.prompt,
-                     spec.showWorkingDate ? app.WorkingDate : app.StatusBarDate);
+    ui::AddStatusBar(window, spec.prompt, app.StatusBarDate);
   }
   ui::SetBackground(window.frame, app.WindowColour);
   ui::SetBackground(window.client, app.WindowColour);

@@ -26,7 +26,6 @@ struct WindowSpec {
   bool help = false;  // a "&Menu" menu with "&Help", and F1
   QString prompt;     // first status field
   bool statusBar = true;
-  bool showWorkingDate = false;  // second status field shows WorkingDate, not StatusBarDate
 };
 
 // Builds the window hidden, with its menu, status bar and background.

@@ -17,8 +17,21 @@ QStringList Values(const QList<ColumnValue>& values) {
 
 }  // namespace
 
+// The single value of a one-column query; nullopt for no row, NULL or a failure.
+std::optional<QString> OneValue(Database& db, const QString& sql, const QStringList& params = {}) {
+  Query query(db, sql, params);
+  if (!query.Next()) return std::nullopt;
+  const QString value = query.Text(0);
+  if (value.isEmpty()) return std::nullopt;
+  return value;
+}
+
 int CountAssets(Database& db) {
   return CountRows(db, QStringLiteral("SELECT COUNT(record) AS totalrecs FROM assets"));
+}
+
+bool AnyAssets(Database& db) {
+  return OneValue(db, QStringLiteral("SELECT 1 FROM assets LIMIT 1")).has_value();
 }
 
 std::optional<AssetRow> ReadAssetRow(Database& db, const QString& record) {
@@ -35,6 +48,22 @@ ChangeResult InsertAssetRow(Database& db, const QList<ColumnValue>& values) {
                 QStringLiteral("INSERT INTO assets (") + Columns(values).join(QLatin1Char(',')) +
                     QStringLiteral(") VALUES(") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
                 Values(values));
+}
+
+std::optional<qint64> InsertNewAsset(Database& db, const QList<ColumnValue>& values) {
+  // IMMEDIATE takes the write lock at once, so no other program can take the number between
+  // reading the counter and the insert.
+  if (!Update(db, QStringLiteral("BEGIN IMMEDIATE")).ok) return std::nullopt;
+  const std::optional<qint64> number = NextAssetNumber(db);
+  if (number) {
+    const QString text = QString::number(*number);
+    const ChangeResult inserted =
+        InsertAssetRow(db, QList(values) << ColumnValue{QLatin1String(kAssetNumberColumn), text}
+                                         << ColumnValue{QLatin1String(kAssetKeyColumn), text});
+    if (inserted.ok && Update(db, QStringLiteral("COMMIT")).ok) return number;
+  }
+  Update(db, QStringLiteral("ROLLBACK"));
+  return std::nullopt;
 }
 
 ChangeResult UpdateAssetRow(Database& db, const QString& record, const QList<ColumnValue>& values) {
@@ -54,19 +83,37 @@ ChangeResult DeleteAssetRow(Database& db, const QString& record) {
   return Update(db, QStringLiteral("DELETE FROM assets WHERE record=?"), {record});
 }
 
-QStringList AssetRecordNumbers(Database& db) {
-  QStringList numbers;
-  Query query(db, QStringLiteral("SELECT record FROM assets ORDER BY record"));
-  while (query.Next()) numbers << query.Text(0);
-  return numbers;
-}
-
 std::optional<qint64> NextAssetNumber(Database& db) {
   Query query(db, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name='assets'"));
-  if (!query.Ok()) return std::nullopt;
   qint64 next = 1;
   while (query.Next()) next = query.Text(0).toLongLong() + 1;
+  if (query.Failed()) return std::nullopt;
   return next;
+}
+
+std::optional<QString> FirstAssetRecord(Database& db) {
+  return OneValue(db, QStringLiteral("SELECT min(record) FROM assets"));
+}
+
+std::optional<QString> LastAssetRecord(Database& db) {
+  return OneValue(db, QStringLiteral("SELECT max(record) FROM assets"));
+}
+
+std::optional<QString> AssetRecordAfter(Database& db, const QString& record) {
+  return OneValue(db, QStringLiteral("SELECT min(record) FROM assets WHERE record>CAST(? AS INTEGER)"), {record});
+}
+
+std::optional<QString> AssetRecordBefore(Database& db, const QString& record) {
+  return OneValue(db, QStringLiteral("SELECT max(record) FROM assets WHERE record<CAST(? AS INTEGER)"), {record});
+}
+
+int AssetRecordPosition(Database& db, const QString& record) {
+  return OneValue(db,
+                  QStringLiteral("SELECT count(*) FROM assets WHERE record<=?1 AND "
+                                 "EXISTS(SELECT 1 FROM assets WHERE record=?1)"),
+                  {record})
+      .value_or(QString())
+      .toInt();
 }
 
 }  // namespace store

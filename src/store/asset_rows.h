@@ -15,6 +15,8 @@
 namespace store {
 
 inline constexpr const char kAssetKeyColumn[] = "record";
+// The asset number shown to the person; an asset entered by the program has it equal to record.
+inline constexpr const char kAssetNumberColumn[] = "ASSETNO";
 
 // One stored asset: column name to text ("" for NULL). Columns another tool added are kept.
 using AssetRow = QHash<QString, QString>;
@@ -24,20 +26,32 @@ struct ColumnValue {
   QString value;
 };
 
-// "SELECT COUNT(record) AS totalrecs FROM assets"; 0 when the count fails.
+// "SELECT COUNT(record) AS totalrecs FROM assets"; 0 when the count fails. It reads every row:
+// where only "any at all?" matters, AnyAssets answers from the first.
 int CountAssets(Database& db);
+bool AnyAssets(Database& db);
 
 // The asset whose record is `record`; nullopt when there is none or the read fails.
 std::optional<AssetRow> ReadAssetRow(Database& db, const QString& record);
 
 // Inserts one asset with `values` (the key among them when the caller chooses it).
 ChangeResult InsertAssetRow(Database& db, const QList<ColumnValue>& values);
+// Inserts a new asset under the next number of the AUTOINCREMENT counter, read in the same
+// transaction, with ASSETNO and record both that number; `values` name neither. The number taken,
+// or nullopt when nothing was stored (the register stayed locked, or a write failed).
+std::optional<qint64> InsertNewAsset(Database& db, const QList<ColumnValue>& values);
 // Writes `values` into the asset `record`; `changes` is 0 when there is no such asset.
 ChangeResult UpdateAssetRow(Database& db, const QString& record, const QList<ColumnValue>& values);
 ChangeResult DeleteAssetRow(Database& db, const QString& record);
 
-// Every record number in ascending order.
-QStringList AssetRecordNumbers(Database& db);
+// Stepping by keyed queries: the lowest and highest record, the nearest one after or before
+// `record`; nullopt when there is none (or the read fails).
+std::optional<QString> FirstAssetRecord(Database& db);
+std::optional<QString> LastAssetRecord(Database& db);
+std::optional<QString> AssetRecordAfter(Database& db, const QString& record);
+std::optional<QString> AssetRecordBefore(Database& db, const QString& record);
+// Where `record` stands in ascending order, from 1; 0 when there is no such asset.
+int AssetRecordPosition(Database& db, const QString& record);
 
 // The number the next inserted asset gets from the table's AUTOINCREMENT counter: one past the
 // highest number ever used, 1 in a table never written to; nullopt when it cannot be read.

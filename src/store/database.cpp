@@ -56,7 +56,9 @@ Query::Query(Database& db, const QString& sql, const QStringList& params) {
       !statement_ || !BindAll(statement_, params)) {
     sqlite3_finalize(statement_);
     statement_ = nullptr;
+    return;
   }
+  failed_ = false;
 }
 
 Query::~Query() {
@@ -64,7 +66,11 @@ Query::~Query() {
 }
 
 bool Query::Next() {
-  return statement_ && sqlite3_step(statement_) == SQLITE_ROW;
+  if (!statement_ || failed_) return false;
+  const int rc = sqlite3_step(statement_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc != SQLITE_DONE) failed_ = true;
+  return false;
 }
 
 QString Query::Text(int position) const {

@@ -35,7 +35,10 @@ class Query {
   Query& operator=(const Query&) = delete;
 
   bool Ok() const { return statement_ != nullptr; }
+  // The next row; false at the end and on a failure, which Failed() then tells.
   bool Next();
+  // The statement could not be prepared, or a step failed (a lock held past the busy time-out).
+  bool Failed() const { return failed_; }
   // Text of the column at 0-based `position` of the current row; "" for NULL.
   QString Text(int position) const;
   int ColumnCount() const;
@@ -43,6 +46,7 @@ class Query {
 
  private:
   sqlite3_stmt* statement_ = nullptr;
+  bool failed_ = true;
 };
 
 // What a change did.

@@ -21,6 +21,15 @@ qint64 TextToInteger(const QString& text) {
 }
 
 QString DecodeText(const QByteArray& bytes) {
+  // Most texts are plain ASCII, which reads the same either way; only the rest needs a decoder.
+  bool ascii = true;
+  for (const char c : bytes) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      ascii = false;
+      break;
+    }
+  }
+  if (ascii) return QString::fromLatin1(bytes);
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = utf8.decode(bytes);
   if (!utf8.hasError()) return text;

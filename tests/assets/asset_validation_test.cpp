@@ -11,10 +11,11 @@ TEST(CheckDate, FollowsTheCalendar) {
     const char* date;
     bool valid;
   } cases[] = {
-      {"29/02/2012", true},  {"29/02/2000", true},  {"31/12/1999", true},  {"01-01-2010", true},
-      {"31/04/2010", false}, {"30/02/2012", false}, {"29/02/2011", false}, {"29/02/1900", false},
-      {"1/1/2010", false},   {"32/01/2010", false}, {"12/13/2010", false}, {"00/01/2010", false},
-      {"01/00/2010", false}, {"ab/01/2010", false}, {"01/01/abcd", false}, {"", false},
+      {"29/02/2012", true},  {"29/02/2000", true},  {"31/12/1999", true},  {"01-01-2010", false},
+      {"01.01.2010", false}, {"01/01-2010", false}, {"01'02'2003", false}, {"31/04/2010", false},
+      {"30/02/2012", false}, {"29/02/2011", false}, {"29/02/1900", false}, {"1/1/2010", false},
+      {"32/01/2010", false}, {"12/13/2010", false}, {"00/01/2010", false}, {"01/00/2010", false},
+      {"ab/01/2010", false}, {"01/01/abcd", false}, {"", false},
   };
   for (const auto& c : cases) {
     shell::App().WorkingDate = QLatin1String(c.date);

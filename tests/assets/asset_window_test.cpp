@@ -169,7 +169,8 @@ TEST_F(AssetWindowTest, SteppingSkipsRemovedNumbersAndStopsAtTheEnds) {
   MessageResponder messages;
   messages.Expect(QStringLiteral("First Asset Record On File"))
       .Expect(QStringLiteral("Last Asset Record On File"))
-      .Expect(QStringLiteral("Last Asset Record On File"));
+      .Expect(QStringLiteral("Last Asset Record On File"))
+      .Expect(kQuestion, ui::kNo);
   const auto shows = [this](const char* name) {
     return [this, name] {
       EXPECT_EQ(w.assetNameBox->text(), QLatin1String(name));
@@ -200,7 +201,7 @@ TEST_F(AssetWindowTest, SteppingSkipsRemovedNumbersAndStopsAtTheEnds) {
       })
       .Then([&] {
         shows("FIVE")();
-        // On the last asset, Alt+F keeps unsaved edits, the button reloads the stored asset.
+        // On the last asset, Alt+F and the button both keep unsaved edits.
         w.assetNameBox->setText(QStringLiteral("FIVE EDITED"));
         PressAlt(Qt::Key_F);
       })
@@ -209,8 +210,9 @@ TEST_F(AssetWindowTest, SteppingSkipsRemovedNumbersAndStopsAtTheEnds) {
         Click(w.forwardButton);
       })
       .Then([&] {
-        shows("FIVE")();
-        PressAlt(Qt::Key_E);  // nothing changed since the last load: no question
+        EXPECT_EQ(w.assetNameBox->text(), QStringLiteral("FIVE EDITED"));
+        EXPECT_EQ(w.numberBox->text(), QStringLiteral("5"));
+        PressAlt(Qt::Key_E);  // the edit is asked about
       });
   shell::App().CallerContext = QStringLiteral("Menu");
   assets::SelectLastRecord();
@@ -254,8 +256,7 @@ TEST_F(AssetWindowTest, YesToTheQuestionChecksSavesAndStays) {
       })
       .Then([&] {
         EXPECT_TRUE(w.window.frame->isVisible()) << "a save keeps the window open";
-        w.assetNameBox->setText(QStringLiteral("edited after the save"));
-        PressAlt(Qt::Key_E);  // closes without asking again
+        PressAlt(Qt::Key_E);  // nothing changed since the save: closes
       });
   RunWindow(QStringLiteral("false"), QStringLiteral("1"));
   EXPECT_EQ(StoredNames(), QStringList{QStringLiteral("1:ONE CHAIR")});
@@ -263,7 +264,8 @@ TEST_F(AssetWindowTest, YesToTheQuestionChecksSavesAndStays) {
 
 TEST_F(AssetWindowTest, ShortcutsFollowTheirButtonsAndBoxes) {
   StoreAsset(QStringLiteral("ONE"));
-  MessageResponder none;
+  MessageResponder messages;
+  messages.Expect(kQuestion, ui::kNo);
   ScriptedInput script;
   script
       .Then([&] {
@@ -297,7 +299,7 @@ TEST_F(AssetWindowTest, ShortcutsFollowTheirButtonsAndBoxes) {
         EXPECT_EQ(w.numberBox->text(), QStringLiteral("2"));
         EXPECT_EQ(w.assetNameBox->text(), QString());
         TypeInto(w.assetNameBox, QStringLiteral("UNSAVED"));
-        PressAlt(Qt::Key_E);  // after New the window closes without a question
+        PressAlt(Qt::Key_E);  // a typed new entry is asked about
       });
   RunWindow(QStringLiteral("true"));
   EXPECT_EQ(StoredNames(), QStringList{QStringLiteral("1:ONE")});
@@ -384,8 +386,6 @@ TEST_F(AssetWindowTest, AwkwardTextIsStoredAndReadBackExactly) {
         }
         w.assetNameBox->setText(awkward.left(40));
         entered.insert(w.assetNameBox->objectName(), w.assetNameBox->text());
-        w.dateAcquiredBox->setText(QStringLiteral("01'02'2003"));  // separators are not read
-        entered.insert(w.dateAcquiredBox->objectName(), w.dateAcquiredBox->text());
         PressAlt(Qt::Key_S);
       })
       .Then([] { PressAlt(Qt::Key_E); });

@@ -1,5 +1,7 @@
 #include "store/asset_rows.h"
 
+#include <sqlite3.h>
+
 #include "support/register_fixture.h"
 
 namespace {
@@ -58,18 +60,63 @@ TEST_F(AssetRowsTest, ChangesToAMissingAssetChangeNothing) {
 
 TEST_F(AssetRowsTest, NumbersFollowTheCounterAndAreNeverReused) {
   EXPECT_EQ(store::NextAssetNumber(Db()), 1);
-  EXPECT_TRUE(store::AssetRecordNumbers(Db()).isEmpty());
-  for (const char* name : {"A", "B", "C", "D"}) ASSERT_TRUE(Insert(QLatin1String(name)).ok);
-  ASSERT_EQ(store::DeleteAssetRow(Db(), QStringLiteral("4")).changes, 1);
-  ASSERT_EQ(store::DeleteAssetRow(Db(), QStringLiteral("2")).changes, 1);
-  EXPECT_EQ(store::AssetRecordNumbers(Db()),
-            (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+  EXPECT_FALSE(store::AnyAssets(Db()));
+  EXPECT_FALSE(store::LastAssetRecord(Db()).has_value());
+  for (const char* name : {"A", "B", "C", "D", "E"}) ASSERT_TRUE(Insert(QLatin1String(name)).ok);
+  for (const char* gone : {"5", "3", "1"}) {
+    ASSERT_EQ(store::DeleteAssetRow(Db(), QLatin1String(gone)).changes, 1);
+  }
+  EXPECT_TRUE(store::AnyAssets(Db()));
   EXPECT_EQ(store::CountAssets(Db()), 2);
-  EXPECT_EQ(store::NextAssetNumber(Db()), 5) << "the highest number ever used was 4";
+  EXPECT_EQ(store::FirstAssetRecord(Db()), QStringLiteral("2"));
+  EXPECT_EQ(store::LastAssetRecord(Db()), QStringLiteral("4"));
+  // Stepping skips the numbers of deleted rows, also from a number that is gone itself.
+  const struct {
+    const char* from;
+    std::optional<QString> after, before;
+    int position;
+  } steps[] = {
+      {"2", QStringLiteral("4"), std::nullopt, 1},
+      {"3", QStringLiteral("4"), QStringLiteral("2"), 0},
+      {"4", std::nullopt, QStringLiteral("2"), 2},
+      {"", QStringLiteral("2"), std::nullopt, 0},  // no number reads as 0
+  };
+  for (const auto& step : steps) {
+    const QString from = QLatin1String(step.from);
+    EXPECT_EQ(store::AssetRecordAfter(Db(), from), step.after) << step.from;
+    EXPECT_EQ(store::AssetRecordBefore(Db(), from), step.before) << step.from;
+    EXPECT_EQ(store::AssetRecordPosition(Db(), from), step.position) << step.from;
+  }
+  EXPECT_EQ(store::NextAssetNumber(Db()), 6) << "the highest number ever used was 5";
   // A number chosen by the caller that is taken is refused, and the row is not changed.
-  EXPECT_FALSE(Insert(QStringLiteral("E"), QStringLiteral("3")).ok);
-  EXPECT_EQ(Rows(QStringLiteral("SELECT ASSETNAME FROM assets WHERE record=3")),
-            QStringList{QStringLiteral("C")});
+  EXPECT_FALSE(Insert(QStringLiteral("F"), QStringLiteral("4")).ok);
+  EXPECT_EQ(Rows(QStringLiteral("SELECT ASSETNAME FROM assets WHERE record=4")),
+            QStringList{QStringLiteral("D")});
+}
+
+TEST_F(AssetRowsTest, NewAssetTakesTheNextNumberAtTheMomentItIsStored) {
+  const QList<store::ColumnValue> values = {{QStringLiteral("ASSETNAME"), QStringLiteral("LAMP")}};
+  EXPECT_EQ(store::InsertNewAsset(Db(), values), 1);
+  // Another program adds and removes assets; a number it used is never taken again.
+  store::Database other;
+  ASSERT_EQ(store::OpenConnection(other, PathOf(QStringLiteral("Zovizavuro.db"))),
+            store::OpenResult::Opened);
+  ASSERT_TRUE(store::Update(other, QStringLiteral("INSERT INTO assets (ASSETNO) VALUES('2');"
+                                                  "INSERT INTO assets (ASSETNO) VALUES('3');"
+                                                  "DELETE FROM assets WHERE record=3"))
+                  .ok);
+  EXPECT_EQ(store::InsertNewAsset(Db(), values), 4);
+  EXPECT_EQ(Rows(QStringLiteral("SELECT ASSETNO, ASSETNAME, record FROM assets WHERE record<>2")),
+            (QStringList{QStringLiteral("1|LAMP|1"), QStringLiteral("4|LAMP|4")}));
+
+  // While the other program holds the register, nothing is stored and the transaction is gone.
+  ASSERT_TRUE(store::Update(other, QStringLiteral("BEGIN EXCLUSIVE")).ok);
+  sqlite3_busy_timeout(Db().handle, 50);
+  EXPECT_EQ(store::InsertNewAsset(Db(), values), std::nullopt);
+  EXPECT_EQ(store::NextAssetNumber(Db()), std::nullopt) << "a locked counter is not read as 1";
+  ASSERT_TRUE(store::Update(other, QStringLiteral("ROLLBACK")).ok);
+  store::CloseConnection(other);
+  EXPECT_EQ(store::InsertNewAsset(Db(), values), 5);
 }
 
 }  // namespace
