@@ -2,14 +2,30 @@
 // folder it is started from and takes no arguments.
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/instance_guard.h"
 #include "app/startup.h"
 
+namespace {
+
+// While the toolkit starts, its only fatal failure is finding no display to show windows on;
+// say that in one line instead of a core dump and the toolkit's plugin advice.
+void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString&) {
+  if (type != QtFatalMsg) return;
+  std::fputs("QUENDALE needs a graphical desktop: no display found\n", stderr);
+  std::_Exit(1);
+}
+
+}  // namespace
+
 int main(int, char** argv) {
   // A second copy ends at once, before it shows anything or opens the database.
-  if (!app::AcquireInstanceGuard()) return 0;
+  if (app::AcquireInstanceGuard() == app::GuardResult::HeldByAnother) return 0;
   int qtArgc = 1;  // the command line is not read
-  QApplication app(qtArgc, argv);
+  const QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
+  QApplication application(qtArgc, argv);
+  qInstallMessageHandler(previous);
   return app::RunProgram();
 }
