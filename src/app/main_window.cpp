@@ -7,7 +7,13 @@
 #include "assets/asset_window.h"
 #include "help/help_subjects.h"
 #include "help/help_view.h"
+#include "listings/asset_listing.h"
+#include "listings/asset_selection.h"
+#include "listings/find_asset.h"
+#include "listings/location_listing.h"
+#include "listings/sort_criteria.h"
 #include "lookups/lookup_lists.h"
+#include "reports/values_listing.h"
 #include "shell/app_state.h"
 #include "shell/messages.h"
 #include "shell/records.h"
@@ -28,9 +34,17 @@ QPixmap LoadBackground(int width, int height) {
       image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
-void RunAssetWindowOnSelection() {
+void RunAssetWindow() {
   assets::AssetWindow w;
   if (assets::OpenAssetWindow(w)) assets::RunAssetWindow(w);
+}
+
+// The last step of the listing chains: the asset picked, unless nothing was.
+void RunAssetWindowOnSelection() {
+  shell::AppState& app = shell::App();
+  if (app.SelectedRecord.isEmpty()) return;
+  app.NewRecordMode = shell::kFalse;
+  RunAssetWindow();
 }
 
 void RunLookupWindow(const lookups::LookupList& list) {
@@ -111,29 +125,86 @@ void RunMainCommand(int command) {
       app.CallerContext = QStringLiteral("Menu");
       app.NewRecordMode = shell::kFalse;
       assets::SelectLastRecord();
-      if (app.SelectedRecord != QLatin1String("0")) RunAssetWindowOnSelection();
+      if (app.SelectedRecord != QLatin1String("0")) RunAssetWindow();
       return;
     case kNewAsset:
       app.CallerContext = QStringLiteral("Menu");
       app.NewRecordMode = shell::kTrue;
+      RunAssetWindow();
+      return;
+    case kSelectAsset: {
+      if (!RecordsCheck()) return;
+      app.CallerContext = QStringLiteral("Menu");
+      const bool byNumber =
+          shell::Confirm(QStringLiteral("Sort List Using Record Numbers...(Alpha Sort Default)")) ==
+          ui::kYes;
+      app.SortIndex = byNumber ? 2 : 0;
+      app.SortLabel =
+          byNumber ? QStringLiteral("[ALL] BY RECORD NUMBER Including Disposal Asset/Items")
+                   : QStringLiteral("[ALL] BY NAME Including Disposal Asset/Items [DEFAULT]");
+      listings::SelectAsset();
       RunAssetWindowOnSelection();
       return;
+    }
+    case kSortedList:
+      if (!RecordsCheck()) return;
+      app.CallerContext = QStringLiteral("Menu");
+      listings::ChooseSortCriterion();
+      listings::SelectAsset();
+      RunAssetWindowOnSelection();
+      return;
+    case kLocationList:
+      if (!RecordsCheck()) return;
+      app.CallerContext = QStringLiteral("Location");
+      listings::ChooseLocationSortCriterion();
+      if (app.SortLabel.isEmpty()) return;
+      listings::SearchLocation();
+      if (app.SearchText.isEmpty()) return;
+      listings::SelectAsset();
+      RunAssetWindowOnSelection();
+      return;
+    case kFindAsset:
+      if (!RecordsCheck()) return;
+      app.CallerContext = QStringLiteral("Menu");
+      listings::FindAsset();
+      // Find leaves "0" for no pick; a pick of no row is no asset either.
+      if (app.SelectedRecord != QLatin1String("0")) RunAssetWindow();
+      return;
+    case kListReport: {
+      if (!RecordsCheck()) return;
+      app.CallerContext = QStringLiteral("Menu");
+      listings::ChooseSortCriterion();
+      listings::ListingWindow w;
+      if (listings::OpenAssetListingWindow(w)) listings::RunAssetListingWindow(w);
+      return;
+    }
+    case kValuesReport: {
+      if (!RecordsCheck()) return;
+      app.CallerContext = QStringLiteral("Menu");
+      listings::ChooseSortCriterion();
+      reports::ValuesListingWindow w;
+      if (reports::OpenValuesListingWindow(w)) reports::RunValuesListingWindow(w);
+      return;
+    }
+    case kLocationReport: {
+      if (!RecordsCheck()) return;
+      app.CallerContext = QStringLiteral("Menu");
+      listings::ChooseLocationSortCriterion();
+      listings::SearchLocation();
+      if (app.SearchText.isEmpty()) return;
+      listings::ListingWindow w;
+      if (listings::OpenLocationListingWindow(w)) listings::RunLocationListingWindow(w);
+      return;
+    }
     case kCategories:
       RunLookupWindow(lookups::Categories());
       return;
     case kLocations:
       RunLookupWindow(lookups::Locations());
       return;
-    case kSelectAsset:
-    case kSortedList:
-    case kLocationList:
-    case kFindAsset:
-    case kListReport:
-    case kValuesReport:
-    case kLocationReport:
     case kInsurerChange:
-      // The windows these commands open come with the listings, reports and asset window; the
-      // records check already stands in front of them.
+      // The window this command opens comes with the preferences; the records check already
+      // stands in front of it.
       if (!RecordsCheck()) return;
       app.CallerContext = QStringLiteral("Menu");
       return;

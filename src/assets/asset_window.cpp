@@ -11,12 +11,15 @@
 #include "assets/asset_saving.h"
 #include "assets/asset_validation.h"
 #include "help/help_view.h"
+#include "listings/asset_selection.h"
+#include "listings/sort_criteria.h"
 #include "lookups/lookup_lists.h"
 #include "preferences/date_picker.h"
 #include "shell/app_state.h"
 #include "shell/change_detection.h"
 #include "shell/messages.h"
 #include "shell/window_conventions.h"
+#include "store/text.h"
 #include "ui/dialogs.h"
 #include "ui/events.h"
 
@@ -125,6 +128,42 @@ void CheckAndSave(AssetWindow& w) {
   if (app.DataChanged == shell::kClear) RetakeOpenSnapshot();
 }
 
+// List and Quick list: the selection list, then the picked asset in the window; without a pick
+// the window goes on as it was.
+void ListAndPick(AssetWindow& w, bool quick) {
+  shell::AppState& app = shell::App();
+  const QString keptRecord = app.SelectedRecord;
+  const QString keptMode = app.NewRecordMode;
+  app.CallerContext = shell::kAssetWindowKey;
+  if (quick) {
+    const bool include =
+        shell::Confirm(QStringLiteral("Include Any Disposal Assets/Items?.")) == ui::kYes;
+    const bool byNumber =
+        shell::Confirm(QStringLiteral("Sort List Using Record Numbers...(Alpha Sort Default)")) ==
+        ui::kYes;
+    static const char* const labels[] = {
+        "[ALL] BY NAME Including Disposal Asset/Items [DEFAULT]",
+        "[ALL] BY NAME Excluding Disposal Asset/Items",
+        "[ALL] BY RECORD NUMBER Including Disposal Asset/Items",
+        "[ALL] BY RECORD NUMBER Excluding Disposal Asset/Items",
+    };
+    app.SortIndex = (byNumber ? 2 : 0) + (include ? 0 : 1);
+    app.SortLabel = QLatin1String(labels[app.SortIndex]);
+  } else {
+    listings::ChooseSortCriterion();
+  }
+  listings::SelectAsset();
+  if (store::TextToInteger(app.SelectedRecord) >= 1) {
+    if (!quick) LocateSelectedRecord();
+    LoadAssetRecord(w);
+    w.dateAcquiredBox->setFocus();
+    RetakeOpenSnapshot();
+  } else {
+    app.SelectedRecord = keptRecord;
+    app.NewRecordMode = keptMode;
+  }
+}
+
 // Runs one command; returns true when the window is to close.
 bool RunAssetCommand(AssetWindow& w, const ui::Event& e, const shell::LeaveCheck& leave) {
   shell::AppState& app = shell::App();
@@ -174,6 +213,10 @@ bool RunAssetCommand(AssetWindow& w, const ui::Event& e, const shell::LeaveCheck
     case kSave:
       CheckAndSave(w);
       break;
+    case kList:
+    case kQuickList:
+      ListAndPick(w, e.id == kQuickList);
+      break;
     case kNew:
       app.NewRecordMode = shell::kTrue;
       ClearAssetEntries(w);
@@ -199,7 +242,7 @@ bool RunAssetCommand(AssetWindow& w, const ui::Event& e, const shell::LeaveCheck
     case kExit:
       return shell::ConfirmLeave(leave);
     default:
-      // List, quick list, memo and print come with the listings, memo and reports.
+      // Memo and print come with the memo window and the single-asset report.
       break;
   }
   return false;

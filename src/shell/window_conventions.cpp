@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -29,6 +30,8 @@ void FocusFirst(QWidget* first) {
   if (!first) return;
   if (auto* list = qobject_cast<QListWidget*>(first)) {
     ui::FocusList(list);
+  } else if (auto* lines = qobject_cast<QListView*>(first)) {
+    ui::FocusLines(lines);
   } else {
     first->setFocus();
   }
@@ -55,6 +58,11 @@ QListWidget* ListBox(ui::Window& window, const QRect& rect, bool fixedWidthRows)
     return ui::AddListBox(window, rect, App().ListViewColour, &font);
   }
   return ui::AddListBox(window, rect, App().ListViewColour);
+}
+
+QListView* LineList(ui::Window& window, const QRect& rect) {
+  const QFont font = ui::FixedWidthListFont();
+  return ui::AddLineList(window, rect, App().ListViewColour, &font);
 }
 
 QListWidget* ReadOnlyListBox(ui::Window& window, const QRect& rect) {

@@ -11,6 +11,7 @@
 
 class QLabel;
 class QLineEdit;
+class QListView;
 class QListWidget;
 class QPushButton;
 
@@ -43,6 +44,8 @@ QLineEdit* InputBox(ui::Window& window, const QRect& rect, const ui::InputOption
 QListWidget* ListBox(ui::Window& window, const QRect& rect, bool fixedWidthRows = false);
 // A list showing read-only text, in ReadOnlyColour.
 QListWidget* ReadOnlyListBox(ui::Window& window, const QRect& rect);
+// A list of fixed-width lines the caller holds (ui::ShowLines), in ListViewColour.
+QListView* LineList(ui::Window& window, const QRect& rect);
 
 // Alt+`key` raising `command` while `button` is enabled.
 void AltShortcut(ui::Window& window, Qt::Key key, int command, QPushButton* button = nullptr);

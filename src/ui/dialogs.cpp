@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QStringList>
 
 namespace ui {
@@ -14,6 +15,9 @@ namespace {
 MessageHook messageHook;
 FileDialogHook fileDialogHook;
 PrintDialogHook printDialogHook;
+ProgressHook progressHook;
+QPointer<QProgressDialog> progress;
+int progressTotal = 0;
 
 QMessageBox::Icon ToQtIcon(Icon icon) {
   switch (icon) {
@@ -96,6 +100,37 @@ bool ChoosePrinter(QPrinter& printer) {
 
 void SetPrintDialogHook(PrintDialogHook hook) {
   printDialogHook = std::move(hook);
+}
+
+void BeginProgress(const QString& label, int total) {
+  EndProgress();
+  progressTotal = total;
+  if (progressHook) return;
+  progress =
+      new QProgressDialog(label, QStringLiteral("Cancel"), 0, total, QApplication::activeWindow());
+  progress->setWindowModality(Qt::ApplicationModal);
+  progress->setWindowFlag(Qt::WindowStaysOnTopHint);
+  progress->setAutoClose(false);
+  progress->setAutoReset(false);
+  progress->setValue(0);
+}
+
+bool StepProgress(int done) {
+  if (progressHook) return progressHook(done, progressTotal);
+  if (!progress) return true;
+  progress->setLabelText(progress->labelText().section(QLatin1Char('\n'), 0, 0) +
+                         QStringLiteral("\nPage %1 of %2").arg(done + 1).arg(progressTotal));
+  progress->setValue(done);
+  return !progress->wasCanceled();
+}
+
+void EndProgress() {
+  delete progress;
+  progressTotal = 0;
+}
+
+void SetProgressHook(ProgressHook hook) {
+  progressHook = std::move(hook);
 }
 
 }  // namespace ui

@@ -44,4 +44,14 @@ bool ChoosePrinter(QPrinter& printer);
 using PrintDialogHook = std::function<bool(QPrinter& printer)>;
 void SetPrintDialogHook(PrintDialogHook hook);
 
+// A progress window for a long job the person may cancel, one at a time. It appears only when
+// the job looks like taking more than a few seconds. StepProgress returns false once cancelled.
+void BeginProgress(const QString& label, int total);
+bool StepProgress(int done);
+void EndProgress();
+
+// Tests answer each step instead: the hook returns false to cancel.
+using ProgressHook = std::function<bool(int done, int total)>;
+void SetProgressHook(ProgressHook hook);
+
 }  // namespace ui

@@ -1,11 +1,14 @@
 #include "ui/window.h"
 
+#include <QAbstractListModel>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -41,6 +44,49 @@ class LeftPressPoster : public QObject {
  private:
   QWidget* window_;
   int control_;
+};
+
+// Rows from a list of lines the program owns; nothing is copied.
+class LinesModel : public QAbstractListModel {
+ public:
+  using QAbstractListModel::QAbstractListModel;
+  void Show(const QStringList* lines, int first, int count) {
+    beginResetModel();
+    lines_ = lines;
+    first_ = first;
+    count_ = lines ? (count < 0 ? std::max(0, int(lines->size()) - first) : count) : 0;
+    endResetModel();
+  }
+  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : count_; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole || !lines_ || index.row() < 0 || index.row() >= count_) {
+      return QVariant();
+    }
+    return lines_->value(first_ + index.row());
+  }
+
+ private:
+  const QStringList* lines_ = nullptr;
+  int first_ = 0;
+  int count_ = 0;
+};
+
+// With no row chosen yet, the first arrow key chooses the first row (the view itself would move
+// on from the row it keeps current without showing it).
+class FirstRowOnArrow : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    auto* list = static_cast<QListView*>(watched);
+    if ((key != Qt::Key_Down && key != Qt::Key_Up) || CurrentRow(list) >= 0 ||
+        list->model()->rowCount() == 0) {
+      return false;
+    }
+    list->setCurrentIndex(list->model()->index(0, 0));
+    return true;
+  }
 };
 
 QColor ToQColor(Colour colour) {
@@ -265,10 +311,51 @@ QListWidget* AddListBox(Window& window, const QRect& rect, Colour background, co
   return list;
 }
 
-void PostLeftPresses(Window& window, QListWidget* list, int control) {
+void PostLeftPresses(Window& window, QWidget* area, int control) {
   // The press is queued before the list handles it, and the loop reads it only after the list
   // has highlighted the row under the mouse.
-  list->viewport()->installEventFilter(new LeftPressPoster(window.frame, control, list));
+  QWidget* watched = area;
+  if (auto* view = qobject_cast<QAbstractItemView*>(area)) watched = view->viewport();
+  watched->installEventFilter(new LeftPressPoster(window.frame, control, area));
+}
+
+QListView* AddLineList(Window& window, const QRect& rect, Colour background, const QFont* font) {
+  auto* list = new QListView(window.client);
+  list->setGeometry(rect);
+  list->setModel(new LinesModel(list));
+  list->installEventFilter(new FirstRowOnArrow(list));
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->setUniformItemSizes(true);
+  list->setLayoutMode(QListView::Batched);
+  list->setTextElideMode(Qt::ElideNone);
+  if (font) {
+    list->setFont(*font);
+  } else {
+    ApplyControlFont(list);
+  }
+  SetBackground(list, background);
+  return list;
+}
+
+void ShowLines(QListView* list, const QStringList* lines, int first, int count) {
+  static_cast<LinesModel*>(list->model())->Show(lines, first, count);
+}
+
+int CurrentRow(const QListView* list) {
+  const QModelIndex index = list->currentIndex();
+  return index.isValid() && list->selectionModel()->isSelected(index) ? index.row() : -1;
+}
+
+QString CurrentLine(const QListView* list) {
+  const int row = CurrentRow(list);
+  return row < 0 ? QString() : list->model()->index(row, 0).data().toString();
+}
+
+void FocusLines(QListView* list, int row) {
+  list->setFocus();
+  const QModelIndex index = list->model()->index(row, 0);
+  if (index.isValid()) list->setCurrentIndex(index);
 }
 
 void FocusList(QListWidget* list, int row) {

@@ -8,9 +8,11 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class QLabel;
 class QLineEdit;
+class QListView;
 class QListWidget;
 class QMenuBar;
 class QPushButton;
@@ -92,11 +94,25 @@ QPushButton* AddButton(Window& window, const QRect& rect, const QString& caption
 // A single-selection list box; rows keep the order they are added in.
 QListWidget* AddListBox(Window& window, const QRect& rect, Colour background,
                         const QFont* font = nullptr);
-// Posts a MouseDown event carrying `control` when the left button is pressed on a row, after
-// the row has been highlighted.
-void PostLeftPresses(Window& window, QListWidget* list, int control);
+// Posts a MouseDown event carrying `control` when the left button is pressed in `area`: on a
+// list, after the row under the mouse has been highlighted.
+void PostLeftPresses(Window& window, QWidget* area, int control);
 // Selects row `row` (when there is one) and gives the list the keyboard focus.
 void FocusList(QListWidget* list, int row = 0);
+
+// A single-selection list box showing lines the program holds elsewhere: it reads them when they
+// are drawn and copies nothing, with rows of one height, so a list of a few hundred thousand
+// lines fills at once and scrolls smoothly.
+QListView* AddLineList(Window& window, const QRect& rect, Colour background,
+                       const QFont* font = nullptr);
+// Shows `count` lines of `*lines` from index `first` (all from there with -1). The lines must
+// stay alive and unchanged while shown; call again after changing them.
+void ShowLines(QListView* list, const QStringList* lines, int first = 0, int count = -1);
+// The selected row, -1 for none, and its text ("" for none).
+int CurrentRow(const QListView* list);
+QString CurrentLine(const QListView* list);
+// Selects row `row` (when there is one) and gives the list the keyboard focus.
+void FocusLines(QListView* list, int row = 0);
 
 // A picture box showing nothing until SetPicture.
 QLabel* AddImageBox(Window& window, const QRect& rect);

@@ -1,6 +1,7 @@
 #include "support/gui_test.h"
 
 #include <QDir>
+#include <QListView>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
@@ -101,6 +102,23 @@ void TypeInto(QLineEdit* box, const QString& text) {
 void Click(QWidget* widget) {
   ASSERT_NE(widget, nullptr);
   QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+void ClickRow(QListView* list, int row) {
+  ASSERT_NE(list, nullptr);
+  const QModelIndex index = list->model()->index(row, 0);
+  ASSERT_TRUE(index.isValid()) << "no row " << row;
+  list->scrollTo(index);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+}
+
+QStringList RowsOf(const QListView* list) {
+  QStringList rows;
+  if (!list) return rows;
+  for (int i = 0; i < list->model()->rowCount(); ++i) {
+    rows << list->model()->index(i, 0).data().toString();
+  }
+  return rows;
 }
 
 void CloseBox(QWidget* window) {

@@ -12,6 +12,7 @@
 
 #include "ui/dialogs.h"
 
+class QListView;
 class QPushButton;
 
 // Failure messages show texts as texts.
@@ -69,6 +70,10 @@ void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void PressAlt(Qt::Key key);
 void TypeInto(QLineEdit* box, const QString& text);
 void Click(QWidget* widget);
+// A left click on row `row` of a list.
+void ClickRow(QListView* list, int row);
+// Every row a list shows, as texts.
+QStringList RowsOf(const QListView* list);
 // The close box of the active window (or of `window`).
 void CloseBox(QWidget* window = nullptr);
 

@@ -1,0 +1,108 @@
+#include "listings/asset_selection.h"
+
+#include <QLabel>
+#include <QListView>
+
+#include "assets/asset_saving.h"
+#include "listings/line_pick.h"
+#include "listings/listing_rows.h"
+#include "listings/listing_source.h"
+#include "shell/app_state.h"
+#include "shell/window_conventions.h"
+
+namespace listings {
+namespace {
+
+QStringList SelectionRows(const std::optional<ListingStatement>& statement) {
+  QStringList rows;
+  ListingSource source(statement);
+  const int deleted = source.Position("DELETED"), assetNo = source.Position("ASSETNO"),
+            name = source.Position("ASSETNAME"), isNew = source.Position("NEW"),
+            used = source.Position("USED"), gift = source.Position("GIFT"),
+            loan = source.Position("LOAN"), category = source.Position("CATEGORY");
+  QString held;
+  while (source.Next()) {
+    const QString word = TypeWord(
+        {source.Text(isNew), source.Text(used), source.Text(gift), source.Text(loan)}, held);
+    rows << SelectionRow(source.Text(assetNo), source.Text(name), source.Text(category), word,
+                         source.Text(deleted));
+  }
+  return rows;
+}
+
+}  // namespace
+
+QStringList SelectionRowsByCriterion() {
+  const shell::AppState& app = shell::App();
+  return SelectionRows(
+      AssetCriterionStatement(ListingKind::Selection, app.SortIndex, app.SortCategory));
+}
+
+QStringList SelectionRowsByLocation(const QString& location) {
+  return SelectionRows(
+      LocationCriterionStatement(ListingKind::Selection, shell::App().SortIndex, location));
+}
+
+bool OpenAssetSelectionWindow(AssetSelectionWindow& w) {
+  w.window = shell::OpenStandardWindow(
+      {.title = QStringLiteral("  SELECT HISTORICAL/MUSEUM ASSET/ITEM >>>"),
+       .width = 850,
+       .height = 560,
+       .help = true,
+       .prompt = QStringLiteral("---> Select an Asset/Item From List or Exit")});
+  w.window.frame->setObjectName(QStringLiteral("assetSelectionWindow"));
+  shell::TextLabel(w.window, {10, 10, 470, 20},
+                   QStringLiteral("Single Click an Asset/Item (or Arrow Keys Then Press ENTER)."));
+  shell::TextLabel(
+      w.window, {10, 40, 490, 20},
+      QStringLiteral("Click [X] Close Box or ALT+F4 to Return With NO Asset/Item Selection."));
+  shell::TextLabel(w.window, {10, 70, 800, 20},
+                   QStringLiteral("Number") + QString(15, QLatin1Char(' ')) +
+                       QStringLiteral("Asset/Item Name") + QString(65, QLatin1Char(' ')) +
+                       QStringLiteral("Category") + QString(38, QLatin1Char(' ')) +
+                       QStringLiteral("Type   Disp."));
+  w.assetList = shell::LineList(w.window, {10, 90, 830, 410});
+  w.assetList->setObjectName(QStringLiteral("assetList"));
+  AddPickInput(w.window, w.assetList);
+  ui::ShowWindow(w.window);
+  w.assetList->setFocus();
+  return w.window.frame != nullptr;
+}
+
+void RunAssetSelectionWindow(AssetSelectionWindow& w) {
+  shell::AppState& app = shell::App();
+  if (app.CallerContext == QLatin1String("Location")) {
+    if (app.SortIndex >= 0 && app.SortIndex < kLocationCriteria) {
+      w.window.statusPrompt->setText(
+          QStringLiteral("LISTING SORTED USING --> [LOCATION] ") + app.SearchText +
+          (app.SortIndex % 2 == 0 ? QStringLiteral("  {Including Disposals}")
+                                  : QStringLiteral("  {Excluding Disposals}")));
+      w.rows = SelectionRowsByLocation(app.SearchText);
+    }
+  } else {
+    w.window.statusPrompt->setText(QStringLiteral("LISTING SORTED USING --> ") + app.SortLabel);
+    w.rows = SelectionRowsByCriterion();
+  }
+  ui::ShowLines(w.assetList, &w.rows);
+  w.assetList->setFocus();
+  const LinePick pick =
+      RunLinePick(w.window, w.assetList, QStringLiteral("ASSET SELECTION"),
+                  [&app](const QString& row) -> QString {
+                    app.SelectedRecord = RecordOfRow(row);
+                    return QStringLiteral("Asset/Item [ ") + row + QStringLiteral(" ] Selected ?.");
+                  });
+  if (pick.picked) {
+    app.NewRecordMode = shell::kFalse;
+    assets::LocateSelectedRecord();
+  } else {
+    app.SelectedRecord = QString();
+  }
+  ui::DestroyWindow(w.window);
+}
+
+void SelectAsset() {
+  AssetSelectionWindow w;
+  if (OpenAssetSelectionWindow(w)) RunAssetSelectionWindow(w);
+}
+
+}  // namespace listings

@@ -1,0 +1,167 @@
+#include "listings/find_asset.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+
+#include "assets/asset_saving.h"
+#include "help/help_view.h"
+#include "listings/line_pick.h"
+#include "listings/listing_rows.h"
+#include "shell/app_state.h"
+#include "shell/messages.h"
+#include "shell/window_conventions.h"
+#include "store/database.h"
+#include "store/text.h"
+#include "ui/events.h"
+
+namespace listings {
+namespace {
+
+enum { kSearch = 1, kExit };
+constexpr char kFindHelp[] = "FIND ASSET/ITEM";
+
+}  // namespace
+
+bool OpenFindAssetWindow(FindAssetWindow& w) {
+  w.window = shell::OpenStandardWindow(
+      {.title = QStringLiteral("  FIND ASSET/ITEM IN DATABASE >>>"),
+       .width = 550,
+       .height = 150,
+       .help = true,
+       .prompt = QStringLiteral(">>> Enter Asset/Item Number OR Name or Characters For Search")});
+  w.window.frame->setObjectName(QStringLiteral("findAssetWindow"));
+  shell::TextLabel(w.window, {10, 15, 120, 20}, QStringLiteral("Find Using"));
+  w.searchBox = shell::InputBox(w.window, {130, 10, 400, 25}, {.upper = true, .maxLength = 35});
+  w.searchBox->setObjectName(QStringLiteral("searchBox"));
+  w.searchButton = ui::AddButton(w.window, {160, 60, 80, 25}, QStringLiteral("&Search"), kSearch,
+                                 QStringLiteral("Start Searching"));
+  w.searchButton->setObjectName(QStringLiteral("searchButton"));
+  w.exitButton = ui::AddButton(w.window, {360, 60, 70, 25}, QStringLiteral("&Exit"), kExit,
+                               QStringLiteral("Exit/Close Window"));
+  w.exitButton->setObjectName(QStringLiteral("exitButton"));
+  shell::AltShortcut(w.window, Qt::Key_S, kSearch);
+  shell::AltShortcut(w.window, Qt::Key_E, kExit);
+  shell::ShowStandardWindow(w.window, w.searchBox);
+  return w.window.frame != nullptr;
+}
+
+void CheckFindText(FindAssetWindow& w) {
+  shell::AppState& app = shell::App();
+  app.RecordsExist = shell::kTrue;
+  if (!app.SearchText.isEmpty()) return;
+  shell::ShowMessage(QStringLiteral("Cannot Accept Empty Search Criteria"));
+  app.RecordsExist = shell::kFalse;
+  w.searchBox->setFocus();
+}
+
+void RunFindAssetWindow(FindAssetWindow& w) {
+  shell::AppState& app = shell::App();
+  w.searchBox->setFocus();
+  app.SearchText = QString();
+  app.RecordsExist = shell::kTrue;
+  app.SelectedRecord = QStringLiteral("0");
+  for (;;) {
+    const ui::Event e = ui::WaitEvent();
+    if (e.kind == ui::EventKind::Close) break;
+    if (e.window != w.window.frame) continue;
+    if (e.id == kExit) break;
+    if (e.id == shell::kHelpCommand) {
+      help::RunHelpCommand(QLatin1String(kFindHelp));
+      w.searchBox->setFocus();
+    } else if (e.id == kSearch) {
+      // The button trims the blanks at the ends, the shortcut takes the box as it is.
+      const bool fromButton = e.kind == ui::EventKind::Control;
+      app.SearchText = fromButton ? store::TrimBlanks(w.searchBox->text()) : w.searchBox->text();
+      CheckFindText(w);
+      if (app.RecordsExist == shell::kTrue) break;
+    }
+  }
+  ui::DestroyWindow(w.window);
+}
+
+QStringList FillFindResults() {
+  shell::AppState& app = shell::App();
+  app.RecordsExist = shell::kTrue;
+  QStringList rows;
+  // The matching is done here, not in SQL: no typed text reaches a statement.
+  store::Query query(
+      app.DatabaseId,
+      QStringLiteral(
+          "SELECT DELETED,ASSETNO,ASSETNAME,LOCATION FROM assets ORDER BY ASSETNAME ASC"));
+  while (query.Next()) {
+    const QString assetNo = query.Text(1);
+    const QString name = query.Text(2);
+    if (assetNo == app.SearchText || name.contains(app.SearchText, Qt::CaseSensitive)) {
+      rows << FindResultRow(assetNo, name, query.Text(3), query.Text(0));
+    }
+  }
+  if (rows.isEmpty()) {
+    shell::ShowMessage(QStringLiteral("No Records Match Search Criteria\rFind >>> ") +
+                       app.SearchText);
+    app.RecordsExist = shell::kFalse;
+  }
+  return rows;
+}
+
+bool OpenFindResultsWindow(FindResultsWindow& w) {
+  w.window = shell::OpenStandardWindow(
+      {.title = QStringLiteral(" HISTORICAL/MUSEUM ASSET/ITEM SEARCH RESULTS >>>"),
+       .width = 920,
+       .height = 390,
+       .help = true,
+       .prompt = QStringLiteral("---> Select an Asset/Item From List or Exit")});
+  w.window.frame->setObjectName(QStringLiteral("findResultsWindow"));
+  shell::TextLabel(w.window, {10, 10, 470, 20},
+                   QStringLiteral("Single Click an Asset/Item (or Arrow Keys Then Press ENTER)."));
+  shell::TextLabel(
+      w.window, {10, 40, 490, 20},
+      QStringLiteral("Click [X] Close Box or ALT+F4 to Return With NO Asset/Item Selection."));
+  shell::TextLabel(w.window, {10, 70, 900, 20},
+                   QStringLiteral("Number") + QString(10, QLatin1Char(' ')) +
+                       QStringLiteral("Asset/Item Name") + QString(68, QLatin1Char(' ')) +
+                       QStringLiteral("Location") + QString(70, QLatin1Char(' ')) +
+                       QStringLiteral("Disposal"));
+  w.resultsList = shell::LineList(w.window, {10, 90, 900, 240});
+  w.resultsList->setObjectName(QStringLiteral("resultsList"));
+  AddPickInput(w.window, w.resultsList);
+  return w.window.frame != nullptr;
+}
+
+void RunFindResultsWindow(FindResultsWindow& w) {
+  shell::AppState& app = shell::App();
+  w.rows = FillFindResults();
+  app.SelectedRecord = QStringLiteral("0");
+  if (app.RecordsExist != shell::kTrue) {
+    ui::DestroyWindow(w.window);
+    return;
+  }
+  ui::ShowLines(w.resultsList, &w.rows);
+  ui::ShowWindow(w.window);
+  w.resultsList->setFocus();
+  const LinePick pick = RunLinePick(
+      w.window, w.resultsList, QLatin1String(kFindHelp), [&app](const QString& row) -> QString {
+        app.SelectedRecord = RecordOfRow(row);
+        return QStringLiteral("Asset/Item [ ") + row + QStringLiteral(" ] Selected ?.");
+      });
+  if (pick.picked && !app.SelectedRecord.isEmpty()) {
+    app.NewRecordMode = shell::kFalse;
+    assets::LocateSelectedRecord();
+  } else {
+    // Nothing picked, or Yes with no row selected: no asset to open.
+    app.SelectedRecord = QStringLiteral("0");
+  }
+  ui::DestroyWindow(w.window);
+}
+
+void FindAsset() {
+  shell::AppState& app = shell::App();
+  FindAssetWindow find;
+  if (OpenFindAssetWindow(find)) RunFindAssetWindow(find);
+  if (app.SearchText.isEmpty()) return;
+  FindResultsWindow results;
+  if (OpenFindResultsWindow(results)) RunFindResultsWindow(results);
+}
+
+}  // namespace listings

@@ -1,0 +1,43 @@
+#pragma once
+// Finding assets by number or by part of the name: the find window takes the text, the results
+// window lists every asset whose number equals it or whose name contains it, in name order.
+
+#include <QStringList>
+
+#include "ui/window.h"
+
+class QLineEdit;
+class QListView;
+class QPushButton;
+
+namespace listings {
+
+struct FindAssetWindow {
+  ui::Window window;
+  QLineEdit* searchBox = nullptr;
+  QPushButton* searchButton = nullptr;
+  QPushButton* exitButton = nullptr;
+};
+
+struct FindResultsWindow {
+  ui::Window window;
+  QListView* resultsList = nullptr;
+  QStringList rows;
+};
+
+bool OpenFindAssetWindow(FindAssetWindow& w);
+// Leaves the accepted text in SearchText ("" when left without one); SelectedRecord <- "0".
+void RunFindAssetWindow(FindAssetWindow& w);
+void CheckFindText(FindAssetWindow& w);
+
+// The results rows for SearchText; RecordsExist "false" and the message when none match.
+QStringList FillFindResults();
+
+bool OpenFindResultsWindow(FindResultsWindow& w);
+// Leaves the picked number in SelectedRecord, or "0".
+void RunFindResultsWindow(FindResultsWindow& w);
+
+// The whole find: both windows, as the menu runs them.
+void FindAsset();
+
+}  // namespace listings

@@ -1,0 +1,33 @@
+#pragma once
+// Listing by location: the search window where a location is chosen from the pick list, and the
+// location listing, built like the asset listing with a closing block that names the location.
+
+#include "listings/asset_listing.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace listings {
+
+struct LocationSearchWindow {
+  ui::Window window;
+  QLineEdit* locationBox = nullptr;
+  QPushButton* listButton = nullptr;
+  QPushButton* searchButton = nullptr;
+  QPushButton* exitButton = nullptr;
+};
+
+bool OpenLocationSearchWindow(LocationSearchWindow& w);
+// Leaves the chosen location in SearchText, or "" when the person left without one; writes
+// RecordsExist.
+void RunLocationSearchWindow(LocationSearchWindow& w);
+// Refuses an empty SearchText with its message; RecordsExist says whether it passed.
+void CheckLocationSearch(LocationSearchWindow& w);
+void SearchLocation();
+
+// The listing of location SearchText for location criterion SortIndex, with five closing lines.
+void BuildLocationListing(ListingWindow& w);
+bool OpenLocationListingWindow(ListingWindow& w);
+void RunLocationListingWindow(ListingWindow& w);
+
+}  // namespace listings

@@ -1,0 +1,124 @@
+#include "listings/sort_criteria.h"
+
+#include <QListView>
+
+#include "listings/line_pick.h"
+#include "listings/listing_queries.h"
+#include "shell/app_state.h"
+#include "shell/window_conventions.h"
+#include "store/database.h"
+
+namespace listings {
+namespace {
+
+constexpr char kSortingHelp[] = "SORTING";
+
+bool OpenCriteriaWindow(SortCriteriaWindow& w, bool locations) {
+  w.locations = locations;
+  w.window = shell::OpenStandardWindow(
+      {.title = locations
+                    ? QStringLiteral("  SELECT REQUIRED SORTING CRITERIA LOCATION LISTING >>>")
+                    : QStringLiteral("  SELECT REQUIRED SORTING CRITERIA >>>"),
+       .width = locations ? 700 : 800,
+       .height = locations ? 300 : 560,
+       .help = true,
+       .prompt = locations
+                     ? QStringLiteral("---> Select a Location Sort Criteria or Exit")
+                     : QStringLiteral("---> Select a Sort Criteria or Exit With Default Setting")});
+  w.window.frame->setObjectName(locations ? QStringLiteral("locationSortCriteriaWindow")
+                                          : QStringLiteral("sortCriteriaWindow"));
+  shell::TextLabel(
+      w.window, {10, 10, 470, 20},
+      QStringLiteral("Single Click a Sort Criteria (or Arrow Keys Then Press ENTER)."));
+  shell::TextLabel(
+      w.window, {10, 40, 490, 20},
+      locations ? QStringLiteral("Click [X] Close Box or ALT+F4 to Return With NO Sort.")
+                : QStringLiteral("Click [X] Close Box or ALT+F4 to Return With DEFAULT Sort."));
+  shell::TextLabel(w.window, {10, 70, 630, 20},
+                   locations ? QStringLiteral("Sorting Criteria For Asset/Items Location Listing")
+                             : QStringLiteral("Sorting Criteria For Asset/Items Listing"));
+  w.criteriaList =
+      shell::LineList(w.window, locations ? QRect(10, 90, 680, 150) : QRect(10, 90, 780, 410));
+  w.criteriaList->setObjectName(QStringLiteral("criteriaList"));
+  AddPickInput(w.window, w.criteriaList);
+  ui::ShowWindow(w.window);
+  w.criteriaList->setFocus();
+  return w.window.frame != nullptr;
+}
+
+void RunCriteriaWindow(SortCriteriaWindow& w) {
+  shell::AppState& app = shell::App();
+  if (w.locations) app.SortLabel = QString();
+  w.rows = w.locations ? FillLocationSortCriteriaList() : FillSortCriteriaList();
+  ui::ShowLines(w.criteriaList, &w.rows);
+  w.criteriaList->setFocus();  // no row is selected until the person chooses one
+  const LinePick pick = RunLinePick(
+      w.window, w.criteriaList, QLatin1String(kSortingHelp), [](const QString& label) -> QString {
+        return QStringLiteral("Sorting Criteria [ ") + label + QStringLiteral(" ] Selected ?.");
+      });
+  if (pick.picked) {
+    app.SortLabel = pick.text;
+    app.NewRecordMode = shell::kFalse;
+    app.SortIndex = pick.row;
+    if (!w.locations) DeriveSortCategory();
+  }
+  ui::DestroyWindow(w.window);
+}
+
+}  // namespace
+
+QStringList FillSortCriteriaList() {
+  QStringList rows;
+  for (int number = 0; number < kFixedCriteria; ++number) rows << FixedCriterionLabel(number);
+  store::Database& db = shell::App().DatabaseId;
+  if (store::CountRows(db, QStringLiteral("SELECT COUNT(record) AS totalrecs FROM categories")) ==
+      0) {
+    return rows;
+  }
+  store::Query query(db, QStringLiteral("SELECT * FROM categories ORDER BY CATEGORYNAME ASC"));
+  while (query.Next()) {
+    for (int variant = 0; variant < 4; ++variant) {
+      rows << CategoryCriterionLabel(query.Text(0), variant);
+    }
+  }
+  return rows;
+}
+
+QStringList FillLocationSortCriteriaList() {
+  QStringList rows;
+  for (int number = 0; number < kLocationCriteria; ++number) rows << LocationCriterionLabel(number);
+  return rows;
+}
+
+void DeriveSortCategory() {
+  shell::AppState& app = shell::App();
+  app.SortCategory = CategoryOfLabel(app.SortLabel);
+}
+
+bool OpenSortCriteriaWindow(SortCriteriaWindow& w) {
+  return OpenCriteriaWindow(w, false);
+}
+
+bool OpenLocationSortCriteriaWindow(SortCriteriaWindow& w) {
+  return OpenCriteriaWindow(w, true);
+}
+
+void RunSortCriteriaWindow(SortCriteriaWindow& w) {
+  RunCriteriaWindow(w);
+}
+
+void RunLocationSortCriteriaWindow(SortCriteriaWindow& w) {
+  RunCriteriaWindow(w);
+}
+
+void ChooseSortCriterion() {
+  SortCriteriaWindow w;
+  if (OpenSortCriteriaWindow(w)) RunSortCriteriaWindow(w);
+}
+
+void ChooseLocationSortCriterion() {
+  SortCriteriaWindow w;
+  if (OpenLocationSortCriteriaWindow(w)) RunLocationSortCriteriaWindow(w);
+}
+
+}  // namespace listings

@@ -1,0 +1,40 @@
+#pragma once
+// The sort criteria windows: the asset criteria (twenty fixed, four for every category) and the
+// four location criteria. A confirmed row leaves its label in SortLabel and its number in
+// SortIndex; closing the window leaves them as they were (the location window clears SortLabel
+// when it opens).
+
+#include <QStringList>
+
+#include "ui/window.h"
+
+class QListView;
+
+namespace listings {
+
+struct SortCriteriaWindow {
+  ui::Window window;
+  QListView* criteriaList = nullptr;
+  QStringList rows;  // what the list shows
+  bool locations = false;
+};
+
+// The asset criteria in list order: Table 1's labels, then four for every category by name.
+QStringList FillSortCriteriaList();
+QStringList FillLocationSortCriteriaList();
+
+// SortCategory <- the category named in SortLabel.
+void DeriveSortCategory();
+
+bool OpenSortCriteriaWindow(SortCriteriaWindow& w);
+bool OpenLocationSortCriteriaWindow(SortCriteriaWindow& w);
+// Reads nothing but the categories; writes SortLabel, SortIndex, SortCategory, NewRecordMode
+// and ReplyCode on a confirmed pick.
+void RunSortCriteriaWindow(SortCriteriaWindow& w);
+void RunLocationSortCriteriaWindow(SortCriteriaWindow& w);
+
+// Open and run in one step, as the menu and the asset window do.
+void ChooseSortCriterion();
+void ChooseLocationSortCriterion();
+
+}  // namespace listings

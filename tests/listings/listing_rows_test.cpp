@@ -1,0 +1,91 @@
+#include "listings/listing_rows.h"
+
+#include <gtest/gtest.h>
+
+#include "support/gui_test.h"
+
+namespace {
+
+using namespace listings;
+
+TEST(ListingRows, FieldsArePaddedToTheirWidthsAndLongOnesPushTheRest) {
+  QString held;
+  const QString word = TypeWord(
+      {QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("Y"), QStringLiteral("N")}, held);
+  EXPECT_EQ(word, QStringLiteral("Gift"));
+  const QString row = SelectionRow(QStringLiteral("5"), QStringLiteral("SPINNING WHEEL"),
+                                   QStringLiteral("TEXTILES"), word, QStringLiteral("N"));
+  EXPECT_EQ(row, QStringLiteral("      5     SPINNING WHEEL") + QString(30, QLatin1Char(' ')) +
+                     QStringLiteral("TEXTILES") + QString(16, QLatin1Char(' ')) +
+                     QStringLiteral("Gift  N"));
+  EXPECT_EQ(row.size(), 87);
+  EXPECT_EQ(RecordOfRow(row), QStringLiteral("5"));
+
+  // A name longer than its column, written by another tool, moves the rest right; the number
+  // still reads from the first seven characters.
+  const QString longName(50, QLatin1Char('X'));
+  const QString pushed = SelectionRow(QStringLiteral("1234567"), longName, QStringLiteral("C"),
+                                      QStringLiteral("New"), QStringLiteral("Y"));
+  EXPECT_TRUE(pushed.startsWith(QStringLiteral("1234567     ") + longName + QStringLiteral("C ")));
+  EXPECT_EQ(pushed.size(), 12 + 50 + 24 + 6 + 1);
+  EXPECT_EQ(RecordOfRow(pushed), QStringLiteral("1234567"));
+
+  const QStringList pair = ListingRowPair(
+      {QStringLiteral("12"), QStringLiteral("CLOCK"), QStringLiteral("01/02/1903"),
+       QStringLiteral("HOROLOGY"), QStringLiteral("ESTATE OF J. SMITH"), QStringLiteral("Hall"),
+       QStringLiteral("/pics/clock.jpg"), QStringLiteral("N")},
+      QStringLiteral("Loan"));
+  EXPECT_EQ(pair[0], QStringLiteral("     12  CLOCK") + QString(39, QLatin1Char(' ')) +
+                         QStringLiteral("01/02/1903  Loan  HOROLOGY"));
+  EXPECT_EQ(pair[1], QStringLiteral("ESTATE OF J. SMITH") + QString(22, QLatin1Char(' ')) +
+                         QStringLiteral("Hall") + QString(39, QLatin1Char(' ')) +
+                         QStringLiteral("Yes  N"));
+  EXPECT_EQ(pair[1].size(), 89);
+
+  EXPECT_EQ(FindResultRow(QStringLiteral("3"), QStringLiteral("LAMP"), QStringLiteral("Attic"),
+                          QStringLiteral("Y")),
+            QStringLiteral("      3   LAMP") + QString(38, QLatin1Char(' ')) +
+                QStringLiteral("Attic") + QString(37, QLatin1Char(' ')) + QStringLiteral("Y"));
+}
+
+TEST(ListingRows, TypeWordIsTheLastYesAndIsHeldOverRowsWithoutOne) {
+  const struct {
+    const char* flags;  // NEW USED GIFT LOAN
+    const char* word;
+  } rows[] = {
+      {"NNNN", ""}, {"YNNN", "New"},  {"NNNN", "New"},  {"YYNN", "Used"},
+      {"", "Used"}, {"NNNY", "Loan"}, {"ynnn", "Loan"},
+  };
+  QString held;
+  for (const auto& row : rows) {
+    const QString f = QLatin1String(row.flags);
+    const TypeFlags flags{f.mid(0, 1), f.mid(1, 1), f.mid(2, 1), f.mid(3, 1)};
+    EXPECT_EQ(TypeWord(flags, held), QLatin1String(row.word)) << row.flags;
+  }
+}
+
+TEST(ValuesRows, MoneyIsRightAlignedAndTotalsAddTheLeadingNumbers) {
+  const QString row =
+      ValuesRow(QStringLiteral("7"), QStringLiteral("PLOUGH"), QStringLiteral("10.50"),
+                QStringLiteral("0.25"), QStringLiteral("-1.00"), QStringLiteral("Used"));
+  EXPECT_EQ(row, QStringLiteral("      7  PLOUGH") + QString(36, QLatin1Char(' ')) +
+                     QStringLiteral("       10.50          0.25         -1.00  Used"));
+  EXPECT_EQ(row.indexOf(QStringLiteral("10.50")) + 5, 63);
+  const QString totals = ValuesTotalsLine(10.50 + 0.25 - 1.00, 0, 1234567.891);
+  EXPECT_EQ(totals, QStringLiteral("Totals >>>>") + QString(39, QLatin1Char(' ')) +
+                        QStringLiteral("         9.75          0.00    1234567.89"));
+  EXPECT_EQ(totals.indexOf(QStringLiteral("9.75")) + 4, 63);
+  EXPECT_EQ(totals.size(), 91);
+
+  const struct {
+    const char* text;
+    double value;
+  } numbers[] = {{"12.50", 12.5}, {"  -3", -3},    {".5", 0.5},   {"1e3 pounds", 1000},
+                 {"abc", 0},      {"", 0},         {"12,50", 12}, {"+7.", 7},
+                 {"- 4", 0},      {"\t2.25", 2.25}};
+  for (const auto& n : numbers) {
+    EXPECT_DOUBLE_EQ(LeadingNumber(QLatin1String(n.text)), n.value) << n.text;
+  }
+}
+
+}  // namespace
