@@ -327,7 +327,6 @@ QListView* AddLineList(Window& window, const QRect& rect, Colour background, con
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->setUniformItemSizes(true);
-  list->setLayoutMode(QListView::Batched);
   list->setTextElideMode(Qt::ElideNone);
   if (font) {
     list->setFont(*font);

@@ -5,6 +5,7 @@
 
 #include <QCalendarWidget>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 
 #include "assets/asset_fixture.h"
@@ -194,6 +195,60 @@ TEST_F(AssetEditingTest, LockedRegisterOffersNoNumberAndSavesOnceItIsFree) {
   RunWindow(QStringLiteral("true"));
   store::CloseConnection(other);
   EXPECT_EQ(StoredNames(), QStringList{QStringLiteral("2:PATIENT CHAIR")});
+}
+
+TEST_F(AssetEditingTest, QuickListPicksAnotherAssetAndLeavingAsksAboutThatOne) {
+  StoreAsset(QStringLiteral("WHEEL"));
+  StoreAsset(QStringLiteral("CHURN"), QStringLiteral("SOLD 1990"));
+  StoreAsset(QStringLiteral("ANVIL"));
+  QStringList listed;
+  MessageResponder messages;
+  messages.Expect(QStringLiteral("Include Any Disposal Assets/Items?."), ui::kNo)
+      .Expect(QStringLiteral("Sort List Using Record Numbers...(Alpha Sort Default)"), ui::kNo);
+  ScriptedInput script;
+  script.Then([] { PressAlt(Qt::Key_L); })
+      .Then([&] {
+        QWidget* selection =
+            WindowTitled(QStringLiteral("  SELECT HISTORICAL/MUSEUM ASSET/ITEM >>>"));
+        ASSERT_NE(selection, nullptr);
+        auto* list = Find<QListView>(selection, QStringLiteral("assetList"));
+        listed = RowsOf(list);
+        messages.Expect(
+            QStringLiteral("Asset/Item [ ") + listed.value(0) + QStringLiteral(" ] Selected ?."),
+            ui::kYes);
+        ui::FocusLines(list, 0);
+        PressKey(Qt::Key_Return);
+      })
+      .Then([&] {
+        EXPECT_EQ(w.assetNameBox->text(), QStringLiteral("ANVIL"));
+        EXPECT_EQ(shell::App().SortIndex, 1);
+        PressAlt(Qt::Key_E);  // nothing edited since the pick: no question
+      });
+  RunWindow(QStringLiteral("false"), QStringLiteral("1"));
+  ASSERT_EQ(listed.size(), 2) << "by name, without the disposed asset";
+  EXPECT_TRUE(listed[0].contains(QStringLiteral("ANVIL")));
+  EXPECT_EQ(shell::App().StepPosition, 3);
+}
+
+TEST_F(AssetEditingTest, ListLeftWithoutAPickKeepsTheNewEntry) {
+  MessageResponder messages;
+  messages.Expect(kInserted);
+  ScriptedInput script;
+  script
+      .Then([&] {
+        FillValidEntry(QStringLiteral("KEPT ENTRY"));
+        Click(w.listButton);
+      })
+      .Then([] { CloseBox(); })  // the sort criteria
+      .Then([] { CloseBox(); })  // the selection list
+      .Then([&] {
+        EXPECT_EQ(shell::App().NewRecordMode, QStringLiteral("true"));
+        EXPECT_EQ(w.numberBox->text(), QStringLiteral("1"));
+        PressAlt(Qt::Key_S);
+      })
+      .Then([] { PressAlt(Qt::Key_E); });
+  RunWindow(QStringLiteral("true"));
+  EXPECT_EQ(StoredNames(), QStringList{QStringLiteral("1:KEPT ENTRY")});
 }
 
 TEST_F(AssetEditingTest, StatusBarShowsTheStatusDateWhateverTheLastCheckLeft) {

@@ -158,7 +158,8 @@ FileDialogResponder& FileDialogResponder::Answer(const QString& path) {
   return *this;
 }
 
-PrintResponder::PrintResponder(QString folder) : folder_(std::move(folder)) {
+PrintResponder::PrintResponder(QString folder, int resolution)
+    : folder_(std::move(folder)), resolution_(resolution) {
   ui::SetPrintDialogHook([this](QPrinter& printer) {
     jobNames_ << printer.docName();
     if (!cancels_.empty()) {
@@ -169,6 +170,8 @@ PrintResponder::PrintResponder(QString folder) : folder_(std::move(folder)) {
         QDir(folder_).filePath(QStringLiteral("printed-%1.pdf").arg(printed_.size() + 1));
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
+    if (resolution_ > 0) printer.setResolution(resolution_);
+    printable_ = printer.pageLayout().paintRect(QPageLayout::Point);
     printed_ << path;
     return true;
   });

@@ -109,16 +109,21 @@ class FileDialogResponder {
 // test folder as a PDF; Cancel() makes the next dialog cancel. The hook goes with the responder.
 class PrintResponder {
  public:
-  explicit PrintResponder(QString folder);
+  // `resolution` 0 keeps the printer's own.
+  explicit PrintResponder(QString folder, int resolution = 0);
   ~PrintResponder();
   PrintResponder& Cancel();
   // The PDF files printed so far, in order.
   const QStringList& Printed() const { return printed_; }
   // Document names of the jobs, accepted or not.
   const QStringList& JobNames() const { return jobNames_; }
+  // The printable area of the last accepted job, in points from the page's top-left corner.
+  QRectF PrintableArea() const { return printable_; }
 
  private:
   QString folder_;
+  int resolution_ = 0;
+  QRectF printable_;
   std::deque<bool> cancels_;
   QStringList printed_;
   QStringList jobNames_;

@@ -19,6 +19,7 @@ void RegisterTest::TearDown() {
   ui::SetMessageHook(nullptr);
   ui::SetFileDialogHook(nullptr);
   ui::SetPrintDialogHook(nullptr);
+  ui::SetProgressHook(nullptr);
   ui::DrainEvents();
 }
 
