@@ -113,6 +113,7 @@ bool OpenMainWindow() {
 
   ui::AddStatusBar(main.window, QStringLiteral(">>>> Select a Menu Item Or Exit Program <<<<"),
                    QStringLiteral("Current Working Date ---> ") + app.WorkingDate, 0, false);
+  ui::KeepFrameOnScreen(main.window);
   ui::ShowWindowAt(main.window, 0, 0);
   return true;
 }

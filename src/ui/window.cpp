@@ -3,12 +3,12 @@
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -89,6 +89,45 @@ class FirstRowOnArrow : public QObject {
   }
 };
 
+// Shrinks the client area of a window whose frame does not fit the available area.
+class FrameFitter : public QObject {
+ public:
+  FrameFitter(Window window, QObject* parent) : QObject(parent), window_(window) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+        event->type() == QEvent::Show) {
+      Fit();
+    }
+    return false;
+  }
+
+ private:
+  void Fit() {
+    QScreen* screen = window_.frame->screen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QSize client = window_.client->size();
+    const QRect frame = window_.frame->frameGeometry();
+    // What the frame adds around the client area: decorations and the menu bar.
+    const int extraWidth = frame.width() - client.width();
+    const int extraHeight = frame.height() - client.height();
+    const QSize wanted(std::min(client.width(), area.width() - extraWidth),
+                       std::min(client.height(), area.height() - extraHeight));
+    if (wanted == client || wanted.width() <= 0 || wanted.height() <= kStatusBarHeight) return;
+    window_.client->setFixedSize(wanted);
+    if (auto* bar = window_.client->findChild<QWidget*>(QStringLiteral("statusBar"))) {
+      bar->setGeometry(0, wanted.height() - kStatusBarHeight, wanted.width(), kStatusBarHeight);
+      // The two fields share the narrower bar as they shared the wider one.
+      const int first = window_.statusPrompt->width() * wanted.width() / client.width();
+      window_.statusPrompt->setGeometry(0, 0, first, kStatusBarHeight);
+      window_.statusDate->setGeometry(first, 0, wanted.width() - first, kStatusBarHeight);
+    }
+    window_.frame->move(area.topLeft());
+  }
+
+  Window window_;
+};
+
 QColor ToQColor(Colour colour) {
   return QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff);
 }
@@ -156,6 +195,10 @@ void ShowWindow(Window& window) {
 void ShowWindowAt(Window& window, int x, int y) {
   FitToLayout(window);
   Present(window, x, y);
+}
+
+void KeepFrameOnScreen(Window& window) {
+  window.frame->installEventFilter(new FrameFitter(window, window.frame));
 }
 
 void DestroyWindow(Window& window) {

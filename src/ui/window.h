@@ -47,6 +47,10 @@ Window CreateWindow(const QString& title, int width, int height, Frame frame = F
 void ShowWindow(Window& window);
 // Places the window at the top-left corner of the screen and shows it.
 void ShowWindowAt(Window& window, int x, int y);
+// Keeps a full-screen window's frame, title bar included, inside the screen's available area:
+// whenever the window manager's frame shows, the client area gives up the height it needs and
+// the status bar moves up with its bottom edge.
+void KeepFrameOnScreen(Window& window);
 
 // Destroys the window and every control on it.
 void DestroyWindow(Window& window);

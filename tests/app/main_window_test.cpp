@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QScreen>
 
 #include "shell/app_state.h"
 #include "shell/settings.h"
@@ -76,8 +77,16 @@ TEST_F(MainWindowTest, FillsTheDesktopWithPictureTitleAndStatusBar) {
   const shell::AppState& app = shell::App();
   EXPECT_EQ(main.window.frame->windowTitle(),
             QStringLiteral("Larkmoor Mill Society -----> ASSET/ITEMS MAIN WINDOW >>>"));
-  EXPECT_EQ(main.window.frame->size(), QSize(app.DesktopWidth, app.DesktopHeight));
-  EXPECT_EQ(main.window.frame->pos(), QPoint(0, 0));
+  // The frame, decorations included, fits the screen's available area; the client area takes
+  // what is left of the desktop, and the status bar stays at its bottom edge.
+  const QRect area = main.window.frame->screen()->availableGeometry();
+  EXPECT_TRUE(area.contains(main.window.frame->frameGeometry()))
+      << "frame " << main.window.frame->frameGeometry().height() << " in " << area.height();
+  EXPECT_EQ(main.window.frame->frameGeometry().topLeft(), area.topLeft());
+  EXPECT_GE(main.window.frame->frameGeometry().height(), area.height() - 1);
+  const QWidget* bar = main.window.client->findChild<QWidget*>(QStringLiteral("statusBar"));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->geometry().bottom(), main.window.client->height() - 1);
   EXPECT_TRUE(main.window.frame->windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(main.window.frame->windowFlags() & Qt::WindowMaximizeButtonHint);
   ASSERT_FALSE(main.picture->pixmap().isNull());
@@ -87,8 +96,8 @@ TEST_F(MainWindowTest, FillsTheDesktopWithPictureTitleAndStatusBar) {
             QStringLiteral(">>>> Select a Menu Item Or Exit Program <<<<"));
   EXPECT_EQ(main.window.statusDate->text(),
             QStringLiteral("Current Working Date ---> ") + app.WorkingDate);
-  EXPECT_EQ(main.window.statusPrompt->width(), app.DesktopWidth / 2);
-  EXPECT_EQ(main.window.statusDate->width(), app.DesktopWidth / 2);
+  EXPECT_NEAR(main.window.statusPrompt->width(), main.window.client->width() / 2, 1);
+  EXPECT_EQ(main.window.statusDate->geometry().right(), main.window.client->width() - 1);
 }
 
 TEST_F(MainWindowTest, MissingOrBrokenPictureLeavesTheWindowEmpty) {
