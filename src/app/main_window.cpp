@@ -27,11 +27,9 @@ namespace {
 constexpr int kPictureHeightAllowance = 90;
 
 QPixmap LoadBackground(int width, int height) {
-  const QImage image =
-      ui::LoadPicture(shell::App().ProgramFolder + QLatin1String(kBackgroundPictureName));
-  if (image.isNull() || width <= 0 || height <= 0) return QPixmap();
-  return QPixmap::fromImage(
-      image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  if (width <= 0 || height <= 0) return QPixmap();
+  return QPixmap::fromImage(ui::LoadPicture(
+      shell::App().ProgramFolder + QLatin1String(kBackgroundPictureName), QSize(width, height)));
 }
 
 void RunAssetWindow() {

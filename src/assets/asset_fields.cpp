@@ -78,4 +78,41 @@ QList<store::ColumnValue> SavedValues(const AssetWindow& w) {
   return values;
 }
 
+QList<store::ColumnValue> ChangedValues(const AssetWindow& w,
+                                        const QList<store::ColumnValue>& values) {
+  const auto differs = [&w](const store::ColumnValue& value) {
+    return w.stored.value(value.column) != value.value;
+  };
+  bool disposalChanged = false;
+  for (const store::ColumnValue& value : values) {
+    if (value.column == QLatin1String(kDisposalColumn)) disposalChanged = differs(value);
+  }
+  QList<store::ColumnValue> changed;
+  for (const store::ColumnValue& value : values) {
+    const bool disposed = value.column == QLatin1String(kDisposedColumn);
+    if (disposed ? disposalChanged : differs(value)) changed << value;
+  }
+  return changed;
+}
+
+namespace {
+
+int TypingLimit(const AssetField& field) {
+  constexpr int kQtDefaultLimit = 32767;
+  return field.options.maxLength > 0 ? field.options.maxLength : kQtDefaultLimit;
+}
+
+}  // namespace
+
+void ShowStoredValue(QLineEdit* box, const AssetField& field, const QString& value) {
+  box->setMaxLength(std::max(TypingLimit(field), int(value.size())));
+  box->setText(value);
+}
+
+void RestoreTypingLimits(AssetWindow& w) {
+  for (const AssetField& field : kFields) {
+    if (field.box) (w.*field.box)->setMaxLength(TypingLimit(field));
+  }
+}
+
 }  // namespace assets

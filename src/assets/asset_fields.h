@@ -39,5 +39,15 @@ inline constexpr const char kDisposedColumn[] = "DELETED";
 // The column values a save stores, from the window's boxes: every box's column, and DELETED
 // worked out from the disposal details.
 QList<store::ColumnValue> SavedValues(const AssetWindow& w);
+// Of `values`, those that differ from what the window holds as stored; DELETED goes with the
+// disposal details.
+QList<store::ColumnValue> ChangedValues(const AssetWindow& w,
+                                        const QList<store::ColumnValue>& values);
+
+// Puts a stored value into its box. A value longer than the box's typing limit (written by
+// another tool) is shown whole: the limit grows to it, so nothing is cut on loading.
+void ShowStoredValue(QLineEdit* box, const AssetField& field, const QString& value);
+// The typing limits of the field map again, after entries are cleared.
+void RestoreTypingLimits(AssetWindow& w);
 
 }  // namespace assets

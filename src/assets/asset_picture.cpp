@@ -15,22 +15,18 @@ namespace {
 
 enum { kPrintPicture = 1, kExitPicture };
 
-void ShowScaled(QLabel* box, const QImage& image, int width, int height) {
-  box->setPixmap(QPixmap::fromImage(
-      image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
-}
 
 }  // namespace
 
 void ShowAssetPicture(AssetWindow& w) {
   shell::AppState& app = shell::App();
   app.PicturePath = w.pictureFileBox->text();
-  const QImage image = ui::LoadPicture(app.PicturePath);
+  const QImage image = ui::LoadPicture(app.PicturePath, QSize(310, 220));
   if (image.isNull()) {
     w.pictureBox->clear();
     return;
   }
-  ShowScaled(w.pictureBox, image, 310, 220);
+  w.pictureBox->setPixmap(QPixmap::fromImage(image));
 }
 
 void ClearAssetPicture(AssetWindow& w) {
@@ -65,9 +61,9 @@ bool OpenEnlargedPictureWindow(EnlargedPictureWindow& e) {
 void ShowEnlargedPicture(EnlargedPictureWindow& e, AssetWindow& w) {
   shell::AppState& app = shell::App();
   app.PicturePath = w.pictureFileBox->text();
-  const QImage image = ui::LoadPicture(app.PicturePath);
+  const QImage image = ui::LoadPicture(app.PicturePath, QSize(810, 500));
   if (image.isNull()) return;
-  ShowScaled(e.pictureBox, image, 810, 500);
+  e.pictureBox->setPixmap(QPixmap::fromImage(image));
   e.pictureBox->setGeometry(20, 60, 810, 500);
 }
 

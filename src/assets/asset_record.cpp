@@ -27,10 +27,14 @@ void LoadAssetRecord(AssetWindow& w) {
   ApplyButtonMode(w);
   if (const auto row = store::ReadAssetRow(app.DatabaseId, app.SelectedRecord)) {
     QStringList& record = AssetRecord();
+    w.stored.clear();
     qsizetype i = 0;
     for (const AssetField& field : AssetFields()) {
-      record[i++] = row->value(QLatin1String(field.column));
-      if (field.box) (w.*field.box)->setText(record[i - 1]);
+      const QString column = QLatin1String(field.column);
+      const QString value = row->value(column);
+      record[i++] = value;
+      w.stored.insert(column, value);
+      if (field.box) ShowStoredValue(w.*field.box, field, value);
     }
   }
   app.PicturePath = w.pictureFileBox->text();

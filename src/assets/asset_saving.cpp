@@ -120,6 +120,7 @@ bool ShowPreviousAsset(AssetWindow& w) {
 
 void ClearAssetEntries(AssetWindow& w) {
   for (QLineEdit* box : w.DataBoxes()) box->clear();
+  RestoreTypingLimits(w);
   ClearAssetPicture(w);
   w.dateAcquiredBox->setFocus();
 }
@@ -143,6 +144,9 @@ void SaveAssetRecord(AssetWindow& w) {
     }
     app.SelectedRecord = QString::number(*number);
     w.numberBox->setText(app.SelectedRecord);
+    w.stored.clear();
+    for (const store::ColumnValue& value : values) w.stored.insert(value.column, value.value);
+    w.stored.insert(QLatin1String(store::kAssetNumberColumn), app.SelectedRecord);
     shell::ShowMessage(QStringLiteral("New Asset Record Has Been Inserted Into Database"));
     app.DataChanged = shell::kClear;
     SetButtonMode(w, kExistingRecordButtons);
@@ -152,12 +156,15 @@ void SaveAssetRecord(AssetWindow& w) {
     return;
   }
   if (app.NewRecordMode != shell::kFalse) return;
+  // Only what the person changed is written: the rest stays byte for byte as stored.
+  const QList<store::ColumnValue> changed = ChangedValues(w, values);
   const store::ChangeResult result =
-      store::UpdateAssetRow(app.DatabaseId, app.SelectedRecord, values);
+      store::UpdateAssetRow(app.DatabaseId, app.SelectedRecord, changed);
   // An update that found no row (the asset was removed meanwhile) stored nothing.
   if (result.ok && result.changes > 0) {
     shell::ShowMessage(QStringLiteral("Existing Asset Record Has Been Updated In The Database"));
     app.DataChanged = shell::kClear;
+    for (const store::ColumnValue& value : changed) w.stored.insert(value.column, value.value);
   } else {
     shell::ShowMessage(
         QStringLiteral("Existing Asset Record Failed To Be Updated In The Database"));

@@ -2,6 +2,7 @@
 // The asset window: one asset or item of the register, entered, viewed, edited, stepped through
 // and deleted.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -78,6 +79,11 @@ struct AssetWindow {
   QPushButton* memoButton = nullptr;
   QPushButton* printButton = nullptr;
   QPushButton* exitButton = nullptr;
+
+  // What each column held when the asset was loaded or last saved: a save of a stored asset
+  // writes only the columns whose boxes differ from it, so values another tool wrote stay as
+  // they are unless the person changes them.
+  QHash<QString, QString> stored;
 
   // The data boxes (every box but the Number box) in column order, which is snapshot order.
   QList<QLineEdit*> DataBoxes() const;

@@ -1,6 +1,7 @@
 #include "help/help_view.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -61,8 +62,9 @@ void RunHelpView(HelpViewWindow& view) {
     ui::DestroyWindow(view.window);
     return;
   }
+  // Only a regular file is read: a pipe under the help file's name would block for good.
   QFile file(path);
-  if (file.open(QIODevice::ReadOnly)) {
+  if (QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly)) {
     view.textList->addItems(
         SubjectLines(store::SplitLines(store::DecodeText(file.readAll())), app.WindowKey));
   }

@@ -27,6 +27,17 @@ void OpenDatabaseFile() {
     case store::OpenResult::Opened:
       break;
   }
+  // Another program holding the register must not make it look empty, nor cost a wait for
+  // every statement of start-up: one wait, then the register is left alone.
+  if (store::HeldByAnother(app.DatabaseId)) {
+    store::CloseConnection(app.DatabaseId);
+    ui::Message(QStringLiteral("Database open error"),
+                QStringLiteral("There was a serious problem attempting to connect to the system "
+                               "database, try another one\rThe register is in use by another "
+                               "program: close it there and start again"),
+                ui::Buttons::Ok, ui::Icon::None);
+    return;
+  }
   store::CreateTables(app.DatabaseId);
 }
 

@@ -9,6 +9,8 @@
 namespace store {
 namespace {
 
+int busyTimeoutMs = kBusyTimeoutMs;
+
 bool BindAll(sqlite3_stmt* statement, const QStringList& params) {
   for (int i = 0; i < params.size(); ++i) {
     const QByteArray utf8 = params[i].toUtf8();
@@ -37,9 +39,13 @@ OpenResult OpenConnection(Database& db, const QString& path) {
     return OpenResult::ConnectFailed;
   }
   sqlite3_extended_result_codes(handle, 1);
-  sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+  sqlite3_busy_timeout(handle, busyTimeoutMs);
   db.handle = handle;
   return OpenResult::Opened;
+}
+
+void SetBusyTimeout(int milliseconds) {
+  busyTimeoutMs = milliseconds;
 }
 
 void CloseConnection(Database& db) {
@@ -128,6 +134,16 @@ ChangeResult Update(Database& db, const QString& sql, const QStringList& params)
   }
   result.ok = ranOne;
   return result;
+}
+
+bool HeldByAnother(Database& db) {
+  if (!db.handle) return false;
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v2(db.handle, "SELECT count(*) FROM sqlite_master", -1, &statement,
+                              nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+  sqlite3_finalize(statement);
+  return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
 }
 
 bool IsUniqueViolation(const ChangeResult& result) {

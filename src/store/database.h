@@ -12,6 +12,8 @@ namespace store {
 
 inline constexpr const char kDatabaseFileName[] = "Zovizavuro.db";
 inline constexpr int kBusyTimeoutMs = 20000;
+// How long a statement waits for another program's lock; the tests shorten it.
+void SetBusyTimeout(int milliseconds);
 
 // The connection; `handle` stays null when opening failed, and then every statement fails.
 struct Database {
@@ -62,6 +64,10 @@ bool IsUniqueViolation(const ChangeResult& result);
 // Runs a statement that returns no rows. Without parameters the text may hold several statements,
 // run in turn until the first failure.
 ChangeResult Update(Database& db, const QString& sql, const QStringList& params = {});
+
+// Whether another program holds the file locked so that not even a read gets through within
+// the busy time-out.
+bool HeldByAnother(Database& db);
 
 // A COUNT query read as an integer; 0 when the query fails.
 int CountRows(Database& db, const QString& sql);

@@ -1,6 +1,7 @@
 #include "ui/picture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 namespace ui {
@@ -47,6 +48,11 @@ QImage DecodeTga(const QByteArray& data) {
   const int pixelBytes = (depth + 7) / 8;
   qsizetype at =
       kHeaderSize + idLength + (colourMapType ? mapLength * ((mapEntryBits + 7) / 8) : 0);
+  // A header that promises more pixels than the file could hold is refused before anything is
+  // allocated: a run-length packet covers at most 128 pixels.
+  const qint64 pixels = qint64(width) * height;
+  const qint64 leastBytes = rle ? (pixels + 127) / 128 * (1 + pixelBytes) : pixels * pixelBytes;
+  if (at + leastBytes > data.size()) return QImage();
   QImage image(width, height, depth == 32 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
   if (image.isNull()) return QImage();
   const bool topDown = descriptor & 0x20;
@@ -85,18 +91,65 @@ QImage DecodeTga(const QByteArray& data) {
   return image;
 }
 
-QImage LoadPicture(const QString& path) {
-  if (path.isEmpty()) return QImage();
-  QImageReader reader(path);
-  reader.setAutoTransform(true);
-  const QSize size = reader.size();
-  if (size.isValid() && qint64(size.width()) * size.height() > kMostPicturePixels) return QImage();
-  QImage image;
-  if (reader.read(&image)) return image;
-  if (!path.endsWith(QStringLiteral(".tga"), Qt::CaseInsensitive)) return QImage();
+namespace {
+
+// The footer TrueVision 2.0 files end with.
+bool HasTgaFooter(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly) || file.size() > 4 * kMostPicturePixels) return QImage();
-  return DecodeTga(file.readAll());
+  if (!file.open(QIODevice::ReadOnly) || file.size() < 26) return false;
+  file.seek(file.size() - 18);
+  return file.read(18) == QByteArray("TRUEVISION-XFILE.\0", 18);
+}
+
+QImage ReadTgaFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QImage();
+  return DecodeTga(file.read(kMostPictureBytes));
+}
+
+// Decodes with Qt's plugins, at about `size` where the format can do that.
+QImage ReadWithPlugin(QImageReader& reader, const QSize& size) {
+  const QSize own = reader.size();
+  if (own.isValid() && qint64(own.width()) * own.height() > kMostPicturePixels) return QImage();
+  if (size.isValid() && own.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+    // The decoded picture must cover the box in both directions before the final scale; a
+    // picture turned on its side by its own orientation mark is decoded turned back.
+    QSize target = size;
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90) target.transpose();
+    const QSize scaled = own.scaled(target, Qt::KeepAspectRatioByExpanding);
+    if (scaled.width() < own.width() && scaled.height() < own.height()) {
+      reader.setScaledSize(scaled);
+    }
+  }
+  QImage image;
+  return reader.read(&image) ? image : QImage();
+}
+
+}  // namespace
+
+QImage LoadPicture(const QString& path, const QSize& size) {
+  if (path.isEmpty()) return QImage();
+  // A pipe or a device behind a picture's name would block or never end.
+  const QFileInfo info(path);
+  if (!info.isFile() || info.size() > kMostPictureBytes) return QImage();
+  // Qt's own limit (128 MB) would refuse photographs well under the cap above.
+  static const bool limitSet = [] {
+    QImageReader::setAllocationLimit(int(kMostPictureBytes / (1024 * 1024)) + 1);
+    return true;
+  }();
+  Q_UNUSED(limitSet);
+  QImage image;
+  if (path.endsWith(QStringLiteral(".tga"), Qt::CaseInsensitive)) {
+    image = ReadTgaFile(path);
+  } else {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    image = reader.format() == "tga" ? ReadTgaFile(path) : ReadWithPlugin(reader, size);
+    // A TGA under another name may look like some other format to Qt (an icon, say).
+    if (image.isNull() && HasTgaFooter(path)) image = ReadTgaFile(path);
+  }
+  if (image.isNull() || !size.isValid() || image.size() == size) return image;
+  return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 }  // namespace ui

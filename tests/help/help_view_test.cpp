@@ -1,5 +1,7 @@
 #include "help/help_view.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -145,15 +147,24 @@ TEST_F(HelpViewTest, Latin1HelpFileReadsAsWritten) {
 }
 
 TEST_F(HelpViewTest, UnreadableHelpFileShowsAnEmptyView) {
-  ASSERT_TRUE(QDir().mkdir(PathOf(QStringLiteral("AssetHelp.txt"))));  // there, but not a file
-  MessageResponder none;
-  ScriptedInput script;
-  script.Then([] {
-    ASSERT_NE(TextList(), nullptr);
-    EXPECT_EQ(TextList()->count(), 0);
-    CloseBox();
-  });
-  help::RunHelpCommand(QStringLiteral("ASSET DETAILS"));
+  // There, but not a file to read: a folder, and a pipe, which would block the program for good
+  // if it were opened.
+  const QString path = PathOf(QStringLiteral("AssetHelp.txt"));
+  const std::function<bool()> makers[] = {
+      [&] { return QDir().mkdir(path); },
+      [&] { return QDir().rmdir(path) && mkfifo(path.toUtf8().constData(), 0600) == 0; },
+  };
+  for (const auto& make : makers) {
+    ASSERT_TRUE(make());
+    MessageResponder none;
+    ScriptedInput script;
+    script.Then([] {
+      ASSERT_NE(TextList(), nullptr);
+      EXPECT_EQ(TextList()->count(), 0);
+      CloseBox();
+    });
+    help::RunHelpCommand(QStringLiteral("ASSET DETAILS"));
+  }
 }
 
 TEST_F(HelpViewTest, UnknownSubjectShowsAnEmptyView) {

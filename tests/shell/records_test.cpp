@@ -151,3 +151,34 @@ TEST_F(RecordsTest, RecordsCheckPassesOnlyWithAssets) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace testing_support;
+
+TEST_F(RecordsTest, RegisterHeldByAnotherProgramAtStartIsLeftAloneWithAWord) {
+  store::CloseConnection(Db());
+  const QString path = PathOf(QStringLiteral("Zovizavuro.db"));
+  store::Database other;
+  ASSERT_EQ(store::OpenConnection(other, path), store::OpenResult::Opened);
+  ASSERT_TRUE(
+      store::Update(other, QStringLiteral("INSERT INTO sundries (SOCIETY) VALUES('X')")).ok);
+  const QStringList before = RowsOf(other, QStringLiteral("SELECT sql FROM sqlite_master"));
+  ASSERT_TRUE(store::Update(other, QStringLiteral("BEGIN EXCLUSIVE")).ok);
+  store::SetBusyTimeout(200);  // stands in for the real wait
+  MessageResponder messages;
+  messages.Expect(
+      QStringLiteral("There was a serious problem attempting to connect to the system database, "
+                     "try another one\rThe register is in use by another program: close it there "
+                     "and start again"));
+  shell::OpenDatabaseFile();
+  EXPECT_FALSE(Db().IsOpen()) << "the program runs without the register";
+  ASSERT_EQ(messages.Calls().size(), 1u);
+  EXPECT_EQ(messages.Calls()[0].title, QStringLiteral("Database open error"));
+  ASSERT_TRUE(store::Update(other, QStringLiteral("ROLLBACK")).ok);
+  EXPECT_EQ(RowsOf(other, QStringLiteral("SELECT sql FROM sqlite_master")), before)
+      << "nothing was created or altered";
+  store::CloseConnection(other);
+}
+
+}  // namespace

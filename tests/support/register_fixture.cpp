@@ -15,6 +15,7 @@ void RegisterTest::SetUp() {
 
 void RegisterTest::TearDown() {
   store::CloseConnection(shell::App().DatabaseId);
+  store::SetBusyTimeout(store::kBusyTimeoutMs);
   ui::SetWaitHook(nullptr);
   ui::SetMessageHook(nullptr);
   ui::SetFileDialogHook(nullptr);
