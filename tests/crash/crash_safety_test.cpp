@@ -1,0 +1,111 @@
+// Saves survive the program being killed at any moment: the real save code runs in another
+// process that is killed with SIGKILL again and again, and after each kill the register is
+// sound and holds exactly the acknowledged saves (and at most the one in flight).
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QMap>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <optional>
+
+#include "store/database.h"
+#include "store/schema.h"
+#include "support/gui_test.h"
+
+namespace {
+
+// record -> name|model
+using Register = QMap<QString, QString>;
+
+Register Read(store::Database& db) {
+  Register rows;
+  store::Query query(db, QStringLiteral("SELECT record, ASSETNAME, MODELNO FROM assets"));
+  while (query.Next()) rows.insert(query.Text(0), query.Text(1) + QLatin1Char('|') + query.Text(2));
+  return rows;
+}
+
+struct Op {
+  QString what, record, value;
+};
+
+void Apply(Register& model, const Op& op) {
+  if (op.what == QLatin1String("insert")) {
+    model.insert(op.record, op.value + QLatin1Char('|'));
+  } else if (op.what == QLatin1String("update")) {
+    model[op.record] =
+        model.value(op.record).section(QLatin1Char('|'), 0, 0) + QLatin1Char('|') + op.value;
+  } else {
+    model.remove(op.record);
+  }
+}
+
+TEST(CrashSafety, EveryAcknowledgedSaveSurvivesAKill) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("Zovizavuro.db"));
+  {
+    store::Database db;
+    ASSERT_EQ(store::OpenConnection(db, path), store::OpenResult::Opened);
+    store::CreateTables(db);
+    store::CloseConnection(db);
+  }
+  QRandomGenerator random(20261221);
+  Register model;
+  int acknowledged = 0;
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE(round);
+    QProcess worker;
+    worker.start(QStringLiteral(QUENDALE_SAVE_WORKER), {dir.path(), QString::number(round + 1)});
+    ASSERT_TRUE(worker.waitForStarted(10000));
+    QThread::msleep(60 + random.bounded(200));
+    ::kill(pid_t(worker.processId()), SIGKILL);
+    ASSERT_TRUE(worker.waitForFinished(10000));
+    ASSERT_EQ(worker.exitStatus(), QProcess::CrashExit) << worker.readAllStandardError().data();
+
+    // What the worker said it did; only the last save can be without its acknowledgement.
+    std::optional<Op> inFlight;
+    for (const QByteArray& line : worker.readAllStandardOutput().split('\n')) {
+      const QStringList parts = QString::fromUtf8(line).split(QLatin1Char(' '));
+      if (parts.size() != 4) continue;
+      const Op op{parts[1], parts[2], parts[3]};
+      if (parts[0] == QLatin1String("BEGIN")) {
+        inFlight = op;
+      } else {
+        Apply(model, op);
+        inFlight.reset();
+        ++acknowledged;
+      }
+    }
+
+    store::Database db;
+    ASSERT_EQ(store::OpenConnection(db, path), store::OpenResult::Opened);
+    store::Query check(db, QStringLiteral("PRAGMA integrity_check"));
+    ASSERT_TRUE(check.Next());
+    EXPECT_EQ(check.Text(0), QStringLiteral("ok"));
+    const Register stored = Read(db);
+    store::CloseConnection(db);
+    if (stored != model) {
+      // The save in flight may have reached the disk before it was acknowledged.
+      ASSERT_TRUE(inFlight.has_value()) << "the register differs from the acknowledged saves";
+      Register withIt = model;
+      if (inFlight->what == QLatin1String("insert")) {
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+          if (!model.contains(it.key()))
+            withIt.insert(it.key(), inFlight->value + QLatin1Char('|'));
+        }
+        EXPECT_EQ(withIt.size(), model.size() + 1);
+      } else {
+        Apply(withIt, *inFlight);
+      }
+      ASSERT_EQ(stored, withIt) << "more changed than the save in flight";
+    }
+    model = stored;
+  }
+  EXPECT_GT(acknowledged, 30) << "the worker should have saved a good number of times";
+}
+
+}  // namespace

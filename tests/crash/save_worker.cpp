@@ -1,0 +1,97 @@
+// Saves assets through the asset window's own code, one after another, for the crash test: it
+// prints a line before each save and another once the program has told the person it is done,
+// so whoever kills it knows which saves were acknowledged.
+//   save_worker FOLDER SEED
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <cstdio>
+
+#include "assets/asset_record.h"
+#include "assets/asset_saving.h"
+#include "assets/asset_validation.h"
+#include "assets/asset_window.h"
+#include "shell/app_state.h"
+#include "shell/records.h"
+#include "store/asset_rows.h"
+#include "ui/dialogs.h"
+
+namespace {
+
+QString lastMessage;
+
+void Say(const char* what, const QString& record, const QString& value) {
+  std::printf("%s %s %s\n", what, qPrintable(record), qPrintable(value));
+  std::fflush(stdout);
+}
+
+QStringList StoredRecords() {
+  QStringList records;
+  store::Query query(shell::App().DatabaseId, QStringLiteral("SELECT record FROM assets"));
+  while (query.Next()) records << query.Text(0);
+  return records;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) return 2;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  QApplication application(qtArgc, argv);
+  shell::ResetAppState(QString::fromLocal8Bit(argv[1]));
+  shell::OpenDatabaseFile();
+  shell::AppState& app = shell::App();
+  ui::SetMessageHook([](const QString&, const QString& text, ui::Buttons, ui::Icon) {
+    lastMessage = text;
+    return ui::kYes;  // the delete question
+  });
+  QRandomGenerator random(quint32(QByteArray(argv[2]).toUInt()));
+  app.NewRecordMode = shell::kTrue;
+  assets::AssetWindow w;
+  if (!assets::OpenAssetWindow(w)) return 3;
+  QStringList records = StoredRecords();
+  for (int step = 0;; ++step) {
+    const QString value = QStringLiteral("V%1-%2").arg(QString::fromLatin1(argv[2])).arg(step);
+    const int choice = records.isEmpty() ? 0 : int(random.bounded(10));
+    lastMessage.clear();
+    if (choice < 5) {
+      app.NewRecordMode = shell::kTrue;
+      assets::ClearAssetEntries(w);
+      assets::NextRecordNumber(w);
+      w.dateAcquiredBox->setText(QStringLiteral("01/02/2003"));
+      w.giftBox->setText(QStringLiteral("Y"));
+      w.assetNameBox->setText(value);
+      w.categoryBox->setText(QStringLiteral("TOOLS"));
+      w.locationBox->setText(QStringLiteral("Attic"));
+      Say("BEGIN insert", QStringLiteral("-"), value);
+      assets::CheckAssetEntries(w);
+      assets::SaveAssetRecord(w);
+      if (lastMessage != QLatin1String("New Asset Record Has Been Inserted Into Database"))
+        return 4;
+      records << app.SelectedRecord;
+      Say("ACK insert", app.SelectedRecord, value);
+    } else {
+      const QString record = records[int(random.bounded(qint64(records.size())))];
+      app.SelectedRecord = record;
+      app.NewRecordMode = shell::kFalse;
+      assets::LoadAssetRecord(w);
+      if (choice < 8) {
+        w.modelBox->setText(value);
+        Say("BEGIN update", record, value);
+        assets::SaveAssetRecord(w);
+        if (lastMessage !=
+            QLatin1String("Existing Asset Record Has Been Updated In The Database")) {
+          return 5;
+        }
+        Say("ACK update", record, value);
+      } else {
+        Say("BEGIN delete", record, QStringLiteral("-"));
+        if (!assets::DeleteAssetRecord(w)) return 6;
+        records.removeAll(record);
+        Say("ACK delete", record, QStringLiteral("-"));
+      }
+    }
+  }
+}
