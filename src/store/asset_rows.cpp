@@ -53,16 +53,17 @@ ChangeResult InsertAssetRow(Database& db, const QList<ColumnValue>& values) {
 std::optional<qint64> InsertNewAsset(Database& db, const QList<ColumnValue>& values) {
   // IMMEDIATE takes the write lock at once, so no other program can take the number between
   // reading the counter and the insert.
-  if (!Update(db, QStringLiteral("BEGIN IMMEDIATE")).ok) return std::nullopt;
+  const bool own = !InTransaction(db);
+  if (own && !Update(db, QStringLiteral("BEGIN IMMEDIATE")).ok) return std::nullopt;
   const std::optional<qint64> number = NextAssetNumber(db);
   if (number) {
     const QString text = QString::number(*number);
     const ChangeResult inserted =
         InsertAssetRow(db, QList(values) << ColumnValue{QLatin1String(kAssetNumberColumn), text}
                                          << ColumnValue{QLatin1String(kAssetKeyColumn), text});
-    if (inserted.ok && Update(db, QStringLiteral("COMMIT")).ok) return number;
+    if (inserted.ok && (!own || Update(db, QStringLiteral("COMMIT")).ok)) return number;
   }
-  Update(db, QStringLiteral("ROLLBACK"));
+  if (own) Update(db, QStringLiteral("ROLLBACK"));
   return std::nullopt;
 }
 

@@ -37,8 +37,9 @@ std::optional<AssetRow> ReadAssetRow(Database& db, const QString& record);
 // Inserts one asset with `values` (the key among them when the caller chooses it).
 ChangeResult InsertAssetRow(Database& db, const QList<ColumnValue>& values);
 // Inserts a new asset under the next number of the AUTOINCREMENT counter, read in the same
-// transaction, with ASSETNO and record both that number; `values` name neither. The number taken,
-// or nullopt when nothing was stored (the register stayed locked, or a write failed).
+// transaction, with ASSETNO and record both that number; `values` name neither. Inside a
+// transaction the caller opened, it runs in that one. The number taken, or nullopt when nothing
+// was stored (the register stayed locked, or a write failed).
 std::optional<qint64> InsertNewAsset(Database& db, const QList<ColumnValue>& values);
 // Writes `values` into the asset `record`; `changes` is 0 when there is no such asset.
 ChangeResult UpdateAssetRow(Database& db, const QString& record, const QList<ColumnValue>& values);

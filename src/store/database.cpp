@@ -136,6 +136,10 @@ ChangeResult Update(Database& db, const QString& sql, const QStringList& params)
   return result;
 }
 
+bool InTransaction(const Database& db) {
+  return db.handle && !sqlite3_get_autocommit(db.handle);
+}
+
 bool HeldByAnother(Database& db) {
   if (!db.handle) return false;
   sqlite3_stmt* statement = nullptr;

@@ -65,6 +65,9 @@ bool IsUniqueViolation(const ChangeResult& result);
 // run in turn until the first failure.
 ChangeResult Update(Database& db, const QString& sql, const QStringList& params = {});
 
+// Whether a transaction is open on the connection.
+bool InTransaction(const Database& db);
+
 // Whether another program holds the file locked so that not even a read gets through within
 // the busy time-out.
 bool HeldByAnother(Database& db);

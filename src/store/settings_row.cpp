@@ -32,4 +32,9 @@ ChangeResult UpdateSettingsRow(Database& db, const QString& recordId, const Sett
                  row.readOnlyColour, row.fontType, recordId});
 }
 
+ChangeResult UpdateSocietyName(Database& db, const QString& recordId, const QString& society) {
+  return Update(db, QStringLiteral("UPDATE sundries SET SOCIETY=? WHERE record=?"),
+                {society, recordId});
+}
+
 }  // namespace store

@@ -27,5 +27,7 @@ std::optional<SettingsRow> ReadSettingsRow(Database& db, const QString& recordId
 // Writes the colours and the font type; SOCIETY is left as it is (NULL on insert).
 ChangeResult InsertSettingsRow(Database& db, const SettingsRow& row);
 ChangeResult UpdateSettingsRow(Database& db, const QString& recordId, const SettingsRow& row);
+// SOCIETY of the row `recordId`.
+ChangeResult UpdateSocietyName(Database& db, const QString& recordId, const QString& society);
 
 }  // namespace store

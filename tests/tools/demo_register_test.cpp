@@ -1,0 +1,109 @@
+// The demonstration register a new folder is furnished with: the program's own schema, the same
+// register for the same seed, and assets that pass every check of the asset window unchanged.
+
+#include <QDir>
+#include <QProcess>
+
+#include "assets/asset_record.h"
+#include "assets/asset_saving.h"
+#include "assets/asset_validation.h"
+#include "assets/asset_window.h"
+#include "shell/app_state.h"
+#include "shell/records.h"
+#include "support/register_fixture.h"
+
+namespace {
+
+using namespace testing_support;
+
+class DemoRegisterTest : public RegisterTest {
+ protected:
+  // Writes a demonstration register into `name` under the test folder; returns the folder.
+  QString Write(const QString& name, const QStringList& options = {}) {
+    const QString folder = QDir(dir_.path()).filePath(name);
+    QProcess tool;
+    tool.start(QStringLiteral(QUENDALE_DEMO_TOOL), QStringList{folder} + options);
+    EXPECT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().data();
+    return folder;
+  }
+  void Open(const QString& folder) {
+    shell::ResetAppState(folder);
+    shell::OpenDatabaseFile();
+    ASSERT_TRUE(Db().IsOpen());
+  }
+};
+
+TEST_F(DemoRegisterTest, ReadsLikeACollectionAndTheSameSeedGivesTheSameRegister) {
+  const QString first = Write(QStringLiteral("first"));
+  const QString second = Write(QStringLiteral("second"));
+  const QString other =
+      Write(QStringLiteral("other"), {QStringLiteral("--seed"), QStringLiteral("7")});
+  const QString everything = QStringLiteral("SELECT * FROM assets ORDER BY record");
+  const auto contents = [&](const QString& folder) {
+    Open(folder);
+    QStringList rows = Rows(everything);
+    rows.replaceInStrings(folder, QStringLiteral("FOLDER"));
+    return rows;
+  };
+  const QStringList a = contents(first);
+  EXPECT_EQ(a.size(), 150);
+  EXPECT_EQ(a, contents(second));
+  EXPECT_NE(a, contents(other));
+
+  Open(first);
+  EXPECT_EQ(Rows(QStringLiteral("SELECT WINCOLOR, SGCOLOR, TGCOLOR, LVCOLOR, ROCOLOR, FONT1, "
+                                "SOCIETY FROM sundries")),
+            QStringList{QStringLiteral("PALE GRAY|PALE BLUE|PALE GRAY|PALE YELLOW|PALE YELLOW|"
+                                       "NORMAL|[DEMO] LARKMOOR MILL HERITAGE SOCIETY")});
+  EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM categories")),
+            QStringList{QStringLiteral("15")});
+  EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM locations")),
+            QStringList{QStringLiteral("12")});
+  // Every acquisition type, some disposals, memo lines, and insurer pairs many assets share.
+  EXPECT_EQ(Rows(QStringLiteral("SELECT count(DISTINCT NEW||USED||GIFT||LOAN) FROM assets")),
+            QStringList{QStringLiteral("4")});
+  EXPECT_GT(Rows(QStringLiteral("SELECT count(*) FROM assets WHERE DELETED='Y' AND DISPOSAL<>''"))
+                .value(0)
+                .toInt(),
+            3);
+  EXPECT_GT(Rows(QStringLiteral("SELECT count(*) FROM assets WHERE LINE1<>''")).value(0).toInt(),
+            50);
+  EXPECT_EQ(
+      Rows(QStringLiteral("SELECT count(*) FROM (SELECT INSURER, POLICYNO FROM assets GROUP BY "
+                          "INSURER, POLICYNO HAVING count(*) > 20)")),
+      QStringList{QStringLiteral("3")});
+  // Pictures for a few dozen, in every format the program reads, all of them there.
+  const QStringList pictures = Rows(QStringLiteral("SELECT PICTURE FROM assets WHERE PICTURE<>''"));
+  EXPECT_GE(pictures.size(), 24);
+  for (const char* suffix : {".jpg", ".png", ".bmp", ".tga"}) {
+    EXPECT_GT(pictures.filter(QLatin1String(suffix)).size(), 3) << suffix;
+  }
+  for (const QString& picture : pictures)
+    EXPECT_TRUE(QFile::exists(picture)) << picture.toStdString();
+}
+
+TEST_F(DemoRegisterTest, EveryAssetPassesTheChecksAndSavesUnchanged) {
+  const QString folder = Write(QStringLiteral("demo"));
+  Open(folder);
+  const QStringList before = Rows(QStringLiteral("SELECT * FROM assets ORDER BY record"));
+  shell::AppState& app = shell::App();
+  MessageResponder messages;
+  app.NewRecordMode = shell::kFalse;
+  assets::AssetWindow w;
+  ASSERT_TRUE(assets::OpenAssetWindow(w));
+  for (const QString& record : Rows(QStringLiteral("SELECT record FROM assets"))) {
+    SCOPED_TRACE(record.toStdString());
+    app.SelectedRecord = record;
+    app.NewRecordMode = shell::kFalse;
+    assets::LoadAssetRecord(w);
+    assets::CheckAssetEntries(w);
+    ASSERT_EQ(app.RecordsExist, QStringLiteral("true"));
+    messages.Expect(QStringLiteral("Existing Asset Record Has Been Updated In The Database"));
+    assets::SaveAssetRecord(w);
+  }
+  ui::DestroyWindow(w.window);
+  EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM assets ORDER BY record")), before);
+}
+
+}  // namespace

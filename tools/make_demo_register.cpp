@@ -1,0 +1,327 @@
+// Writes a demonstration register: Zovizavuro.db in the program's own schema, through the
+// program's own store code, with the settings row, the categories and locations of a small
+// museum, a collection of assets that read like a real one, and pictures for some of them in
+// Images/. The same seed gives the same register. Large registers for the benchmarks come from
+// the same tool.
+// Usage: make_demo_register FOLDER [--assets N] [--seed S] [--no-pictures]
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <cstdio>
+
+#include "store/asset_rows.h"
+#include "store/database.h"
+#include "store/schema.h"
+#include "store/settings_row.h"
+
+namespace {
+
+const char* const kCategories[] = {
+    "AGRICULTURE", "ARCHIVES",    "BOOKS",    "CLOTHING", "COINS AND MEDALS",
+    "DOMESTIC",    "FURNITURE",   "HOROLOGY", "LIGHTING", "MILITARIA",
+    "MUSICAL",     "PHOTOGRAPHS", "TEXTILES", "TOOLS",    "TOYS AND GAMES",
+};
+
+const char* const kLocations[] = {
+    "Gallery 1 - Mill Floor",
+    "Gallery 2 - Farmhouse Kitchen",
+    "Gallery 3 - Schoolroom",
+    "Store A - Shelf 1",
+    "Store A - Shelf 2",
+    "Store B - Plan Chest",
+    "Archive Room - Box Files",
+    "Attic Store",
+    "Barn - Bay 1",
+    "Barn - Bay 2",
+    "Textile Store - Drawer 4",
+    "On Loan to County Museum",
+};
+
+struct Kind {
+  const char* category;
+  const char* names[6];
+  const char* model;  // "" when objects of the kind have none
+};
+
+const Kind kKinds[] = {
+    {"AGRICULTURE",
+     {"HORSE DRAWN PLOUGH", "HAY RAKE", "SCYTHE", "MILK CHURN", "SEED DRILL", "FLAIL"},
+     ""},
+    {"ARCHIVES",
+     {"PARISH REGISTER", "MILL LEDGER", "DEED OF SALE", "RATE BOOK", "SCHOOL LOG BOOK",
+      "ESTATE MAP"},
+     ""},
+    {"BOOKS",
+     {"FAMILY BIBLE", "HYMN BOOK", "ALMANAC", "COOKERY BOOK", "SCHOOL PRIMER", "DIRECTORY"},
+     ""},
+    {"CLOTHING", {"SMOCK FROCK", "BONNET", "CHRISTENING GOWN", "CLOGS", "SHAWL", "WAISTCOAT"}, ""},
+    {"COINS AND MEDALS",
+     {"GEORGIAN PENNY", "VICTORIA JUBILEE MEDAL", "MILL TOKEN", "WAR MEDAL", "FLORIN",
+      "SHOW MEDAL"},
+     ""},
+    {"DOMESTIC",
+     {"FLAT IRON", "BUTTER CHURN", "COPPER KETTLE", "WASH DOLLY", "MANGLE", "BREAD CROCK"},
+     ""},
+    {"FURNITURE",
+     {"WINDSOR CHAIR", "SETTLE", "OAK DRESSER", "SCHOOL DESK", "BLANKET CHEST", "SPINNING CHAIR"},
+     ""},
+    {"HOROLOGY",
+     {"LONGCASE CLOCK", "MANTEL CLOCK", "POCKET WATCH", "STATION CLOCK", "CARRIAGE CLOCK",
+      "SUNDIAL"},
+     "8-DAY"},
+    {"LIGHTING",
+     {"OIL LAMP", "CANDLE LANTERN", "MINERS LAMP", "RUSHLIGHT HOLDER", "GAS BRACKET",
+      "STORM LANTERN"},
+     "DUPLEX"},
+    {"MILITARIA",
+     {"HOME GUARD ARMBAND", "RATION BOOK", "GAS MASK", "CAP BADGE", "FIELD TELEPHONE",
+      "TRENCH ART VASE"},
+     "MK II"},
+    {"MUSICAL",
+     {"HARMONIUM", "FIDDLE", "CONCERTINA", "GRAMOPHONE", "BRASS BAND CORNET", "TIN WHISTLE"},
+     "HMV 102"},
+    {"PHOTOGRAPHS",
+     {"MILL STAFF PHOTOGRAPH", "GLASS PLATE NEGATIVE", "CARTE DE VISITE", "FLOOD 1912 PRINT",
+      "SCHOOL GROUP", "LANTERN SLIDE"},
+     ""},
+    {"TEXTILES",
+     {"SAMPLER", "PATCHWORK QUILT", "LACE BOBBINS", "SPINNING WHEEL", "BANNER", "RAG RUG"},
+     ""},
+    {"TOOLS",
+     {"MILLSTONE DRESSING BILL", "COOPERS ADZE", "WHEELWRIGHTS TRAVELLER", "BLACKSMITHS ANVIL",
+      "SACK BARROW", "CARPENTERS PLANE"},
+     "NO 4"},
+    {"TOYS AND GAMES",
+     {"ROCKING HORSE", "SPINNING TOP", "DOLLS HOUSE", "TIN TRAIN", "MARBLES", "JIGSAW PUZZLE"},
+     ""},
+};
+
+const char* const kSurnames[] = {"ASHWORTH",   "BRADSHAW",   "CROMPTON", "DEARDEN",   "ENTWISTLE",
+                                 "FAIRCLOUGH", "GREENHALGH", "HOLDEN",   "ISHERWOOD", "KAY",
+                                 "LORD",       "MARSDEN",    "NUTTALL",  "PILLING",   "RAMSBOTTOM"};
+const char* const kStreets[] = {"MILL LANE", "CHAPEL STREET", "CHURCH ROW",  "MOOR ROAD",
+                                "RIVERSIDE", "BRIDGE STREET", "HIGH STREET", "FOLD COTTAGES"};
+const char* const kTowns[] = {"LARKMOOR", "HOLLINBROOK", "EDGEWORTH", "RAVENSCAR", "TODBECK"};
+const char* const kInsurers[][2] = {{"HERITAGE MUTUAL", "HM-40211"},
+                                    {"COUNTY MUSEUMS SCHEME", "CMS/77/0193"},
+                                    {"NORTHERN PROVIDENT", "NP 55-8812"}};
+const char* const kDisposals[] = {"TRANSFERRED TO COUNTY ARCHIVE", "DESTROYED BY WOODWORM",
+                                  "RETURNED TO LENDER", "SOLD AT AUCTION 1998"};
+const char* const kMemos[] = {
+    "Found in the loft of the mill house during the 1987 restoration.",
+    "Condition fair; some wear consistent with daily use.",
+    "Donor recalls it in use until the mill closed in 1954.",
+    "Conserved by the county conservation unit; handle with gloves.",
+    "Shown at the village show of 1911, where it took second prize.",
+    "Maker's mark stamped on the underside, partly worn.",
+    "Photographed for the society newsletter, spring issue.",
+    "Check annually for signs of insect activity.",
+};
+
+QString Latin(const char* text) {
+  return QString::fromLatin1(text);
+}
+
+// The number text of an amount in its stored form.
+QString Amount(qint64 pence) {
+  return QString::number(pence / 100) + QLatin1Char('.') +
+         QStringLiteral("%1").arg(pence % 100, 2, 10, QLatin1Char('0'));
+}
+
+// An uncompressed 24-bit TGA; Qt reads the format but cannot write it.
+QByteArray ToTga(const QImage& source) {
+  const QImage image = source.convertToFormat(QImage::Format_RGB32);
+  QByteArray data(18, '\0');
+  data[2] = 2;
+  data[12] = char(image.width() & 0xff);
+  data[13] = char(image.width() >> 8);
+  data[14] = char(image.height() & 0xff);
+  data[15] = char(image.height() >> 8);
+  data[16] = 24;
+  data[17] = 0x20;  // rows from the top
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      data.append(char(qBlue(p))).append(char(qGreen(p))).append(char(qRed(p)));
+    }
+  }
+  return data;
+}
+
+// A catalogue photograph of sorts: the object's name on a card over a coloured ground.
+QImage PaintPicture(const QString& name, QRandomGenerator& random) {
+  QImage image(480, 340, QImage::Format_RGB32);
+  const QColor ground = QColor::fromHsv(int(random.bounded(360)), 70, 200);
+  image.fill(ground);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(ground.darker(140));
+  p.drawEllipse(QPointF(240, 190), 150 + random.bounded(40), 90 + random.bounded(30));
+  p.setBrush(QColor(250, 246, 232));
+  p.drawRect(40, 250, 400, 60);
+  p.setPen(QColor(60, 50, 40));
+  QFont font(QStringLiteral("Liberation Serif"), 18, QFont::Bold);
+  p.setFont(font);
+  p.drawText(QRect(40, 250, 400, 60), Qt::AlignCenter, name);
+  return image;
+}
+
+struct Options {
+  QString folder;
+  int assets = 150;
+  quint32 seed = 1911;
+  bool pictures = true;
+};
+
+bool Parse(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const QByteArray arg = argv[i];
+    if (arg == "--assets" && i + 1 < argc) {
+      options.assets = QByteArray(argv[++i]).toInt();
+    } else if (arg == "--seed" && i + 1 < argc) {
+      options.seed = QByteArray(argv[++i]).toUInt();
+    } else if (arg == "--no-pictures") {
+      options.pictures = false;
+    } else if (!arg.startsWith("--") && options.folder.isEmpty()) {
+      options.folder = QString::fromLocal8Bit(arg);
+    } else {
+      return false;
+    }
+  }
+  return !options.folder.isEmpty() && options.assets >= 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!Parse(argc, argv, options)) {
+    std::fputs("usage: make_demo_register FOLDER [--assets N] [--seed S] [--no-pictures]\n",
+               stderr);
+    return 2;
+  }
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  QGuiApplication application(qtArgc, argv);
+  const QDir folder(options.folder);
+  QDir().mkpath(folder.filePath(QStringLiteral("Images")));
+  const QString path = folder.filePath(QLatin1String(store::kDatabaseFileName));
+  if (QFile::exists(path)) {
+    std::fprintf(stderr, "%s exists already; it is left as it is\n", qPrintable(path));
+    return 1;
+  }
+  store::Database db;
+  if (store::OpenConnection(db, path) != store::OpenResult::Opened) return 1;
+  store::CreateTables(db);
+  QRandomGenerator random(options.seed);
+  const auto pick = [&random](const auto& list) {
+    return list[random.bounded(quint32(std::size(list)))];
+  };
+
+  // One transaction: a register of 100,000 assets is written in seconds.
+  bool ok = store::Update(db, QStringLiteral("BEGIN")).ok;
+  ok = ok && store::InsertSettingsRow(
+                 db, {QStringLiteral("PALE GRAY"), QStringLiteral("PALE BLUE"),
+                      QStringLiteral("PALE GRAY"), QStringLiteral("PALE YELLOW"),
+                      QStringLiteral("PALE YELLOW"), QStringLiteral("NORMAL"), QString()})
+                 .ok;
+  ok = ok && store::UpdateSocietyName(db, QStringLiteral("1"),
+                                      QStringLiteral("[DEMO] LARKMOOR MILL HERITAGE SOCIETY"))
+                     .changes == 1;
+  for (const char* category : kCategories) {
+    ok = ok && store::Update(db, QStringLiteral("INSERT INTO categories (CATEGORYNAME) VALUES(?)"),
+                             {Latin(category)})
+                   .ok;
+  }
+  for (const char* location : kLocations) {
+    ok = ok && store::Update(db, QStringLiteral("INSERT INTO locations (LOCATIONNAME) VALUES(?)"),
+                             {Latin(location)})
+                   .ok;
+  }
+  const char* const types[] = {"NEW", "USED", "GIFT", "LOAN"};
+  const char* const formats[][2] = {{"jpg", "JPEG"}, {"png", "PNG"}, {"bmp", "BMP"}, {"tga", ""}};
+  int pictures = 0;
+  for (int n = 1; ok && n <= options.assets; ++n) {
+    const Kind& kind = pick(kKinds);
+    const QString name = Latin(kind.names[random.bounded(6u)]) +
+                         (random.bounded(3u) == 0 ? QStringLiteral(" NO %1").arg(n) : QString());
+    const int type = int(random.bounded(10u) < 6 ? 2 : random.bounded(4u));  // mostly gifts
+    const int year = 1900 + int(random.bounded(126u));
+    const QString date = QStringLiteral("%1/%2/%3")
+                             .arg(1 + random.bounded(28u), 2, 10, QLatin1Char('0'))
+                             .arg(1 + random.bounded(12u), 2, 10, QLatin1Char('0'))
+                             .arg(year);
+    const QString surname = Latin(pick(kSurnames));
+    const bool disposed = random.bounded(12u) == 0;
+    const qint64 cost = qint64(random.bounded(5000u)) * 100 + random.bounded(100u);
+    const auto& insurer = kInsurers[random.bounded(3u)];
+    QList<store::ColumnValue> values = {
+        {QStringLiteral("DELETED"), disposed ? QStringLiteral("Y") : QStringLiteral("N")},
+        {QStringLiteral("DATEIN"), date},
+        {QStringLiteral("ASSETNAME"), name.left(40)},
+        {QStringLiteral("SOURCED"),
+         type == 3 ? QStringLiteral("COUNTY MUSEUM SERVICE") : QStringLiteral("MRS M. ") + surname},
+        {QStringLiteral("ADDRESS"),
+         QStringLiteral("%1 ").arg(1 + random.bounded(120u)) + Latin(pick(kStreets))},
+        {QStringLiteral("TOWNCITY"), Latin(pick(kTowns))},
+        {QStringLiteral("PCODE"), QString::number(1000 + random.bounded(8999u))},
+        {QStringLiteral("CONTACT"), surname.toLower() + QStringLiteral("@example.org")},
+        {QStringLiteral("PHONE"), QStringLiteral("01632 %1").arg(100000 + random.bounded(899999u))},
+        {QStringLiteral("MOBILE"), QStringLiteral("07700 %1").arg(900000 + random.bounded(99999u))},
+        {QStringLiteral("CATEGORY"), Latin(kind.category)},
+        {QStringLiteral("MODELNO"), Latin(kind.model)},
+        {QStringLiteral("SERIALNO"),
+         *kind.model ? QStringLiteral("SN%1").arg(10000 + random.bounded(89999u)) : QString()},
+        {QStringLiteral("LOCATION"), type == 3 ? Latin(kLocations[11]) : Latin(pick(kLocations))},
+        {QStringLiteral("INITCOST"), Amount(type == 2 || type == 3 ? 0 : cost)},
+        {QStringLiteral("REPCOST"), Amount(cost * 3 / 2)},
+        {QStringLiteral("INSVALUE"), Amount(cost * 2)},
+        {QStringLiteral("INSURER"), Latin(insurer[0])},
+        {QStringLiteral("POLICYNO"), Latin(insurer[1])},
+        {QStringLiteral("DISPOSAL"), disposed ? Latin(pick(kDisposals)) : QString()},
+    };
+    for (int t = 0; t < 4; ++t) {
+      values.append({Latin(types[t]), t == type ? QStringLiteral("Y") : QStringLiteral("N")});
+    }
+    if (random.bounded(3u) != 0) {
+      const int lines = 1 + int(random.bounded(4u));
+      for (int line = 1; line <= lines; ++line) {
+        values.append({QStringLiteral("LINE%1").arg(line), Latin(pick(kMemos))});
+      }
+    }
+    // Pictures for a few dozen, in every format the program reads.
+    if (options.pictures && pictures < 40 && random.bounded(3u) == 0) {
+      const auto& format = formats[pictures % 4];
+      const QString file = folder.filePath(QStringLiteral("Images/asset-%1.%2")
+                                               .arg(n, 4, 10, QLatin1Char('0'))
+                                               .arg(Latin(format[0])));
+      const QImage image = PaintPicture(name.left(28), random);
+      bool written = false;
+      if (*format[1]) {
+        written = image.save(file, format[1]);
+      } else {
+        QFile tga(file);
+        written = tga.open(QIODevice::WriteOnly) && tga.write(ToTga(image)) > 0;
+      }
+      if (written) {
+        values.append({QStringLiteral("PICTURE"), QDir::toNativeSeparators(file)});
+        ++pictures;
+      }
+    }
+    ok = store::InsertNewAsset(db, values).has_value();
+  }
+  ok = ok && store::Update(db, QStringLiteral("COMMIT")).ok;
+  store::CloseConnection(db);
+  if (!ok) {
+    std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+    QFile::remove(path);
+    return 1;
+  }
+  std::printf("%s: %d assets, %d pictures\n", qPrintable(path), options.assets, pictures);
+  return 0;
+}
