@@ -24,6 +24,10 @@ struct AssetField {
   ui::InputOptions options;
   const char* caption = "";  // the label beside the box
   QRect captionRect;
+  // On the single-asset report, in nominal centimetres: the row, the caption, the field.
+  float reportY = 0;
+  float captionX = 0;
+  float fieldX = 0;
 };
 
 // Every column of the assets table, DELETED to record.

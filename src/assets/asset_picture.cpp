@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "assets/asset_window.h"
+#include "reports/asset_report.h"
 #include "shell/app_state.h"
 #include "shell/window_conventions.h"
 #include "ui/events.h"
@@ -75,7 +76,7 @@ void RunEnlargedPictureWindow(EnlargedPictureWindow& e, AssetWindow& w) {
     if (event.kind == ui::EventKind::Close) break;
     if (event.window != e.window.frame) continue;
     if (event.id == kExitPicture) break;
-    // Printing the picture comes with the reports.
+    if (event.id == kPrintPicture) reports::PrintAssetPicture(w);
   }
   ui::DestroyWindow(e.window);
 }

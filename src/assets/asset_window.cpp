@@ -10,11 +10,13 @@
 #include "assets/asset_record.h"
 #include "assets/asset_saving.h"
 #include "assets/asset_validation.h"
+#include "assets/memo_window.h"
 #include "help/help_view.h"
 #include "listings/asset_selection.h"
 #include "listings/sort_criteria.h"
 #include "lookups/lookup_lists.h"
 #include "preferences/date_picker.h"
+#include "reports/asset_report.h"
 #include "shell/app_state.h"
 #include "shell/change_detection.h"
 #include "shell/messages.h"
@@ -217,6 +219,22 @@ bool RunAssetCommand(AssetWindow& w, const ui::Event& e, const shell::LeaveCheck
     case kQuickList:
       ListAndPick(w, e.id == kQuickList);
       break;
+    case kMemo: {
+      if (app.NewRecordMode != shell::kFalse) break;  // only a stored asset has a memo
+      // The two windows share DataChanged: what the memo's saves leave there says nothing about
+      // this window's boxes.
+      const QString dataChanged = app.DataChanged;
+      MemoWindow memo;
+      if (OpenMemoWindow(memo)) RunMemoWindow(memo);
+      app.DataChanged = dataChanged;
+      app.WindowKey = shell::kAssetWindowKey;
+      w.dateAcquiredBox->setFocus();
+      break;
+    }
+    case kPrint:
+      reports::PrintSingleAssetReport(w);
+      ShowAssetPicture(w);
+      break;
     case kNew:
       app.NewRecordMode = shell::kTrue;
       ClearAssetEntries(w);
@@ -242,7 +260,6 @@ bool RunAssetCommand(AssetWindow& w, const ui::Event& e, const shell::LeaveCheck
     case kExit:
       return shell::ConfirmLeave(leave);
     default:
-      // Memo and print come with the memo window and the single-asset report.
       break;
   }
   return false;

@@ -44,7 +44,7 @@ void OpenDatabaseFile() {
 void CheckRecordsExist() {
   AppState& app = App();
   app.RecordsExist = kTrue;
-  if (store::CountAssets(app.DatabaseId) != 0) return;
+  if (store::AnyAssets(app.DatabaseId)) return;
   ShowError(QStringLiteral("No Records in [Assets] Database"));
   app.RecordsExist = kFalse;
   app.SelectedRecord = QStringLiteral("0");

@@ -101,14 +101,22 @@ std::optional<QString> LastAssetRecord(Database& db) {
 }
 
 std::optional<QString> AssetRecordAfter(Database& db, const QString& record) {
-  return OneValue(db, QStringLiteral("SELECT min(record) FROM assets WHERE record>CAST(? AS INTEGER)"), {record});
+  return OneValue(db,
+                  QStringLiteral("SELECT min(record) FROM assets WHERE record>CAST(? AS INTEGER)"),
+                  {record});
 }
 
 std::optional<QString> AssetRecordBefore(Database& db, const QString& record) {
-  return OneValue(db, QStringLiteral("SELECT max(record) FROM assets WHERE record<CAST(? AS INTEGER)"), {record});
+  return OneValue(db,
+                  QStringLiteral("SELECT max(record) FROM assets WHERE record<CAST(? AS INTEGER)"),
+                  {record});
 }
 
 int AssetRecordPosition(Database& db, const QString& record) {
+  // The last asset stands at the count of all, which SQLite takes from the smallest index.
+  if (record == LastAssetRecord(db)) {
+    return OneValue(db, QStringLiteral("SELECT count(*) FROM assets")).value_or(QString()).toInt();
+  }
   return OneValue(db,
                   QStringLiteral("SELECT count(*) FROM assets WHERE record<=?1 AND "
                                  "EXISTS(SELECT 1 FROM assets WHERE record=?1)"),

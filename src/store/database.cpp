@@ -143,8 +143,8 @@ bool InTransaction(const Database& db) {
 bool HeldByAnother(Database& db) {
   if (!db.handle) return false;
   sqlite3_stmt* statement = nullptr;
-  int rc = sqlite3_prepare_v2(db.handle, "SELECT count(*) FROM sqlite_master", -1, &statement,
-                              nullptr);
+  int rc =
+      sqlite3_prepare_v2(db.handle, "SELECT count(*) FROM sqlite_master", -1, &statement, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_step(statement);
   sqlite3_finalize(statement);
   return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;

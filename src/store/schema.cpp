@@ -47,6 +47,13 @@ void CreateTables(Database& db) {
   Update(db, SundriesTableStatement());
   Update(db, CategoriesTableStatement());
   Update(db, LocationsTableStatement());
+  // Indexes change nothing a register holds: the category and location listings read through the
+  // first two, and counting the assets takes the small third instead of the whole table.
+  Update(db, QStringLiteral("CREATE INDEX IF NOT EXISTS assets_category ON assets(CATEGORY, "
+                            "ASSETNAME)"));
+  Update(db, QStringLiteral("CREATE INDEX IF NOT EXISTS assets_location ON assets(LOCATION, "
+                            "ASSETNAME)"));
+  Update(db, QStringLiteral("CREATE INDEX IF NOT EXISTS assets_deleted ON assets(DELETED)"));
 }
 
 }  // namespace store

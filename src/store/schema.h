@@ -13,8 +13,9 @@ QString SundriesTableStatement();
 QString CategoriesTableStatement();
 QString LocationsTableStatement();
 
-// Runs the four creation statements in the order assets, sundries, categories, locations. An
-// existing table is never altered; results are ignored.
+// Runs the four creation statements in the order assets, sundries, categories, locations, then
+// makes the indexes the listings and stepping use. An existing table is never altered; results
+// are ignored.
 void CreateTables(Database& db);
 
 }  // namespace store

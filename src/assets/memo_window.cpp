@@ -1,0 +1,217 @@
+#include "assets/memo_window.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "assets/asset_fields.h"
+#include "assets/asset_record.h"
+#include "help/help_view.h"
+#include "shell/app_state.h"
+#include "shell/change_detection.h"
+#include "shell/messages.h"
+#include "shell/window_conventions.h"
+#include "store/asset_rows.h"
+#include "ui/events.h"
+
+namespace assets {
+namespace {
+
+enum { kSave = 1, kClear, kDelete, kExit };
+
+// The memo columns of the field map, LINE1 to LINE12.
+QList<const AssetField*> MemoFields() {
+  QList<const AssetField*> fields;
+  for (const AssetField& field : AssetFields()) {
+    if (QLatin1String(field.column).startsWith(QLatin1String("LINE"))) fields << &field;
+  }
+  return fields;
+}
+
+void RetakeOpenSnapshot() {
+  shell::AppState& app = shell::App();
+  app.WindowKey = shell::kMemoWindowKey;
+  shell::TakeOpenSnapshot();
+}
+
+void FocusFirstLine(MemoWindow& w) {
+  w.lineBoxes.value(0)->setFocus();
+}
+
+}  // namespace
+
+bool OpenMemoWindow(MemoWindow& w) {
+  w.window =
+      shell::OpenStandardWindow({.title = QStringLiteral("  ENTER MEMO DETAILS FOR ASSET/ITEM >>>"),
+                                 .width = 810,
+                                 .height = 590,
+                                 .help = true,
+                                 .prompt = QStringLiteral(">>>>> Enter/Edit/Delete Memo Data")});
+  w.window.frame->setObjectName(QStringLiteral("memoWindow"));
+  const struct {
+    const char* text;
+    QRect rect;
+  } labels[] = {
+      {"Asset/Item", {10, 15, 90, 20}},
+      {">>> Additional Memo Details/Description/Information <<<", {180, 45, 420, 20}},
+      {"Start Text", {10, 75, 90, 20}},
+      {"End Text", {10, 405, 90, 20}},
+      {"Each Line Accepts Up To 75 Characters...Tab/Shift+Tab Moves Between Lines.",
+       {10, 445, 600, 20}},
+      {"Text On Any Line When Highlighted Can Be Copied/Pasted To Another Line.",
+       {10, 475, 600, 20}},
+      {"(Right Mouse Button Click - Select From Pop-Up Menu.)", {10, 505, 360, 20}},
+  };
+  for (const auto& label : labels) {
+    shell::TextLabel(w.window, label.rect, QLatin1String(label.text));
+  }
+  w.assetNameBox = shell::InputBox(w.window, {120, 10, 650, 25}, {.readOnly = true});
+  w.assetNameBox->setObjectName(QStringLiteral("assetNameBox"));
+  int line = 0;
+  for (const AssetField* field : MemoFields()) {
+    QLineEdit* box = shell::InputBox(w.window, {120, 70 + 30 * line, 650, 25}, field->options);
+    box->setObjectName(QStringLiteral("memoLine%1").arg(++line));
+    w.lineBoxes << box;
+  }
+  const struct {
+    QPushButton* MemoWindow::*button;
+    const char* name;
+    const char* caption;
+    QRect rect;
+    int command;
+    const char* tip;
+    Qt::Key key;
+  } buttons[] = {
+      {&MemoWindow::saveButton,
+       "saveButton",
+       "&Save",
+       {450, 500, 60, 25},
+       kSave,
+       "Save Memo Data",
+       Qt::Key_S},
+      {&MemoWindow::clearButton,
+       "clearButton",
+       "&Clear",
+       {530, 500, 60, 25},
+       kClear,
+       "Clear All Data",
+       Qt::Key_C},
+      {&MemoWindow::deleteButton,
+       "deleteButton",
+       "&Delete",
+       {610, 500, 70, 25},
+       kDelete,
+       "Delete Memo Data",
+       Qt::Key_D},
+      {&MemoWindow::exitButton,
+       "exitButton",
+       "&Exit",
+       {700, 500, 60, 25},
+       kExit,
+       "Exit/Close Window",
+       Qt::Key_E},
+  };
+  for (const auto& spec : buttons) {
+    QPushButton* button = ui::AddButton(w.window, spec.rect, QLatin1String(spec.caption),
+                                        spec.command, QLatin1String(spec.tip));
+    button->setObjectName(QLatin1String(spec.name));
+    w.*spec.button = button;
+    shell::AltShortcut(w.window, spec.key, spec.command);
+  }
+  shell::SetSnapshotControls(shell::kMemoWindowKey, w.lineBoxes);
+  shell::ShowStandardWindow(w.window, w.lineBoxes.value(0));
+  return w.window.frame != nullptr;
+}
+
+void LoadMemoLines(MemoWindow& w) {
+  shell::AppState& app = shell::App();
+  if (const auto row = store::ReadAssetRow(app.DatabaseId, app.SelectedRecord)) {
+    w.assetNameBox->setText(row->value(QStringLiteral("ASSETNAME")));
+    QStringList& record = AssetRecord();
+    const auto fields = AssetFields();
+    for (qsizetype i = 0; i < qsizetype(fields.size()); ++i) {
+      const QString column = QLatin1String(fields[i].column);
+      record[i] = row->value(column);
+    }
+    const QList<const AssetField*> memo = MemoFields();
+    for (int line = 0; line < memo.size(); ++line) {
+      ShowStoredValue(w.lineBoxes[line], *memo[line],
+                      row->value(QLatin1String(memo[line]->column)));
+    }
+  }
+  FocusFirstLine(w);
+}
+
+void SaveMemoLines(MemoWindow& w) {
+  shell::AppState& app = shell::App();
+  QList<store::ColumnValue> values;
+  const QList<const AssetField*> memo = MemoFields();
+  for (int line = 0; line < memo.size(); ++line) {
+    values.append({QLatin1String(memo[line]->column), w.lineBoxes[line]->text()});
+  }
+  // The lines travel as bound values, apostrophes and all; an asset removed meanwhile stored
+  // nothing, and that is said.
+  const store::ChangeResult result =
+      store::UpdateAssetRow(app.DatabaseId, app.SelectedRecord, values);
+  if (result.ok && result.changes > 0) {
+    shell::ShowMessage(QStringLiteral("Existing Asset Record Has Been Updated In The Database"));
+    app.DataChanged = shell::kClear;
+  } else {
+    shell::ShowMessage(
+        QStringLiteral("Existing Asset Record Failed To Be Updated In The Database"));
+    app.DataChanged = QString();
+  }
+}
+
+void ClearMemoLines(MemoWindow& w) {
+  for (QLineEdit* box : w.lineBoxes) box->clear();
+  FocusFirstLine(w);
+}
+
+void RunMemoWindow(MemoWindow& w) {
+  shell::AppState& app = shell::App();
+  app.DataChanged = QString();
+  LoadMemoLines(w);
+  RetakeOpenSnapshot();
+  // After a save the lines saved are the new baseline: later edits are asked about.
+  const auto save = [&] {
+    SaveMemoLines(w);
+    if (app.DataChanged == shell::kClear) {
+      RetakeOpenSnapshot();
+      app.DataChanged = QString();
+    }
+    FocusFirstLine(w);
+  };
+  const shell::LeaveCheck leave{.key = shell::kMemoWindowKey, .save = [&] {
+                                  save();
+                                  return false;
+                                }};
+  for (;;) {
+    const ui::Event e = ui::WaitEvent();
+    if (e.kind == ui::EventKind::Close) {
+      if (shell::ConfirmLeave(leave)) break;
+      continue;
+    }
+    if (e.window != w.window.frame) continue;
+    if (e.id == kExit) {
+      if (shell::ConfirmLeave(leave)) break;
+    } else if (e.id == shell::kHelpCommand) {
+      help::RunHelpCommand(QLatin1String(kMemoHelpSubject));
+      FocusFirstLine(w);
+    } else if (e.id == kSave) {
+      save();
+    } else if (e.id == kClear) {
+      ClearMemoLines(w);
+    } else if (e.id == kDelete) {
+      if (shell::Confirm(QStringLiteral("Delete ALL Memo Data Now?"), ui::Icon::Question) ==
+          ui::kYes) {
+        ClearMemoLines(w);
+        SaveMemoLines(w);
+        break;
+      }
+    }
+  }
+  shell::ForgetSnapshotControls(shell::kMemoWindowKey);
+  ui::DestroyWindow(w.window);
+}
+
+}  // namespace assets
