@@ -1,7 +1,9 @@
 // The listing windows, start-up, the asset listing report and the memory of a large listing,
 // each beside a bare piece of work doing the same reading and formatting in the same run.
-//   listings_bench REGISTER_FOLDER [RUNS]
-// Prints one line per measurement: name|program ms|baseline ms (memory: name|MB|MB).
+//   listings_bench REGISTER_FOLDER [RUNS] [noprint | memory]
+// Prints one line per measurement: name|program ms|baseline ms. With "memory" it measures only
+// the peak memory of the whole asset listing open, in a process that has done nothing else:
+// name|MB|MB of the listing's text.
 
 #include <sqlite3.h>
 
@@ -89,9 +91,27 @@ int main(int argc, char** argv) {
   QApplication application(qtArgc, argv);
   const QString folder = QString::fromLocal8Bit(argv[1]);
   const int runs = argc > 2 ? QByteArray(argv[2]).toInt() : 5;
-  const bool printing = argc <= 3 || QByteArray(argv[3]) != "noprint";
+  const QByteArray mode = argc > 3 ? QByteArray(argv[3]) : QByteArray();
+  const bool printing = mode != "noprint";
   ui::SetMessageHook([](const QString&, const QString&, ui::Buttons, ui::Icon) { return ui::kYes; });
   shell::AppState& app = shell::App();
+  if (mode == "memory") {
+    shell::ResetAppState(folder);
+    shell::OpenDatabaseFile();
+    shell::LoadSettings();
+    app.SortIndex = 1;
+    const long before = ResidentKb("VmRSS:");
+    listings::ListingWindow w;
+    listings::OpenAssetListingWindow(w);
+    listings::BuildAssetListing();
+    ui::ShowLines(w.listing, &app.ReportLines, 1, app.ReportLineCount);
+    QCoreApplication::processEvents();
+    const long peak = ResidentKb("VmHWM:");
+    qint64 textBytes = 0;
+    for (const QString& line : app.ReportLines) textBytes += line.size() * qint64(sizeof(QChar));
+    Print("listing memory (MB)", (peak - before) / 1024.0, textBytes / 1048576.0);
+    return 0;
+  }
   // The start of the program up to its main window on the screen, beside a bare window.
   const double startup = MedianMs(runs, [&] {
     shell::ResetAppState(folder);
@@ -272,18 +292,6 @@ int main(int argc, char** argv) {
     Print("asset listing report", report, reportBase);
   }
 
-  // Memory: the whole listing open in its window, beside the size of its text.
-  const long before = ResidentKb("VmRSS:");
-  listings::ListingWindow w;
-  listings::OpenAssetListingWindow(w);
-  listings::BuildAssetListing();
-  ui::ShowLines(w.listing, &app.ReportLines, 1, app.ReportLineCount);
-  QCoreApplication::processEvents();
-  const long after = ResidentKb("VmRSS:");
-  qint64 textBytes = 0;
-  for (const QString& line : app.ReportLines) textBytes += line.size() * qint64(sizeof(QChar));
-  ui::DestroyWindow(w.window);
-  Print("listing memory (MB)", (after - before) / 1024.0, textBytes / 1048576.0);
   sqlite3_close(raw);
   return 0;
 }

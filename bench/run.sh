@@ -36,6 +36,7 @@ for size in 1000 10000 100000; do
   {
     "$tree/bench/asset_steps" "$register" "$runs" 2>/dev/null
     "$tree/bench/listings_bench" "$register" "$runs" 2>/dev/null
+    "$tree/bench/listings_bench" "$register" 1 memory 2>/dev/null
   } | while IFS='|' read -r name program baseline; do
     ratio=$(awk -v p="$program" -v b="$baseline" 'BEGIN { if (b > 0) printf "%.2f", p / b; else print "-" }')
     printf '%-22s %8s %12s %12s %7s  %s\n' "$name" "$size" "$program" "$baseline" "$ratio" \

@@ -13,10 +13,16 @@
 #include "listings/location_listing.h"
 #include "listings/sort_criteria.h"
 #include "lookups/lookup_lists.h"
+#include "preferences/colours_window.h"
+#include "preferences/demo_removal.h"
+#include "preferences/insurer_change.h"
+#include "preferences/society_name.h"
+#include "preferences/working_date.h"
 #include "reports/values_listing.h"
 #include "shell/app_state.h"
 #include "shell/messages.h"
 #include "shell/records.h"
+#include "shell/window_conventions.h"
 #include "ui/events.h"
 #include "ui/picture.h"
 
@@ -112,6 +118,7 @@ bool OpenMainWindow() {
   ui::AddStatusBar(main.window, QStringLiteral(">>>> Select a Menu Item Or Exit Program <<<<"),
                    QStringLiteral("Current Working Date ---> ") + app.WorkingDate, 0, false);
   ui::KeepFrameOnScreen(main.window);
+  shell::RegisterMainWindow(main.window);
   ui::ShowWindowAt(main.window, 0, 0);
   return true;
 }
@@ -201,12 +208,40 @@ void RunMainCommand(int command) {
     case kLocations:
       RunLookupWindow(lookups::Locations());
       return;
-    case kInsurerChange:
-      // The window this command opens comes with the preferences; the records check already
-      // stands in front of it.
+    case kColoursAndFont: {
+      app.CallerContext = QStringLiteral("Menu");
+      preferences::ColoursWindow w;
+      if (preferences::OpenColoursWindow(w)) preferences::RunColoursWindow(w);
+      // Windows opened from now on take the saved colours and font; this one keeps its look.
+      const QString title = app.MainWindowTitle;
+      shell::LoadSettings();
+      app.MainWindowTitle = title;
+      return;
+    }
+    case kInsurerChange: {
       if (!RecordsCheck()) return;
       app.CallerContext = QStringLiteral("Menu");
+      preferences::InsurerWindow w;
+      if (preferences::OpenInsurerWindow(w)) preferences::RunInsurerWindow(w);
       return;
+    }
+    case kSocietyTitle: {
+      preferences::SocietyNameWindow w;
+      if (preferences::OpenSocietyNameWindow(w)) preferences::RunSocietyNameWindow(w);
+      return;
+    }
+    case kDeleteDemoData:
+      preferences::DeleteDemoData();
+      if (app.RecordsExist != shell::kTrue) return;
+      shell::ShowMessage(QStringLiteral("Demo Data Has Been Deleted"));
+      shell::SetMainWindowTitle(
+          QStringLiteral("HISTORICAL/MUSEUM SOCIETY -----> ASSET/ITEMS MAIN WINDOW >>>"));
+      return;
+    case kWorkingDate: {
+      preferences::WorkingDateWindow w;
+      if (preferences::OpenWorkingDateWindow(w)) preferences::RunWorkingDateWindow(w);
+      return;
+    }
     case kViewHelp: {
       app.CallerContext = QStringLiteral("MenuHelp");
       app.WindowKey = QLatin1String(help::kOverviewSubject);

@@ -4,11 +4,32 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 
 #include "shell/app_state.h"
 
 namespace shell {
+namespace {
+
+QPointer<QWidget> mainFrame;
+QPointer<QLabel> mainStatusDate;
+
+}  // namespace
+
+void RegisterMainWindow(const ui::Window& main) {
+  mainFrame = main.frame;
+  mainStatusDate = main.statusDate;
+}
+
+void SetMainWindowTitle(const QString& title) {
+  App().MainWindowTitle = title;
+  if (mainFrame) mainFrame->setWindowTitle(title);
+}
+
+void ShowMainStatusDate(const QString& date) {
+  if (mainStatusDate) mainStatusDate->setText(QStringLiteral("Current Working Date ---> ") + date);
+}
 
 ui::Window OpenStandardWindow(const WindowSpec& spec) {
   AppState& app = App();

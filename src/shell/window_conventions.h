@@ -17,6 +17,18 @@ class QPushButton;
 
 namespace shell {
 
+// The main window's title and working date field, which the preferences change while it stays
+// on the screen; the main window registers them when it is built.
+void RegisterMainWindow(const ui::Window& main);
+void SetMainWindowTitle(const QString& title);
+void ShowMainStatusDate(const QString& date);
+
+// The main window's title and working date field, which the preferences change while it stays
+// on the screen; the main window registers them when it is built.
+void RegisterMainWindow(const ui::Window& main);
+void SetMainWindowTitle(const QString& title);
+void ShowMainStatusDate(const QString& date);
+
 // Command number of the Help menu item and F1, the same in every window.
 constexpr int kHelpCommand = 900;
 

@@ -92,6 +92,23 @@ std::optional<qint64> NextAssetNumber(Database& db) {
   return next;
 }
 
+int CountInsuredAssets(Database& db, const QString& insurer, const QString& policy) {
+  return OneValue(db,
+                  QStringLiteral("SELECT count(*) FROM assets WHERE INSURER=? AND POLICYNO=? AND "
+                                 "DELETED='N'"),
+                  {insurer, policy})
+      .value_or(QString())
+      .toInt();
+}
+
+ChangeResult ChangeInsurer(Database& db, const QString& oldInsurer, const QString& oldPolicy,
+                           const QString& newInsurer, const QString& newPolicy) {
+  return Update(db,
+                QStringLiteral("UPDATE assets SET INSURER=?, POLICYNO=? WHERE INSURER=? AND "
+                               "POLICYNO=? AND DELETED='N'"),
+                {newInsurer, newPolicy, oldInsurer, oldPolicy});
+}
+
 std::optional<QString> FirstAssetRecord(Database& db) {
   return OneValue(db, QStringLiteral("SELECT min(record) FROM assets"));
 }

@@ -45,6 +45,12 @@ std::optional<qint64> InsertNewAsset(Database& db, const QList<ColumnValue>& val
 ChangeResult UpdateAssetRow(Database& db, const QString& record, const QList<ColumnValue>& values);
 ChangeResult DeleteAssetRow(Database& db, const QString& record);
 
+// Assets not disposed of that carry the insurer and policy pair, compared exactly.
+int CountInsuredAssets(Database& db, const QString& insurer, const QString& policy);
+// One update: the new pair in every asset not disposed of that carries the old one.
+ChangeResult ChangeInsurer(Database& db, const QString& oldInsurer, const QString& oldPolicy,
+                           const QString& newInsurer, const QString& newPolicy);
+
 // Stepping by keyed queries: the lowest and highest record, the nearest one after or before
 // `record`; nullopt when there is none (or the read fails).
 std::optional<QString> FirstAssetRecord(Database& db);

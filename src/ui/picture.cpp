@@ -104,7 +104,8 @@ bool HasTgaFooter(const QString& path) {
 QImage ReadTgaFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return QImage();
-  return DecodeTga(file.read(kMostPictureBytes));
+  // read(n) sets aside n bytes first: ask for what the file holds, within the cap.
+  return DecodeTga(file.read(std::min(file.size(), kMostPictureBytes)));
 }
 
 // Decodes with Qt's plugins, at about `size` where the format can do that.

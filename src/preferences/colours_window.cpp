@@ -1,0 +1,228 @@
+#include "preferences/colours_window.h"
+
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+
+#include "help/help_view.h"
+#include "shell/app_state.h"
+#include "shell/change_detection.h"
+#include "shell/messages.h"
+#include "shell/window_conventions.h"
+#include "ui/events.h"
+
+namespace preferences {
+namespace {
+
+enum { kPick1 = 1, kPick5 = 5, kDefaults, kAdd, kExit, kChoose };
+
+// The five colour boxes in the order of their pick buttons.
+QList<QLineEdit*> ColourBoxes(const ColoursWindow& w) {
+  return {w.boxes.windowColour, w.boxes.readOnlyColour, w.boxes.inputBoxColour, w.boxes.listColour,
+          w.boxes.textItemColour};
+}
+
+QString PickColour() {
+  ColourListWindow list;
+  return OpenColourListWindow(list) ? RunColourListWindow(list) : QString();
+}
+
+}  // namespace
+
+bool OpenColoursWindow(ColoursWindow& w) {
+  const shell::AppState& app = shell::App();
+  w.window =
+      shell::OpenStandardWindow({.title = QStringLiteral("  SET DISPLAY COLOURS/FONT TYPE >>>"),
+                                 .width = 500,
+                                 .height = 340,
+                                 .help = true,
+                                 .prompt = QStringLiteral(">>>>>") + app.ReadOnlyColourName +
+                                           QStringLiteral(" BOX = UNABLE To ENTER/EDIT DATA")});
+  w.window.frame->setObjectName(QStringLiteral("coloursWindow"));
+  const struct {
+    const char* text;
+    QRect rect;
+  } labels[] = {
+      {"Window Background Colour", {10, 15, 180, 20}},
+      {"Read Only Data Boxes", {10, 45, 180, 20}},
+      {"All Data Input Boxes", {10, 75, 180, 20}},
+      {"ListView Background Colour", {10, 105, 180, 20}},
+      {"TextItems Background Colour", {10, 135, 200, 20}},
+      {"Set Fonts [Normal/Bold]", {10, 165, 180, 20}},
+      {"Colours Can Only Be Picked From a List", {10, 195, 280, 20}},
+      {"Click/Select Buttons [1/2/3/4/5] To Select Colours Allowed", {10, 225, 400, 20}},
+  };
+  for (const auto& label : labels)
+    shell::TextLabel(w.window, label.rect, QLatin1String(label.text));
+  QLineEdit* shell::SettingsBoxes::*const colours[] = {
+      &shell::SettingsBoxes::windowColour, &shell::SettingsBoxes::readOnlyColour,
+      &shell::SettingsBoxes::inputBoxColour, &shell::SettingsBoxes::listColour,
+      &shell::SettingsBoxes::textItemColour};
+  const char* const names[] = {"windowColourBox", "readOnlyColourBox", "inputColourBox",
+                               "listColourBox", "textItemColourBox"};
+  for (int row = 0; row < 5; ++row) {
+    QPushButton* pick =
+        ui::AddButton(w.window, {235, 10 + 30 * row, 25, 25}, QStringLiteral("&%1").arg(row + 1),
+                      kPick1 + row, QStringLiteral("Select a Colour"));
+    pick->setObjectName(QStringLiteral("pickButton%1").arg(row + 1));
+    shell::AltShortcut(w.window, Qt::Key(Qt::Key_1 + row), kPick1 + row);
+    QLineEdit* box =
+        shell::InputBox(w.window, {260, 10 + 30 * row, 140, 25}, {.readOnly = true, .upper = true});
+    box->setObjectName(QLatin1String(names[row]));
+    w.boxes.*colours[row] = box;
+  }
+  w.boxes.fontType = shell::InputBox(w.window, {260, 160, 90, 25}, {.upper = true, .maxLength = 6});
+  w.boxes.fontType->setObjectName(QStringLiteral("fontTypeBox"));
+  const struct {
+    const char* name;
+    const char* caption;
+    QRect rect;
+    int command;
+    const char* tip;
+    Qt::Key key;
+  } buttons[] = {
+      {"defaultsButton",
+       "&Defaults",
+       {10, 250, 70, 25},
+       kDefaults,
+       "Set Default Colours",
+       Qt::Key_D},
+      {"addButton", "&Add", {160, 250, 60, 25}, kAdd, "Save Selection to File", Qt::Key_A},
+      {"exitButton", "&Exit", {320, 250, 70, 25}, kExit, "Exit/Close Window", Qt::Key_E},
+  };
+  for (const auto& spec : buttons) {
+    ui::AddButton(w.window, spec.rect, QLatin1String(spec.caption), spec.command,
+                  QLatin1String(spec.tip))
+        ->setObjectName(QLatin1String(spec.name));
+    shell::AltShortcut(w.window, spec.key, spec.command);
+  }
+  shell::SetSnapshotControls(shell::kColoursWindowKey, ColourBoxes(w) << w.boxes.fontType);
+  shell::ShowStandardWindow(w.window, w.boxes.fontType);
+  return w.window.frame != nullptr;
+}
+
+void CheckColourEntries(ColoursWindow& w) {
+  shell::AppState& app = shell::App();
+  app.RecordsExist = shell::kTrue;
+  const struct {
+    QLineEdit* box;
+    const char* message;
+  } empty[] = {
+      {w.boxes.windowColour, "Cannot Save Empty Window Colour"},
+      {w.boxes.readOnlyColour, "Cannot Save Empty Read Only Box Colour"},
+      {w.boxes.inputBoxColour, "Cannot Save Empty Data Input Box Colour"},
+      {w.boxes.listColour, "Cannot Save Empty ListView Colour"},
+      {w.boxes.textItemColour, "Cannot Save Empty TextGadget Colour"},
+      {w.boxes.fontType, "Cannot Save Empty Font Type"},
+  };
+  QString failure;
+  for (const auto& check : empty) {
+    if (check.box->text().isEmpty()) {
+      failure = QLatin1String(check.message);
+      break;
+    }
+  }
+  const QString font = w.boxes.fontType->text();
+  if (failure.isEmpty() && font != QLatin1String("NORMAL") && font != QLatin1String("BOLD")) {
+    failure = QStringLiteral("Only [NORMAL] Or [BOLD] Font Type Allowed");
+  }
+  if (failure.isEmpty()) return;
+  shell::ShowMessage(failure);
+  app.RecordsExist = shell::kFalse;
+  w.boxes.fontType->setFocus();
+}
+
+void RunColoursWindow(ColoursWindow& w) {
+  shell::AppState& app = shell::App();
+  app.SettingsRecordId = QStringLiteral("1");
+  shell::ShowSettings(w.boxes);
+  shell::BeginChangeDetection(shell::kColoursWindowKey);
+  const shell::LeaveCheck leave{.key = shell::kColoursWindowKey,
+                                .entryCheck =
+                                    [&w, &app] {
+                                      CheckColourEntries(w);
+                                      return app.RecordsExist == shell::kTrue;
+                                    },
+                                .save =
+                                    [&w] {
+                                      shell::SaveSettings(w.boxes);
+                                      return false;
+                                    }};
+  for (;;) {
+    const ui::Event e = ui::WaitEvent();
+    if (e.kind == ui::EventKind::Close) {
+      if (shell::ConfirmLeave(leave)) break;
+      continue;
+    }
+    if (e.window != w.window.frame) continue;
+    if (e.id == kExit) {
+      if (shell::ConfirmLeave(leave)) break;
+    } else if (e.id == shell::kHelpCommand) {
+      help::RunHelpCommand(QLatin1String(kColoursHelpSubject));
+    } else if (e.id >= kPick1 && e.id <= kPick5) {
+      const QString name = PickColour();
+      if (!name.isEmpty()) ColourBoxes(w)[e.id - kPick1]->setText(name);
+    } else if (e.id == kDefaults) {
+      for (QLineEdit* box : ColourBoxes(w)) box->setText(QStringLiteral("SYSTEM"));
+      w.boxes.fontType->setText(QStringLiteral("NORMAL"));
+    } else if (e.id == kAdd) {
+      CheckColourEntries(w);
+      if (app.RecordsExist == shell::kTrue) shell::SaveSettings(w.boxes);
+    }
+    w.boxes.fontType->setFocus();
+  }
+  shell::ForgetSnapshotControls(shell::kColoursWindowKey);
+  ui::DestroyWindow(w.window);
+}
+
+bool OpenColourListWindow(ColourListWindow& w) {
+  w.window =
+      shell::OpenStandardWindow({.title = QStringLiteral("  SELECT WINDOW/DATA BOX COLOURS >>>"),
+                                 .width = 420,
+                                 .height = 320,
+                                 .help = true,
+                                 .prompt = QStringLiteral("---> Select a New Colour")});
+  w.window.frame->setObjectName(QStringLiteral("colourListWindow"));
+  shell::TextLabel(w.window, {10, 10, 470, 20},
+                   QStringLiteral("Single Click a Colour (or Arrow Keys Then Press ENTER)."));
+  shell::TextLabel(
+      w.window, {10, 40, 490, 20},
+      QStringLiteral("Click [X] Close Box or ALT+F4 to Return With NO Colour Selection."));
+  w.colourList = shell::LineList(w.window, {10, 75, 400, 180});
+  w.colourList->setObjectName(QStringLiteral("colourList"));
+  for (const shell::NamedColour& colour : shell::ColourTable()) w.rows << colour.name;
+  ui::ShowLines(w.colourList, &w.rows);
+  shell::EnterShortcut(w.window, kChoose);
+  ui::PostLeftPresses(w.window, w.colourList, kChoose);
+  shell::ShowStandardWindow(w.window, w.colourList);
+  return w.window.frame != nullptr;
+}
+
+QString RunColourListWindow(ColourListWindow& w) {
+  QString result;
+  for (;;) {
+    const ui::Event e = ui::WaitEvent();
+    if (e.kind == ui::EventKind::Close) break;
+    if (e.window != w.window.frame) continue;
+    if (e.id == shell::kHelpCommand) {
+      help::RunHelpCommand(QLatin1String(kColoursHelpSubject));
+      ui::FocusLines(w.colourList);
+      continue;
+    }
+    if (e.id != kChoose) continue;
+    // A click counts only while the list has the focus.
+    if (e.kind == ui::EventKind::MouseDown && !w.colourList->hasFocus()) continue;
+    const QString name = ui::CurrentLine(w.colourList);
+    if (shell::Confirm(
+            QStringLiteral("Selected Colour [ ") + name + QStringLiteral(" ] Is This Correct?"),
+            ui::Icon::Question) == ui::kYes) {
+      result = name;
+      break;
+    }
+    ui::FocusLines(w.colourList);
+  }
+  ui::DestroyWindow(w.window);
+  return result;
+}
+
+}  // namespace preferences

@@ -1,0 +1,36 @@
+#pragma once
+// The display colours and font type: five colours picked from the colour list and the font
+// type typed, stored in the settings row for the windows opened afterwards.
+
+#include "shell/settings.h"
+#include "ui/window.h"
+
+class QListView;
+class QPushButton;
+
+namespace preferences {
+
+struct ColoursWindow {
+  ui::Window window;
+  shell::SettingsBoxes boxes;
+};
+
+struct ColourListWindow {
+  ui::Window window;
+  QListView* colourList = nullptr;
+  QStringList rows;
+};
+
+inline constexpr const char kColoursHelpSubject[] = "WINDOW COLOURS/FONTS";
+
+bool OpenColoursWindow(ColoursWindow& w);
+// Reads and writes the settings row through ShowSettings and SaveSettings.
+void RunColoursWindow(ColoursWindow& w);
+// Checks the six boxes in their fixed order; RecordsExist says whether they passed.
+void CheckColourEntries(ColoursWindow& w);
+
+bool OpenColourListWindow(ColourListWindow& w);
+// The confirmed colour name, or "" when the list was left without one.
+QString RunColourListWindow(ColourListWindow& w);
+
+}  // namespace preferences

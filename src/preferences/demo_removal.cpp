@@ -1,0 +1,33 @@
+#include "preferences/demo_removal.h"
+
+#include "shell/app_state.h"
+#include "shell/messages.h"
+#include "store/demo_data.h"
+
+namespace preferences {
+
+void DeleteDemoData() {
+  shell::AppState& app = shell::App();
+  app.RecordsExist = shell::kFalse;
+  const struct {
+    const char* question;
+    ui::Icon icon;
+  } questions[] = {
+      {"This Procedure MUST ONLY BE USED TO DELETE DEMONSTRATION DATA\rO.K. To Proceed?",
+       ui::Icon::Stop},
+      {"Delete ALL DEMO Data?\rAre You Sure?\rDeleted Data Cannot Be Recovered", ui::Icon::Stop},
+      {"You Are About To Delete ALL DEMO Data?\rO.K To Proceed?\rDeleted Data Cannot Be Recovered",
+       ui::Icon::Question},
+  };
+  for (const auto& q : questions) {
+    if (shell::Confirm(QLatin1String(q.question), q.icon) != ui::kYes) return;
+  }
+  app.SettingsRecordId = QStringLiteral("1");
+  if (!store::RemoveDemoData(app.DatabaseId)) {
+    shell::ShowMessage(QStringLiteral("Demo Data Has Failed To Be Deleted"));
+    return;
+  }
+  app.RecordsExist = shell::kTrue;
+}
+
+}  // namespace preferences

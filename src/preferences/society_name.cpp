@@ -1,0 +1,114 @@
+#include "preferences/society_name.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "shell/app_state.h"
+#include "shell/change_detection.h"
+#include "shell/messages.h"
+#include "shell/settings.h"
+#include "shell/window_conventions.h"
+#include "store/settings_row.h"
+#include "ui/events.h"
+
+namespace preferences {
+namespace {
+
+enum { kSave = 1, kExit };
+
+// Without a settings row the name would be reported stored and be gone at the next start: the
+// row is made with the start colours by name and the normal font, which is what a register that
+// has never had a row starts with.
+bool EnsureSettingsRow() {
+  shell::AppState& app = shell::App();
+  if (store::CountSettingsRows(app.DatabaseId) != 0) return true;
+  return store::InsertSettingsRow(
+             app.DatabaseId, {QStringLiteral("PALE GRAY"), QStringLiteral("PALE BLUE"),
+                              QStringLiteral("PALE GRAY"), QStringLiteral("PALE YELLOW"),
+                              QStringLiteral("PALE YELLOW"), QStringLiteral("NORMAL"), QString()})
+      .ok;
+}
+
+}  // namespace
+
+bool OpenSocietyNameWindow(SocietyNameWindow& w) {
+  w.window = shell::OpenStandardWindow(
+      {.title = QStringLiteral("  ENTER/EDIT HISTORICAL SOCIETY/MUSEUM NAME >>>"),
+       .width = 700,
+       .height = 130,
+       .prompt = QStringLiteral(">>>>> Enter/Edit Zovizavuro Society Name or Exit")});
+  w.window.frame->setObjectName(QStringLiteral("societyNameWindow"));
+  shell::TextLabel(w.window, {10, 15, 100, 20}, QStringLiteral("Society Name"));
+  w.nameBox = shell::InputBox(w.window, {120, 10, 570, 25}, {.upper = true, .maxLength = 60});
+  w.nameBox->setObjectName(QStringLiteral("societyNameBox"));
+  ui::AddButton(w.window, {160, 60, 80, 25}, QStringLiteral("&Save"), kSave,
+                QStringLiteral("Save to Database"))
+      ->setObjectName(QStringLiteral("saveButton"));
+  ui::AddButton(w.window, {360, 60, 70, 25}, QStringLiteral("&Exit"), kExit,
+                QStringLiteral("Exit/Close Window"))
+      ->setObjectName(QStringLiteral("exitButton"));
+  shell::AltShortcut(w.window, Qt::Key_A, kSave);
+  shell::AltShortcut(w.window, Qt::Key_E, kExit);
+  shell::SetSnapshotControls(shell::kSocietyNameWindowKey, {w.nameBox});
+  shell::ShowStandardWindow(w.window, w.nameBox);
+  return w.window.frame != nullptr;
+}
+
+void CheckSocietyName(SocietyNameWindow& w) {
+  shell::AppState& app = shell::App();
+  app.RecordsExist = shell::kTrue;
+  if (w.nameBox->text().size() >= 3) return;
+  shell::ShowMessage(QStringLiteral("Invalid Society Name [Minimum 3 Characters]"));
+  w.nameBox->setFocus();
+  app.RecordsExist = shell::kFalse;
+}
+
+void SaveSocietyName(SocietyNameWindow& w) {
+  shell::AppState& app = shell::App();
+  const QString name = w.nameBox->text();
+  const bool rowReady = EnsureSettingsRow();
+  app.SettingsRecordId = QStringLiteral("1");
+  const store::ChangeResult result =
+      store::UpdateSocietyName(app.DatabaseId, app.SettingsRecordId, name);
+  if (rowReady && result.ok && result.changes > 0) {
+    shell::ShowMessage(QStringLiteral("Name Has Been Entered In The Database"));
+    app.DataChanged = shell::kClear;
+    app.SocietyName = name;
+    shell::SetMainWindowTitle(app.SocietyName +
+                              QStringLiteral(" -----> ASSET/ITEMS MAIN WINDOW >>>"));
+  } else {
+    shell::ShowMessage(QStringLiteral("Name Has Failed To Be Entered In The Database"));
+    app.DataChanged = QString();
+  }
+  w.nameBox->setFocus();
+}
+
+void RunSocietyNameWindow(SocietyNameWindow& w) {
+  shell::AppState& app = shell::App();
+  if (const auto row = store::ReadSettingsRow(app.DatabaseId, QStringLiteral("1"))) {
+    app.SocietyName = row->society;
+  }
+  w.nameBox->setText(app.SocietyName);
+  w.nameBox->setFocus();
+  shell::BeginChangeDetection(shell::kSocietyNameWindowKey);
+  const shell::LeaveCheck leave{.key = shell::kSocietyNameWindowKey, .save = [&] {
+                                  CheckSocietyName(w);
+                                  if (app.RecordsExist == shell::kTrue) SaveSocietyName(w);
+                                  w.nameBox->setFocus();
+                                  return false;
+                                }};
+  for (;;) {
+    const ui::Event e = ui::WaitEvent();
+    if (e.kind == ui::EventKind::Close || (e.window == w.window.frame && e.id == kExit)) {
+      if (shell::ConfirmLeave(leave)) break;
+      continue;
+    }
+    if (e.window != w.window.frame || e.id != kSave) continue;
+    CheckSocietyName(w);
+    if (app.RecordsExist == shell::kTrue) SaveSocietyName(w);
+  }
+  shell::ForgetSnapshotControls(shell::kSocietyNameWindowKey);
+  ui::DestroyWindow(w.window);
+}
+
+}  // namespace preferences

@@ -1,0 +1,23 @@
+#pragma once
+// The society's name: it heads the reports and the main window's title.
+
+#include "ui/window.h"
+
+class QLineEdit;
+
+namespace preferences {
+
+struct SocietyNameWindow {
+  ui::Window window;
+  QLineEdit* nameBox = nullptr;
+};
+
+bool OpenSocietyNameWindow(SocietyNameWindow& w);
+// Re-reads SOCIETY, then edits it; writes SocietyName, the main window's title, DataChanged.
+void RunSocietyNameWindow(SocietyNameWindow& w);
+// At least three characters, blanks counted; RecordsExist says whether it passed.
+void CheckSocietyName(SocietyNameWindow& w);
+// Stores the box as SOCIETY, making the settings row when there is none.
+void SaveSocietyName(SocietyNameWindow& w);
+
+}  // namespace preferences

@@ -1,0 +1,110 @@
+#include "preferences/working_date.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "assets/asset_validation.h"
+#include "help/help_view.h"
+#include "preferences/date_picker.h"
+#include "shell/app_state.h"
+#include "shell/change_detection.h"
+#include "shell/messages.h"
+#include "shell/window_conventions.h"
+#include "ui/events.h"
+
+namespace preferences {
+namespace {
+
+enum { kPicker = 1, kAccept, kExit };
+
+}  // namespace
+
+bool OpenWorkingDateWindow(WorkingDateWindow& w) {
+  w.window = shell::OpenStandardWindow(
+      {.title = QStringLiteral("  CHANGE WORKING DATE >>>"),
+       .width = 400,
+       .height = 140,
+       .help = true,
+       .prompt = QStringLiteral(">>>>> Enter a New Working Date Or Exit")});
+  w.window.frame->setObjectName(QStringLiteral("workingDateWindow"));
+  shell::TextLabel(w.window, {10, 15, 150, 20}, QStringLiteral("Working Date-->"));
+  w.dateBox = shell::InputBox(w.window, {170, 15, 90, 25}, {.maxLength = 10});
+  w.dateBox->setObjectName(QStringLiteral("workingDateBox"));
+  ui::AddButton(w.window, {260, 15, 25, 25}, QStringLiteral("&D"), kPicker,
+                QStringLiteral("Select a Date"))
+      ->setObjectName(QStringLiteral("pickerButton"));
+  ui::AddButton(w.window, {100, 50, 80, 25}, QStringLiteral("&Accept"), kAccept,
+                QStringLiteral("Set New Working Date"))
+      ->setObjectName(QStringLiteral("acceptButton"));
+  ui::AddButton(w.window, {230, 50, 70, 25}, QStringLiteral("&Exit"), kExit,
+                QStringLiteral("Close & Exit"))
+      ->setObjectName(QStringLiteral("exitButton"));
+  ui::AddShortcut(w.window, QKeySequence(Qt::ALT | Qt::Key_D), kPicker, w.dateBox);
+  shell::AltShortcut(w.window, Qt::Key_A, kAccept);
+  shell::AltShortcut(w.window, Qt::Key_E, kExit);
+  shell::SetSnapshotControls(shell::kWorkingDateWindowKey, {w.dateBox});
+  shell::ShowStandardWindow(w.window, w.dateBox);
+  return w.window.frame != nullptr;
+}
+
+void CheckWorkingDate(WorkingDateWindow& w) {
+  shell::AppState& app = shell::App();
+  app.RecordsExist = shell::kTrue;
+  QString failure;
+  if (app.WorkingDate.isEmpty()) {
+    failure = QStringLiteral("Blank Date Not Allowed");
+  } else {
+    assets::CheckDate();
+    if (app.ReplyCode == -1) failure = QStringLiteral("Invalid Date Entered");
+  }
+  if (failure.isEmpty()) return;
+  shell::ShowMessage(failure);
+  w.dateBox->setFocus();
+  app.RecordsExist = shell::kFalse;
+}
+
+void AcceptWorkingDate() {
+  shell::AppState& app = shell::App();
+  app.StatusBarDate = app.WorkingDate;
+  shell::ShowMainStatusDate(app.WorkingDate);
+}
+
+void RunWorkingDateWindow(WorkingDateWindow& w) {
+  shell::AppState& app = shell::App();
+  w.dateBox->setFocus();
+  shell::BeginChangeDetection(shell::kWorkingDateWindowKey);
+  // True when the date in the box was accepted and the window is to close.
+  const auto accept = [&] {
+    app.WorkingDate = w.dateBox->text();
+    CheckWorkingDate(w);
+    if (app.RecordsExist != shell::kTrue) return false;
+    AcceptWorkingDate();
+    return true;
+  };
+  const shell::LeaveCheck leave{
+      .key = shell::kWorkingDateWindowKey,
+      .save = accept,
+      .question = QStringLiteral("Date Changed..Accept New WorkDate?\rAre You Sure?.")};
+  for (;;) {
+    const ui::Event e = ui::WaitEvent();
+    if (e.kind == ui::EventKind::Close || (e.window == w.window.frame && e.id == kExit)) {
+      if (shell::ConfirmLeave(leave)) break;
+      continue;
+    }
+    if (e.window != w.window.frame) continue;
+    if (e.id == shell::kHelpCommand) {
+      help::RunHelpCommand(QStringLiteral("WORKING DATE"));
+    } else if (e.id == kPicker) {
+      app.DatePickerCaller = kWorkingDateWindowDateCaller;
+      PickDate(w.window.frame);
+      if (!app.WorkingDate.isEmpty()) w.dateBox->setText(app.WorkingDate);
+    } else if (e.id == kAccept && accept()) {
+      break;
+    }
+    w.dateBox->setFocus();
+  }
+  shell::ForgetSnapshotControls(shell::kWorkingDateWindowKey);
+  ui::DestroyWindow(w.window);
+}
+
+}  // namespace preferences

@@ -1,0 +1,24 @@
+#pragma once
+// The working date: typed or picked, checked, and once accepted shown in the main window's
+// status bar and in every window opened afterwards.
+
+#include "ui/window.h"
+
+class QLineEdit;
+
+namespace preferences {
+
+struct WorkingDateWindow {
+  ui::Window window;
+  QLineEdit* dateBox = nullptr;
+};
+
+bool OpenWorkingDateWindow(WorkingDateWindow& w);
+// Writes WorkingDate, StatusBarDate (when a date is accepted), DatePickerCaller, DataChanged.
+void RunWorkingDateWindow(WorkingDateWindow& w);
+// Checks WorkingDate; RecordsExist says whether it is a date.
+void CheckWorkingDate(WorkingDateWindow& w);
+// StatusBarDate <- WorkingDate, shown in the main window at once.
+void AcceptWorkingDate();
+
+}  // namespace preferences

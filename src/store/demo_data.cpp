@@ -1,0 +1,34 @@
+#include "store/demo_data.h"
+
+#include "store/schema.h"
+
+namespace store {
+
+bool RemoveDemoData(Database& db) {
+  if (!Update(db, QStringLiteral("BEGIN IMMEDIATE")).ok) return false;
+  const QString steps[] = {
+      QStringLiteral("DROP TABLE IF EXISTS assets"),
+      QStringLiteral("DROP TABLE IF EXISTS categories"),
+      QStringLiteral("DROP TABLE IF EXISTS locations"),
+      AssetsTableStatement(),
+      CategoriesTableStatement(),
+      LocationsTableStatement(),
+      QStringLiteral("INSERT INTO categories (CATEGORYNAME) VALUES('SUNDRY')"),
+      QStringLiteral("INSERT INTO locations (LOCATIONNAME) VALUES('AnyWhere')"),
+  };
+  bool ok = true;
+  for (const QString& step : steps) ok = ok && Update(db, step).ok;
+  ok = ok && Update(db, QStringLiteral("UPDATE sundries SET SOCIETY=? WHERE record='1'"),
+                    {QLatin1String(kNoSocietyName)})
+                 .ok;
+  if (!ok || !Update(db, QStringLiteral("COMMIT")).ok) {
+    Update(db, QStringLiteral("ROLLBACK"));
+    return false;
+  }
+  // The indexes went with the table; the space the rows held goes back to the disk.
+  CreateTables(db);
+  Update(db, QStringLiteral("VACUUM"));
+  return true;
+}
+
+}  // namespace store

@@ -1,0 +1,295 @@
+// The preference windows through their real loops: colours and font, working date, society
+// name, the insurer change and the removal of demonstration data.
+
+#include <sqlite3.h>
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+
+#include "app/main_window.h"
+#include "listings/listing_fixture.h"
+#include "preferences/colours_window.h"
+#include "preferences/demo_removal.h"
+#include "preferences/insurer_change.h"
+#include "preferences/society_name.h"
+#include "preferences/working_date.h"
+#include "shell/settings.h"
+
+namespace {
+
+using namespace testing_support;
+
+const QString kQuestion = QStringLiteral("Data Changed..Save Record Now?\rAre You Sure?.");
+
+class PreferencesTest : public ListingTest {
+ protected:
+  void TearDown() override {
+    if (app::TheMainWindow().window.frame) ui::DestroyWindow(app::TheMainWindow().window);
+    ListingTest::TearDown();
+  }
+  static QLineEdit* Box(const char* window, const char* name) {
+    return InWindow<QLineEdit>(window, name);
+  }
+};
+
+TEST_F(PreferencesTest, ColoursAreCheckedStoredAndTakenByWindowsOpenedAfterwards) {
+  shell::LoadSettings();  // no settings row: the toolkit's colours
+  ASSERT_TRUE(app::OpenMainWindow());
+  const QPalette mainPalette = app::TheMainWindow().window.client->palette();
+  const auto box = [](const char* name) { return Box("coloursWindow", name); };
+  MessageResponder messages;
+  messages.Expect(QStringLiteral("Cannot Save Empty Window Colour"))
+      .Expect(QStringLiteral("Selected Colour [ PALE YELLOW ] Is This Correct?"), ui::kNo)
+      .Expect(QStringLiteral("Selected Colour [ PALE GREEN ] Is This Correct?"), ui::kYes)
+      .Expect(QStringLiteral("Only [NORMAL] Or [BOLD] Font Type Allowed"))
+      .Expect(QStringLiteral("New Record Has Been Inserted Into The Database"));
+  ScriptedInput script;
+  script
+      .Then([&] {
+        EXPECT_EQ(box("windowColourBox")->text(), QString());
+        EXPECT_TRUE(box("fontTypeBox")->hasFocus());
+        PressAlt(Qt::Key_A);  // nothing chosen yet
+      })
+      .Then([] { PressAlt(Qt::Key_D); })  // defaults: SYSTEM and NORMAL
+      .Then([] { PressAlt(Qt::Key_1); })
+      .Then([] { PressKey(Qt::Key_Return); })  // the first colour is chosen on opening: No
+      .Then([] {
+        ClickRow(InWindow("colourListWindow", "colourList"), 3);  // PALE GREEN
+      })
+      .Then([&] {
+        EXPECT_EQ(box("windowColourBox")->text(), QStringLiteral("PALE GREEN"));
+        box("fontTypeBox")->clear();
+        TypeInto(box("fontTypeBox"), QStringLiteral("italic!"));
+        EXPECT_EQ(box("fontTypeBox")->text(), QStringLiteral("ITALIC")) << "six capitals at most";
+        PressAlt(Qt::Key_A);
+      })
+      .Then([&] {
+        box("fontTypeBox")->clear();
+        TypeInto(box("fontTypeBox"), QStringLiteral("bold"));
+        PressAlt(Qt::Key_A);
+      })
+      .Then([] { PressAlt(Qt::Key_E); });  // saved: no question
+  app::RunMainCommand(app::kColoursAndFont);
+  EXPECT_EQ(Rows(QStringLiteral("SELECT WINCOLOR, SGCOLOR, TGCOLOR, LVCOLOR, ROCOLOR, FONT1 FROM "
+                                "sundries")),
+            QStringList{QStringLiteral("PALE GREEN|SYSTEM|SYSTEM|SYSTEM|SYSTEM|BOLD")});
+  // The next window shows them; the main window keeps its look.
+  EXPECT_EQ(shell::App().WindowColour, ui::Rgb(204, 255, 204));
+  EXPECT_TRUE(shell::App().ControlFont.bold());
+  EXPECT_EQ(app::TheMainWindow().window.client->palette(), mainPalette);
+  ScriptedInput later;
+  later.Then([] {
+    QWidget* window = WindowTitled(QStringLiteral("  SET DISPLAY COLOURS/FONT TYPE >>>"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("clientArea"))
+                  ->palette()
+                  .color(QPalette::Window),
+              QColor(204, 255, 204));
+    EXPECT_TRUE(Box("coloursWindow", "fontTypeBox")->font().bold());
+    PressAlt(Qt::Key_E);
+  });
+  app::RunMainCommand(app::kColoursAndFont);
+}
+
+TEST_F(PreferencesTest, WorkingDateIsCheckedAndAcceptedIntoEveryStatusBar) {
+  shell::LoadSettings();
+  ASSERT_TRUE(app::OpenMainWindow());
+  const auto box = [] { return Box("workingDateWindow", "workingDateBox"); };
+  MessageResponder messages;
+  messages.Expect(QStringLiteral("Blank Date Not Allowed"))
+      .Expect(QStringLiteral("Invalid Date Entered"))
+      .Expect(QStringLiteral("Invalid Date Entered"))
+      .Expect(QStringLiteral("Date Changed..Accept New WorkDate?\rAre You Sure?."), ui::kNo);
+  ScriptedInput script;
+  script.Then([] { PressAlt(Qt::Key_A); })
+      .Then([&] {
+        TypeInto(box(), QStringLiteral("29/02/2011"));
+        PressAlt(Qt::Key_A);
+      })
+      .Then([&] {
+        box()->setText(QStringLiteral("31/04/2025"));
+        PressAlt(Qt::Key_A);
+      })
+      .Then([&] {
+        box()->setText(QStringLiteral("29/02/2012"));
+        PressAlt(Qt::Key_E);  // No: left without a new date
+      });
+  const QString before = shell::App().StatusBarDate;
+  app::RunMainCommand(app::kWorkingDate);
+  EXPECT_EQ(shell::App().StatusBarDate, before);
+
+  ScriptedInput accept;
+  accept.Then([&] {
+    TypeInto(box(), QStringLiteral("29/02/2012"));
+    Click(InWindow<QPushButton>("workingDateWindow", "acceptButton"));
+  });
+  app::RunMainCommand(app::kWorkingDate);
+  EXPECT_EQ(shell::App().StatusBarDate, QStringLiteral("29/02/2012"));
+  EXPECT_EQ(app::TheMainWindow().window.statusDate->text(),
+            QStringLiteral("Current Working Date ---> 29/02/2012"));
+  ScriptedInput later;
+  later.Then([] {
+    EXPECT_EQ(WindowTitled(QStringLiteral("  CHANGE WORKING DATE >>>"))
+                  ->findChild<QLabel*>(QStringLiteral("statusDate"))
+                  ->text(),
+              QStringLiteral("29/02/2012"));
+    PressAlt(Qt::Key_E);  // unchanged: no question
+  });
+  app::RunMainCommand(app::kWorkingDate);
+}
+
+TEST_F(PreferencesTest, SocietyNameIsKeptEvenWithoutASettingsRow) {
+  shell::LoadSettings();
+  ASSERT_TRUE(app::OpenMainWindow());
+  const auto box = [] { return Box("societyNameWindow", "societyNameBox"); };
+  MessageResponder messages;
+  messages.Expect(QStringLiteral("Invalid Society Name [Minimum 3 Characters]"))
+      .Expect(kQuestion, ui::kYes)
+      .Expect(QStringLiteral("Invalid Society Name [Minimum 3 Characters]"))
+      .Expect(QStringLiteral("Name Has Been Entered In The Database"));
+  ScriptedInput script;
+  script
+      .Then([&] {
+        TypeInto(box(), QStringLiteral("ab"));
+        PressAlt(Qt::Key_A);
+      })
+      .Then([] { PressAlt(Qt::Key_E); })  // changed: Yes, but still too short
+      .Then([&] {
+        box()->clear();
+        TypeInto(box(), QStringLiteral("o'brien society"));
+        PressAlt(Qt::Key_A);
+      })
+      .Then([&] {
+        TypeInto(box(), QStringLiteral(" X"));
+        PressAlt(Qt::Key_E);  // saved before: closes without a question
+      });
+  app::RunMainCommand(app::kSocietyTitle);
+  EXPECT_EQ(
+      Rows(QStringLiteral("SELECT WINCOLOR, SGCOLOR, TGCOLOR, LVCOLOR, ROCOLOR, FONT1, SOCIETY "
+                          "FROM sundries")),
+      QStringList{QStringLiteral(
+          "PALE GRAY|PALE BLUE|PALE GRAY|PALE YELLOW|PALE YELLOW|NORMAL|O'BRIEN SOCIETY")});
+  EXPECT_EQ(app::TheMainWindow().window.frame->windowTitle(),
+            QStringLiteral("O'BRIEN SOCIETY -----> ASSET/ITEMS MAIN WINDOW >>>"));
+}
+
+TEST_F(PreferencesTest, InsurerChangeMovesOnlyExactPairsOfAssetsStillHeld) {
+  const QString insurer = QStringLiteral("O'Hara & Sons \u00e9");
+  for (int i = 0; i < 3; ++i) {
+    AddAsset(QStringLiteral("HELD"), {{QStringLiteral("INSURER"), insurer},
+                                      {QStringLiteral("POLICYNO"), QStringLiteral("P-1")}});
+  }
+  AddAsset(QStringLiteral("SOLD"), {{QStringLiteral("INSURER"), insurer},
+                                    {QStringLiteral("POLICYNO"), QStringLiteral("P-1")},
+                                    {QStringLiteral("DELETED"), QStringLiteral("Y")}});
+  AddAsset(QStringLiteral("OTHER CASE"), {{QStringLiteral("INSURER"), insurer.toUpper()},
+                                          {QStringLiteral("POLICYNO"), QStringLiteral("P-1")}});
+  const auto box = [](const char* name) { return Box("insurerWindow", name); };
+  MessageResponder messages;
+  messages.Expect(QStringLiteral("Cannot Accept Empty [OLD] Insurer"))
+      .Expect(QStringLiteral("Cannot Accept Empty [NEW] Policy Number"))
+      .Expect(QStringLiteral("Asset/Item Records Have Been Updated In The Database\tChanged  3  "
+                             "Records"))
+      .Expect(QStringLiteral("No Records Match Insurer/PolicyNumber to Change"));
+  ScriptedInput script;
+  script.Then([] { PressAlt(Qt::Key_A); })
+      .Then([&] {
+        box("oldInsurerBox")->setText(insurer);
+        box("oldPolicyBox")->setText(QStringLiteral("P-1"));
+        box("newInsurerBox")->setText(QStringLiteral("Mutual 'New'"));
+        PressAlt(Qt::Key_A);
+      })
+      .Then([&] {
+        box("newPolicyBox")->setText(QStringLiteral("P-2"));
+        PressAlt(Qt::Key_A);
+      })
+      .Then([&] {
+        EXPECT_EQ(box("oldInsurerBox")->text(), insurer) << "the boxes keep their texts";
+        PressAlt(Qt::Key_A);  // nothing left to change
+      })
+      .Then([] { PressAlt(Qt::Key_E); });
+  app::RunMainCommand(app::kInsurerChange);
+  EXPECT_EQ(
+      Rows(QStringLiteral("SELECT ASSETNAME, INSURER, POLICYNO FROM assets ORDER BY record")),
+      (QStringList{QStringLiteral("HELD|Mutual 'New'|P-2"), QStringLiteral("HELD|Mutual 'New'|P-2"),
+                   QStringLiteral("HELD|Mutual 'New'|P-2"),
+                   QStringLiteral("SOLD|") + insurer + QStringLiteral("|P-1"),
+                   QStringLiteral("OTHER CASE|") + insurer.toUpper() + QStringLiteral("|P-1")}));
+}
+
+TEST_F(PreferencesTest, DemoRemovalAsksThriceThenEmptiesTheRegisterKeepingTheColours) {
+  Exec(
+      QStringLiteral("INSERT INTO sundries (WINCOLOR, SGCOLOR, TGCOLOR, LVCOLOR, ROCOLOR, FONT1, "
+                     "SOCIETY) VALUES('WHITE','WHITE','WHITE','WHITE','WHITE','BOLD','DEMO')"));
+  AddCategory(QStringLiteral("FURNITURE"));
+  AddLocation(QStringLiteral("Attic"));
+  for (int i = 0; i < 300; ++i) {
+    AddAsset(QStringLiteral("DEMO %1").arg(i),
+             {{QStringLiteral("LINE1"), QString(75, QLatin1Char('m'))}});
+  }
+  const QStringList questions = {
+      QStringLiteral(
+          "This Procedure MUST ONLY BE USED TO DELETE DEMONSTRATION DATA\rO.K. To Proceed?"),
+      QStringLiteral("Delete ALL DEMO Data?\rAre You Sure?\rDeleted Data Cannot Be Recovered"),
+      QStringLiteral("You Are About To Delete ALL DEMO Data?\rO.K To Proceed?\rDeleted Data Cannot "
+                     "Be Recovered")};
+  for (int no = 0; no < 3; ++no) {
+    SCOPED_TRACE(no);
+    MessageResponder messages;
+    for (int q = 0; q <= no; ++q) messages.Expect(questions[q], q == no ? ui::kNo : ui::kYes);
+    preferences::DeleteDemoData();
+    EXPECT_EQ(shell::App().RecordsExist, QStringLiteral("false"));
+  }
+  EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM assets")),
+            QStringList{QStringLiteral("300")});
+
+  // Another program holding the register makes the removal fail whole.
+  {
+    store::Database other;
+    ASSERT_EQ(store::OpenConnection(other, PathOf(QStringLiteral("Zovizavuro.db"))),
+              store::OpenResult::Opened);
+    ASSERT_TRUE(store::Update(other, QStringLiteral("BEGIN IMMEDIATE")).ok);
+    sqlite3_busy_timeout(Db().handle, 50);
+    MessageResponder messages;
+    for (const QString& q : questions) messages.Expect(q, ui::kYes);
+    messages.Expect(QStringLiteral("Demo Data Has Failed To Be Deleted"));
+    preferences::DeleteDemoData();
+    EXPECT_EQ(shell::App().RecordsExist, QStringLiteral("false"));
+    store::Update(other, QStringLiteral("ROLLBACK"));
+    store::CloseConnection(other);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM assets")),
+              QStringList{QStringLiteral("300")});
+  }
+
+  shell::LoadSettings();
+  ASSERT_TRUE(app::OpenMainWindow());
+  const qint64 before = QFileInfo(PathOf(QStringLiteral("Zovizavuro.db"))).size();
+  MessageResponder messages;
+  for (const QString& q : questions) messages.Expect(q, ui::kYes);
+  messages.Expect(QStringLiteral("Demo Data Has Been Deleted"));
+  app::RunMainCommand(app::kDeleteDemoData);
+  EXPECT_EQ(messages.Calls()[0].icon, ui::Icon::Stop);
+  EXPECT_EQ(messages.Calls()[2].icon, ui::Icon::Question);
+  EXPECT_EQ(app::TheMainWindow().window.frame->windowTitle(),
+            QStringLiteral("HISTORICAL/MUSEUM SOCIETY -----> ASSET/ITEMS MAIN WINDOW >>>"));
+  EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM assets")), QStringList{QStringLiteral("0")});
+  EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM categories")),
+            QStringList{QStringLiteral("SUNDRY|1")});
+  EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM locations")),
+            QStringList{QStringLiteral("AnyWhere|1")});
+  EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM sundries")),
+            QStringList{QStringLiteral(
+                "WHITE|WHITE|WHITE|WHITE|WHITE|BOLD|[NO NAME] HISTORICAL/MUSEUM SOCIETY|1")});
+  EXPECT_LT(QFileInfo(PathOf(QStringLiteral("Zovizavuro.db"))).size(), before) << "compacted";
+  EXPECT_EQ(store::NextAssetNumber(Db()), 1) << "numbering starts again";
+  // At the next start the title names no society.
+  shell::LoadSettings();
+  EXPECT_EQ(
+      shell::App().MainWindowTitle,
+      QStringLiteral("[NO NAME] HISTORICAL/MUSEUM SOCIETY -----> ASSET/ITEMS MAIN WINDOW >>>"));
+}
+
+}  // namespace
