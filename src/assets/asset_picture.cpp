@@ -16,7 +16,6 @@ namespace {
 
 enum { kPrintPicture = 1, kExitPicture };
 
-
 }  // namespace
 
 void ShowAssetPicture(AssetWindow& w) {

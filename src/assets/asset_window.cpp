@@ -167,7 +167,7 @@ void ListAndPick(AssetWindow& w, bool quick) {
 }
 
 // Runs one command; returns true when the window is to close.
-bool RunAssetCommand(AssetWindow& w, const ui::Event& e, const shell::LeaveCheck& leave) {
+bool RunAssetCommand(AssetWindow& w, const ui::Event& e) {
   shell::AppState& app = shell::App();
   const bool fromButton = e.kind == ui::EventKind::Control;
   switch (e.id) {
@@ -257,8 +257,6 @@ bool RunAssetCommand(AssetWindow& w, const ui::Event& e, const shell::LeaveCheck
       if (OpenEnlargedPictureWindow(enlarged)) RunEnlargedPictureWindow(enlarged, w);
       break;
     }
-    case kExit:
-      return shell::ConfirmLeave(leave);
     default:
       break;
   }
@@ -333,12 +331,10 @@ void RunAssetWindow(AssetWindow& w) {
                                 }};
   for (;;) {
     const ui::Event e = ui::WaitEvent();
-    if (e.kind == ui::EventKind::Close) {
-      if (shell::ConfirmLeave(leave)) break;
-      continue;
-    }
-    if (e.window != w.window.frame) continue;
-    if (RunAssetCommand(w, e, leave)) break;
+    const shell::LeaveRequest leaving = shell::AskToLeave(e, w.window.frame, kExit, leave);
+    if (leaving.close) break;
+    if (leaving.asked || e.window != w.window.frame) continue;
+    if (RunAssetCommand(w, e)) break;
   }
   shell::ForgetSnapshotControls(shell::kAssetWindowKey);
   ui::DestroyWindow(w.window);

@@ -187,14 +187,10 @@ void RunMemoWindow(MemoWindow& w) {
                                 }};
   for (;;) {
     const ui::Event e = ui::WaitEvent();
-    if (e.kind == ui::EventKind::Close) {
-      if (shell::ConfirmLeave(leave)) break;
-      continue;
-    }
-    if (e.window != w.window.frame) continue;
-    if (e.id == kExit) {
-      if (shell::ConfirmLeave(leave)) break;
-    } else if (e.id == shell::kHelpCommand) {
+    const shell::LeaveRequest leaving = shell::AskToLeave(e, w.window.frame, kExit, leave);
+    if (leaving.close) break;
+    if (leaving.asked || e.window != w.window.frame) continue;
+    if (e.id == shell::kHelpCommand) {
       help::RunHelpCommand(QLatin1String(kMemoHelpSubject));
       FocusFirstLine(w);
     } else if (e.id == kSave) {

@@ -13,72 +13,43 @@
 #include "shell/messages.h"
 #include "shell/window_conventions.h"
 #include "store/database.h"
-#include "store/text.h"
 #include "ui/events.h"
 
 namespace listings {
 namespace {
 
-enum { kSearch = 1, kExit };
 constexpr char kFindHelp[] = "FIND ASSET/ITEM";
+
+// The button trims the blanks at the ends, the shortcut takes the box as it is.
+const SearchWindowSpec& FindSearch() {
+  static const SearchWindowSpec spec{
+      .title = QStringLiteral("  FIND ASSET/ITEM IN DATABASE >>>"),
+      .width = 550,
+      .prompt = QStringLiteral(">>> Enter Asset/Item Number OR Name or Characters For Search"),
+      .objectName = QStringLiteral("findAssetWindow"),
+      .boxName = QStringLiteral("searchBox"),
+      .boxWidth = 400,
+      .boxOptions = {.upper = true, .maxLength = 35},
+      .exitX = 360,
+      .helpSubject = QLatin1String(kFindHelp),
+      .emptyMessage = QStringLiteral("Cannot Accept Empty Search Criteria"),
+      .buttonTrims = true};
+  return spec;
+}
 
 }  // namespace
 
 bool OpenFindAssetWindow(FindAssetWindow& w) {
-  w.window = shell::OpenStandardWindow(
-      {.title = QStringLiteral("  FIND ASSET/ITEM IN DATABASE >>>"),
-       .width = 550,
-       .height = 150,
-       .help = true,
-       .prompt = QStringLiteral(">>> Enter Asset/Item Number OR Name or Characters For Search")});
-  w.window.frame->setObjectName(QStringLiteral("findAssetWindow"));
-  shell::TextLabel(w.window, {10, 15, 120, 20}, QStringLiteral("Find Using"));
-  w.searchBox = shell::InputBox(w.window, {130, 10, 400, 25}, {.upper = true, .maxLength = 35});
-  w.searchBox->setObjectName(QStringLiteral("searchBox"));
-  w.searchButton = ui::AddButton(w.window, {160, 60, 80, 25}, QStringLiteral("&Search"), kSearch,
-                                 QStringLiteral("Start Searching"));
-  w.searchButton->setObjectName(QStringLiteral("searchButton"));
-  w.exitButton = ui::AddButton(w.window, {360, 60, 70, 25}, QStringLiteral("&Exit"), kExit,
-                               QStringLiteral("Exit/Close Window"));
-  w.exitButton->setObjectName(QStringLiteral("exitButton"));
-  shell::AltShortcut(w.window, Qt::Key_S, kSearch);
-  shell::AltShortcut(w.window, Qt::Key_E, kExit);
-  shell::ShowStandardWindow(w.window, w.searchBox);
-  return w.window.frame != nullptr;
+  return OpenSearchWindow(w, FindSearch());
 }
 
 void CheckFindText(FindAssetWindow& w) {
-  shell::AppState& app = shell::App();
-  app.RecordsExist = shell::kTrue;
-  if (!app.SearchText.isEmpty()) return;
-  shell::ShowMessage(QStringLiteral("Cannot Accept Empty Search Criteria"));
-  app.RecordsExist = shell::kFalse;
-  w.searchBox->setFocus();
+  CheckSearchText(w, FindSearch().emptyMessage);
 }
 
 void RunFindAssetWindow(FindAssetWindow& w) {
-  shell::AppState& app = shell::App();
-  w.searchBox->setFocus();
-  app.SearchText = QString();
-  app.RecordsExist = shell::kTrue;
-  app.SelectedRecord = QStringLiteral("0");
-  for (;;) {
-    const ui::Event e = ui::WaitEvent();
-    if (e.kind == ui::EventKind::Close) break;
-    if (e.window != w.window.frame) continue;
-    if (e.id == kExit) break;
-    if (e.id == shell::kHelpCommand) {
-      help::RunHelpCommand(QLatin1String(kFindHelp));
-      w.searchBox->setFocus();
-    } else if (e.id == kSearch) {
-      // The button trims the blanks at the ends, the shortcut takes the box as it is.
-      const bool fromButton = e.kind == ui::EventKind::Control;
-      app.SearchText = fromButton ? store::TrimBlanks(w.searchBox->text()) : w.searchBox->text();
-      CheckFindText(w);
-      if (app.RecordsExist == shell::kTrue) break;
-    }
-  }
-  ui::DestroyWindow(w.window);
+  shell::App().SelectedRecord = QStringLiteral("0");
+  RunSearchWindow(w, FindSearch());
 }
 
 QStringList FillFindResults() {

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include "listings/search_window.h"
 #include "ui/window.h"
 
 class QLineEdit;
@@ -12,12 +13,7 @@ class QPushButton;
 
 namespace listings {
 
-struct FindAssetWindow {
-  ui::Window window;
-  QLineEdit* searchBox = nullptr;
-  QPushButton* searchButton = nullptr;
-  QPushButton* exitButton = nullptr;
-};
+using FindAssetWindow = SearchWindow;
 
 struct FindResultsWindow {
   ui::Window window;

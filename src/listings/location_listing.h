@@ -3,19 +3,11 @@
 // location listing, built like the asset listing with a closing block that names the location.
 
 #include "listings/asset_listing.h"
-
-class QLineEdit;
-class QPushButton;
+#include "listings/search_window.h"
 
 namespace listings {
 
-struct LocationSearchWindow {
-  ui::Window window;
-  QLineEdit* locationBox = nullptr;
-  QPushButton* listButton = nullptr;
-  QPushButton* searchButton = nullptr;
-  QPushButton* exitButton = nullptr;
-};
+using LocationSearchWindow = SearchWindow;
 
 bool OpenLocationSearchWindow(LocationSearchWindow& w);
 // Leaves the chosen location in SearchText, or "" when the person left without one; writes

@@ -150,14 +150,14 @@ void RunColoursWindow(ColoursWindow& w) {
                                     }};
   for (;;) {
     const ui::Event e = ui::WaitEvent();
-    if (e.kind == ui::EventKind::Close) {
-      if (shell::ConfirmLeave(leave)) break;
+    const shell::LeaveRequest leaving = shell::AskToLeave(e, w.window.frame, kExit, leave);
+    if (leaving.close) break;
+    if (leaving.asked) {
+      w.boxes.fontType->setFocus();
       continue;
     }
     if (e.window != w.window.frame) continue;
-    if (e.id == kExit) {
-      if (shell::ConfirmLeave(leave)) break;
-    } else if (e.id == shell::kHelpCommand) {
+    if (e.id == shell::kHelpCommand) {
       help::RunHelpCommand(QLatin1String(kColoursHelpSubject));
     } else if (e.id >= kPick1 && e.id <= kPick5) {
       const QString name = PickColour();

@@ -99,11 +99,9 @@ void RunSocietyNameWindow(SocietyNameWindow& w) {
                                 }};
   for (;;) {
     const ui::Event e = ui::WaitEvent();
-    if (e.kind == ui::EventKind::Close || (e.window == w.window.frame && e.id == kExit)) {
-      if (shell::ConfirmLeave(leave)) break;
-      continue;
-    }
-    if (e.window != w.window.frame || e.id != kSave) continue;
+    const shell::LeaveRequest leaving = shell::AskToLeave(e, w.window.frame, kExit, leave);
+    if (leaving.close) break;
+    if (leaving.asked || e.window != w.window.frame || e.id != kSave) continue;
     CheckSocietyName(w);
     if (app.RecordsExist == shell::kTrue) SaveSocietyName(w);
   }

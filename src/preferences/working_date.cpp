@@ -87,11 +87,9 @@ void RunWorkingDateWindow(WorkingDateWindow& w) {
       .question = QStringLiteral("Date Changed..Accept New WorkDate?\rAre You Sure?.")};
   for (;;) {
     const ui::Event e = ui::WaitEvent();
-    if (e.kind == ui::EventKind::Close || (e.window == w.window.frame && e.id == kExit)) {
-      if (shell::ConfirmLeave(leave)) break;
-      continue;
-    }
-    if (e.window != w.window.frame) continue;
+    const shell::LeaveRequest leaving = shell::AskToLeave(e, w.window.frame, kExit, leave);
+    if (leaving.close) break;
+    if (leaving.asked || e.window != w.window.frame) continue;
     if (e.id == shell::kHelpCommand) {
       help::RunHelpCommand(QStringLiteral("WORKING DATE"));
     } else if (e.id == kPicker) {

@@ -95,4 +95,10 @@ bool ConfirmLeave(const LeaveCheck& check) {
   return check.save ? check.save() : false;
 }
 
+LeaveRequest AskToLeave(const ui::Event& e, QWidget* window, int exitCommand,
+                        const LeaveCheck& check) {
+  const bool asked = e.kind == ui::EventKind::Close || (e.window == window && e.id == exitCommand);
+  return {asked, asked && ConfirmLeave(check)};
+}
+
 }  // namespace shell

@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+#include "ui/events.h"
+
 class QLineEdit;
 
 namespace shell {
@@ -49,5 +51,14 @@ struct LeaveCheck {
 
 // The leave check of Exit and the close box: true when the window may close.
 bool ConfirmLeave(const LeaveCheck& check);
+
+// For the run loop of a window with a leave check: whether `e` asks to leave `window` (its close
+// box, or its `exitCommand`), and then whether the check lets it close.
+struct LeaveRequest {
+  bool asked = false;
+  bool close = false;
+};
+LeaveRequest AskToLeave(const ui::Event& e, QWidget* window, int exitCommand,
+                        const LeaveCheck& check);
 
 }  // namespace shell
