@@ -10,6 +10,8 @@
 #include "assets/asset_window.h"
 #include "shell/app_state.h"
 #include "shell/records.h"
+#include "store/asset_rows.h"
+#include "store/demo_data.h"
 #include "support/register_fixture.h"
 
 namespace {
@@ -81,6 +83,19 @@ TEST_F(DemoRegisterTest, ReadsLikeACollectionAndTheSameSeedGivesTheSameRegister)
   }
   for (const QString& picture : pictures)
     EXPECT_TRUE(QFile::exists(picture)) << picture.toStdString();
+}
+
+TEST_F(DemoRegisterTest, RemovingItLeavesAnEmptyRegisterReadyForUse) {
+  Open(Write(QStringLiteral("demo")));
+  ASSERT_TRUE(store::RemoveDemoData(Db()));
+  EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM assets")), QStringList{QStringLiteral("0")});
+  EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM categories")),
+            QStringList{QStringLiteral("SUNDRY|1")});
+  EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM locations")),
+            QStringList{QStringLiteral("AnyWhere|1")});
+  EXPECT_EQ(Rows(QStringLiteral("SELECT WINCOLOR, FONT1, SOCIETY FROM sundries")),
+            QStringList{QStringLiteral("PALE GRAY|NORMAL|[NO NAME] HISTORICAL/MUSEUM SOCIETY")});
+  EXPECT_EQ(store::NextAssetNumber(Db()), 1);
 }
 
 TEST_F(DemoRegisterTest, EveryAssetPassesTheChecksAndSavesUnchanged) {
