@@ -47,10 +47,7 @@ bool OpenMemoWindow(MemoWindow& w) {
                                  .help = true,
                                  .prompt = QStringLiteral(">>>>> Enter/Edit/Delete Memo Data")});
   w.window.frame->setObjectName(QStringLiteral("memoWindow"));
-  const struct {
-    const char* text;
-    QRect rect;
-  } labels[] = {
+  static const shell::LabelSpec kLabels[] = {
       {"Asset/Item", {10, 15, 90, 20}},
       {">>> Additional Memo Details/Description/Information <<<", {180, 45, 420, 20}},
       {"Start Text", {10, 75, 90, 20}},
@@ -61,9 +58,7 @@ bool OpenMemoWindow(MemoWindow& w) {
        {10, 475, 600, 20}},
       {"(Right Mouse Button Click - Select From Pop-Up Menu.)", {10, 505, 360, 20}},
   };
-  for (const auto& label : labels) {
-    shell::TextLabel(w.window, label.rect, QLatin1String(label.text));
-  }
+  shell::TextLabels(w.window, kLabels);
   w.assetNameBox = shell::InputBox(w.window, {120, 10, 650, 25}, {.readOnly = true});
   w.assetNameBox->setObjectName(QStringLiteral("assetNameBox"));
   int line = 0;

@@ -39,10 +39,7 @@ bool OpenColoursWindow(ColoursWindow& w) {
                                  .prompt = QStringLiteral(">>>>>") + app.ReadOnlyColourName +
                                            QStringLiteral(" BOX = UNABLE To ENTER/EDIT DATA")});
   w.window.frame->setObjectName(QStringLiteral("coloursWindow"));
-  const struct {
-    const char* text;
-    QRect rect;
-  } labels[] = {
+  static const shell::LabelSpec kLabels[] = {
       {"Window Background Colour", {10, 15, 180, 20}},
       {"Read Only Data Boxes", {10, 45, 180, 20}},
       {"All Data Input Boxes", {10, 75, 180, 20}},
@@ -52,8 +49,7 @@ bool OpenColoursWindow(ColoursWindow& w) {
       {"Colours Can Only Be Picked From a List", {10, 195, 280, 20}},
       {"Click/Select Buttons [1/2/3/4/5] To Select Colours Allowed", {10, 225, 400, 20}},
   };
-  for (const auto& label : labels)
-    shell::TextLabel(w.window, label.rect, QLatin1String(label.text));
+  shell::TextLabels(w.window, kLabels);
   QLineEdit* shell::SettingsBoxes::*const colours[] = {
       &shell::SettingsBoxes::windowColour, &shell::SettingsBoxes::readOnlyColour,
       &shell::SettingsBoxes::inputBoxColour, &shell::SettingsBoxes::listColour,

@@ -67,6 +67,10 @@ QLabel* TextLabel(ui::Window& window, const QRect& rect, const QString& text) {
   return ui::AddLabel(window, rect, text, App().TextItemColour);
 }
 
+void TextLabels(ui::Window& window, std::span<const LabelSpec> labels) {
+  for (const LabelSpec& label : labels) TextLabel(window, label.rect, QLatin1String(label.text));
+}
+
 QLineEdit* InputBox(ui::Window& window, const QRect& rect, const ui::InputOptions& options) {
   const AppState& app = App();
   return ui::AddInputBox(window, rect, options,

@@ -6,6 +6,7 @@
 #include <QKeySequence>
 #include <QRect>
 #include <QString>
+#include <span>
 
 #include "ui/window.h"
 
@@ -52,6 +53,11 @@ void FocusFirst(QWidget* first);
 
 // Controls in their role colours.
 QLabel* TextLabel(ui::Window& window, const QRect& rect, const QString& text);
+struct LabelSpec {
+  const char* text;
+  QRect rect;
+};
+void TextLabels(ui::Window& window, std::span<const LabelSpec> labels);
 QLineEdit* InputBox(ui::Window& window, const QRect& rect, const ui::InputOptions& options = {});
 QListWidget* ListBox(ui::Window& window, const QRect& rect, bool fixedWidthRows = false);
 // A list showing read-only text, in ReadOnlyColour.

@@ -339,11 +339,11 @@ QPushButton* AddButton(Window& window, const QRect& rect, const QString& caption
   return button;
 }
 
-QListWidget* AddListBox(Window& window, const QRect& rect, Colour background, const QFont* font) {
-  auto* list = new QListWidget(window.client);
+// What every list box shares: single selection, rows of one height, its font and colour.
+template <typename List>
+List* PlaceList(List* list, const QRect& rect, Colour background, const QFont* font) {
   list->setGeometry(rect);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
-  list->setSortingEnabled(false);
   list->setUniformItemSizes(true);
   if (font) {
     list->setFont(*font);
@@ -352,6 +352,12 @@ QListWidget* AddListBox(Window& window, const QRect& rect, Colour background, co
   }
   SetBackground(list, background);
   return list;
+}
+
+QListWidget* AddListBox(Window& window, const QRect& rect, Colour background, const QFont* font) {
+  auto* list = new QListWidget(window.client);
+  list->setSortingEnabled(false);
+  return PlaceList(list, rect, background, font);
 }
 
 void PostLeftPresses(Window& window, QWidget* area, int control) {
@@ -364,20 +370,11 @@ void PostLeftPresses(Window& window, QWidget* area, int control) {
 
 QListView* AddLineList(Window& window, const QRect& rect, Colour background, const QFont* font) {
   auto* list = new QListView(window.client);
-  list->setGeometry(rect);
   list->setModel(new LinesModel(list));
   list->installEventFilter(new FirstRowOnArrow(list));
-  list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list->setUniformItemSizes(true);
   list->setTextElideMode(Qt::ElideNone);
-  if (font) {
-    list->setFont(*font);
-  } else {
-    ApplyControlFont(list);
-  }
-  SetBackground(list, background);
-  return list;
+  return PlaceList(list, rect, background, font);
 }
 
 void ShowLines(QListView* list, const QStringList* lines, int first, int count) {
