@@ -57,13 +57,6 @@ std::span<const AssetField> AssetFields() {
   return kFields;
 }
 
-const AssetField* FieldOfColumn(const QString& column) {
-  for (const AssetField& field : kFields) {
-    if (column == QLatin1String(field.column)) return &field;
-  }
-  return nullptr;
-}
-
 QList<store::ColumnValue> SavedValues(const AssetWindow& w) {
   QList<store::ColumnValue> values;
   for (const AssetField& field : kFields) {

@@ -33,9 +33,6 @@ struct AssetField {
 // Every column of the assets table, DELETED to record.
 std::span<const AssetField> AssetFields();
 
-// The field of `column`; nullptr for a column the program does not know.
-const AssetField* FieldOfColumn(const QString& column);
-
 // The column DELETED mirrors: an asset counts as disposed of when it has disposal details.
 inline constexpr const char kDisposalColumn[] = "DISPOSAL";
 inline constexpr const char kDisposedColumn[] = "DELETED";
