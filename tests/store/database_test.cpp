@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "store/columns.h"
 #include "store/schema.h"
 #include "support/register_fixture.h"
 
@@ -118,6 +119,49 @@ TEST(SqlQuote, DoublesApostrophesAndNothingElse) {
   for (const auto& c : cases) {
     EXPECT_EQ(store::SqlQuote(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace testing_support;
+
+class ColumnCatalogueTest : public RegisterTest {};
+
+// A new register's tables are exactly the catalogue: names, order and declared types.
+TEST_F(ColumnCatalogueTest, MatchesTheTablesOfANewRegister) {
+  for (const store::Table* table : store::RegisterTables()) {
+    SCOPED_TRACE(table->name);
+    store::Query query(Db(), QStringLiteral("SELECT name, type FROM pragma_table_info(?)"),
+                       {table->Name()});
+    QStringList read;
+    while (query.Next()) read << query.Text(0) + QLatin1Char(' ') + query.Text(1);
+    QStringList expected;
+    for (const store::Column& column : table->columns) {
+      expected << column.Name() + QLatin1Char(' ') + column.DeclaredType();
+    }
+    EXPECT_EQ(read, expected);
+  }
+}
+
+TEST_F(ColumnCatalogueTest, NamedColumnsAndMemoLinesAreInTheCatalogue) {
+  const store::Table& assets = store::AssetsTable();
+  for (QLatin1String name :
+       {store::col::Deleted, store::col::AssetNo, store::col::DateIn, store::col::New,
+        store::col::Used, store::col::Gift, store::col::Loan, store::col::AssetName,
+        store::col::Category, store::col::Location, store::col::InitCost, store::col::RepCost,
+        store::col::InsValue, store::col::Insurer, store::col::PolicyNo, store::col::Disposal,
+        store::col::Picture, store::col::Record}) {
+    EXPECT_GE(assets.IndexOf(name), 0) << name.data();
+  }
+  EXPECT_GE(store::SundriesTable().IndexOf(store::col::Society), 0);
+  EXPECT_GE(store::CategoriesTable().IndexOf(store::col::CategoryName), 0);
+  EXPECT_GE(store::LocationsTable().IndexOf(store::col::LocationName), 0);
+  EXPECT_EQ(store::MemoLineColumn(1), QLatin1String("LINE1"));
+  EXPECT_EQ(store::MemoLineColumn(12), QLatin1String("LINE12"));
+  EXPECT_EQ(assets.IndexOf(store::MemoLineColumn(12)) + 1, assets.IndexOf(store::col::Record));
+  EXPECT_TRUE(store::MemoLineColumn(13).isEmpty());
 }
 
 }  // namespace
