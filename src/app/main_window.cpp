@@ -5,6 +5,7 @@
 
 #include "assets/asset_saving.h"
 #include "assets/asset_window.h"
+#include "backup/backup_window.h"
 #include "help/help_subjects.h"
 #include "help/help_view.h"
 #include "listings/asset_listing.h"
@@ -262,10 +263,12 @@ void RunMainCommand(int command) {
           QStringLiteral("Version ") + app.VersionText +
           QStringLiteral("\rContact: quendale-support@example.org"));
       return;
-    case kBackUpRestore:
-      shell::ShowInformation(QStringLiteral(
-          "No Backup/Restore Included With This Version\rSee Help File For Details"));
+    case kBackUpRestore: {
+      app.CallerContext = QStringLiteral("Menu");
+      backup::BackupWindow w;
+      if (backup::OpenBackupWindow(w)) backup::RunBackupWindow(w);
       return;
+    }
     default:
       return;
   }

@@ -5,6 +5,7 @@
 
 #include "app/instance_guard.h"
 #include "app/main_window.h"
+#include "backup/register_copy.h"
 #include "shell/app_state.h"
 #include "shell/records.h"
 #include "shell/settings.h"
@@ -22,6 +23,8 @@ int RunProgram() {
 }
 
 void ShutDown() {
+  // A copy of a register changed in this run, before the connection goes; never in the way.
+  backup::CopyRegisterOnClose();
   ReleaseInstanceGuard();
   store::CloseConnection(shell::App().DatabaseId);
 }

@@ -7,7 +7,8 @@ namespace app {
 // loop, then shut-down. Needs a QApplication. Always returns the exit code 0.
 int RunProgram();
 
-// Destroys what is left, closes the database and lets the instance guard go.
+// Makes the automatic copy of a register changed during the run (Backups/), destroys what is
+// left, closes the database and lets the instance guard go.
 void ShutDown();
 
 }  // namespace app

@@ -1,8 +1,11 @@
 #include "assets/asset_picture.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "assets/asset_window.h"
 #include "reports/asset_report.h"
@@ -16,12 +19,40 @@ namespace {
 
 enum { kPrintPicture = 1, kExitPicture };
 
+bool IsFile(const QString& path) {
+  return QFileInfo(path).isFile();
+}
+
 }  // namespace
+
+QString PictureFileToLoad(const QString& stored) {
+  return PictureFileToLoad(stored, shell::App().ProgramFolder);
+}
+
+QString PictureFileToLoad(const QString& stored, const QString& folder) {
+  if (stored.isEmpty()) return QString();
+  if (IsFile(stored)) return stored;
+  if (folder.isEmpty()) return QString();
+  // Paths chosen on another system may carry either separator.
+  static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+  QStringList parts = stored.split(separators, Qt::SkipEmptyParts);
+  if (parts.isEmpty()) return QString();
+  const QString name = parts.last();
+  if (name == QLatin1String("..") || name == QLatin1String(".")) return QString();
+  // Tails that climb out of the folder are no tail below it.
+  parts.removeIf([](const QString& part) { return part == QLatin1String(".."); });
+  for (qsizetype first = 0; first < parts.size(); ++first) {
+    const QString candidate = folder + parts.mid(first).join(QLatin1Char('/'));
+    if (IsFile(candidate)) return candidate;
+  }
+  const QString inImages = folder + QStringLiteral("Images/") + name;
+  return IsFile(inImages) ? inImages : QString();
+}
 
 void ShowAssetPicture(AssetWindow& w) {
   shell::AppState& app = shell::App();
   app.PicturePath = w.pictureFileBox->text();
-  const QImage image = ui::LoadPicture(app.PicturePath, QSize(310, 220));
+  const QImage image = ui::LoadPicture(PictureFileToLoad(app.PicturePath), QSize(310, 220));
   if (image.isNull()) {
     w.pictureBox->clear();
     return;
@@ -61,7 +92,7 @@ bool OpenEnlargedPictureWindow(EnlargedPictureWindow& e) {
 void ShowEnlargedPicture(EnlargedPictureWindow& e, AssetWindow& w) {
   shell::AppState& app = shell::App();
   app.PicturePath = w.pictureFileBox->text();
-  const QImage image = ui::LoadPicture(app.PicturePath, QSize(810, 500));
+  const QImage image = ui::LoadPicture(PictureFileToLoad(app.PicturePath), QSize(810, 500));
   if (image.isNull()) return;
   e.pictureBox->setPixmap(QPixmap::fromImage(image));
   e.pictureBox->setGeometry(20, 60, 810, 500);

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "assets/asset_fields.h"
+#include "assets/asset_picture.h"
 #include "assets/asset_record.h"
 #include "assets/asset_window.h"
 #include "reports/report_frame.h"
@@ -20,7 +21,8 @@ constexpr float kLeft = 0.35f;
 // it cannot be loaded, and the page goes on without it.
 void DrawPicture(Report& report, const QString& path, float x, float y, float width, float height) {
   const QSize size(CmToDeviceX(report, width), CmToDeviceY(report, height));
-  const QImage picture = ui::LoadPicture(path, size);
+  // A register folder moved since the picture was chosen still has it.
+  const QImage picture = ui::LoadPicture(assets::PictureFileToLoad(path), size);
   if (picture.isNull()) {
     ui::Message(QStringLiteral("Error"), QStringLiteral("Can't load the image"), ui::Buttons::Ok,
                 ui::Icon::None);

@@ -18,6 +18,7 @@ PrintDialogHook printDialogHook;
 ProgressHook progressHook;
 QPointer<QProgressDialog> progress;
 int progressTotal = 0;
+QString progressUnit;
 
 QMessageBox::Icon ToQtIcon(Icon icon) {
   switch (icon) {
@@ -71,10 +72,9 @@ void SetMessageHook(MessageHook hook) {
   messageHook = std::move(hook);
 }
 
-QString OpenFileDialog(const QString& title, const QString& initialPath,
-                       const QList<FileFilter>& filters) {
-  if (fileDialogHook) return fileDialogHook(title, initialPath, filters);
-  const ActivationKeeper keeper;
+namespace {
+
+QString FilterText(const QList<FileFilter>& filters) {
   QStringList parts;
   for (const FileFilter& filter : filters) {
     // Qt reads the patterns from the parentheses of each entry; a label may carry its own.
@@ -82,8 +82,23 @@ QString OpenFileDialog(const QString& title, const QString& initialPath,
     const QString label = open < 0 ? filter.label : filter.label.left(open).trimmed();
     parts << label + QStringLiteral(" (") + filter.pattern + QStringLiteral(")");
   }
-  return QFileDialog::getOpenFileName(keeper.Previous(), title, initialPath,
-                                      parts.join(QStringLiteral(";;")));
+  return parts.join(QStringLiteral(";;"));
+}
+
+}  // namespace
+
+QString OpenFileDialog(const QString& title, const QString& initialPath,
+                       const QList<FileFilter>& filters) {
+  if (fileDialogHook) return fileDialogHook(title, initialPath, filters);
+  const ActivationKeeper keeper;
+  return QFileDialog::getOpenFileName(keeper.Previous(), title, initialPath, FilterText(filters));
+}
+
+QString SaveFileDialog(const QString& title, const QString& initialPath,
+                       const QList<FileFilter>& filters) {
+  if (fileDialogHook) return fileDialogHook(title, initialPath, filters);
+  const ActivationKeeper keeper;
+  return QFileDialog::getSaveFileName(keeper.Previous(), title, initialPath, FilterText(filters));
 }
 
 void SetFileDialogHook(FileDialogHook hook) {
@@ -102,9 +117,10 @@ void SetPrintDialogHook(PrintDialogHook hook) {
   printDialogHook = std::move(hook);
 }
 
-void BeginProgress(const QString& label, int total) {
+void BeginProgress(const QString& label, int total, const QString& unit) {
   EndProgress();
   progressTotal = total;
+  progressUnit = unit;
   if (progressHook) return;
   progress =
       new QProgressDialog(label, QStringLiteral("Cancel"), 0, total, QApplication::activeWindow());
@@ -119,7 +135,8 @@ bool StepProgress(int done) {
   if (progressHook) return progressHook(done, progressTotal);
   if (!progress) return true;
   progress->setLabelText(progress->labelText().section(QLatin1Char('\n'), 0, 0) +
-                         QStringLiteral("\nPage %1 of %2").arg(done + 1).arg(progressTotal));
+                         QLatin1Char('\n') + progressUnit +
+                         QStringLiteral(" %1 of %2").arg(done + 1).arg(progressTotal));
   progress->setValue(done);
   return !progress->wasCanceled();
 }

@@ -34,6 +34,12 @@ struct FileFilter {
 QString OpenFileDialog(const QString& title, const QString& initialPath,
                        const QList<FileFilter>& filters);
 
+// The system file-save dialog: asks before replacing an existing file. Returns the chosen path,
+// or "" when cancelled.
+QString SaveFileDialog(const QString& title, const QString& initialPath,
+                       const QList<FileFilter>& filters);
+
+// Both file dialogs go through one hook; tests tell them apart by their titles.
 using FileDialogHook = std::function<QString(const QString& title, const QString& initialPath,
                                              const QList<FileFilter>& filters)>;
 void SetFileDialogHook(FileDialogHook hook);
@@ -46,7 +52,8 @@ void SetPrintDialogHook(PrintDialogHook hook);
 
 // A progress window for a long job the person may cancel, one at a time. It appears only when
 // the job looks like taking more than a few seconds. StepProgress returns false once cancelled.
-void BeginProgress(const QString& label, int total);
+// The second line of the label counts `unit`s ("Page 3 of 12").
+void BeginProgress(const QString& label, int total, const QString& unit = QStringLiteral("Page"));
 bool StepProgress(int done);
 void EndProgress();
 

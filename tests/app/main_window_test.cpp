@@ -120,12 +120,9 @@ TEST_F(MainWindowTest, InformationCommandsShowTheirMessages) {
     MessageResponder messages;
     messages
         .Expect(QStringLiteral("Use Any Wordprocessor or Wordpad To Print Help File\rASCII Text "
-                               "[AssetHelp.txt] Help File\rLocated In Working Directory/Folder"))
-        .Expect(QStringLiteral("No Backup/Restore Included With This Version\rSee Help File For "
-                               "Details"));
+                               "[AssetHelp.txt] Help File\rLocated In Working Directory/Folder"));
     ScriptedInput script;
     script.Then([] { MenuAction(app::kHelpPrint)->trigger(); })
-        .Then([] { MenuAction(app::kBackUpRestore)->trigger(); })
         .Then([] { MenuAction(app::kProgramClose)->trigger(); });
     app::RunMainWindow();
     EXPECT_EQ(app::TheMainWindow().window.frame, nullptr) << "Program Close ends the loop";

@@ -1,0 +1,166 @@
+#include "backup/register_copy.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+#include <cstdio>
+
+#include "shell/app_state.h"
+#include "shell/messages.h"
+#include "store/columns.h"
+
+namespace backup {
+namespace {
+
+bool replacedThisRun = false;
+qint64 bookkeepingChanges = 0;
+
+// A connection of its own on a file, closed when it goes.
+struct Connection {
+  sqlite3* handle = nullptr;
+  Connection(const QString& path, int flags) {
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, flags, nullptr) !=
+        SQLITE_OK) {
+      sqlite3_close(handle);
+      handle = nullptr;
+    }
+  }
+  ~Connection() { sqlite3_close(handle); }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+};
+
+QStringList ColumnsOf(sqlite3* db, const QString& table) {
+  QStringList names;
+  sqlite3_stmt* statement = nullptr;
+  const QByteArray sql = "PRAGMA table_info(" + table.toUtf8() + ")";
+  if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) != SQLITE_OK) return names;
+  while (sqlite3_step(statement) == SQLITE_ROW) {
+    names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)));
+  }
+  sqlite3_finalize(statement);
+  return names;
+}
+
+}  // namespace
+
+bool CopyRegister(store::Database& source, const QString& target) {
+  if (!source.IsOpen() || QFile::exists(target)) return false;
+  bool ok = false;
+  {
+    Connection copy(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (!copy.handle) return false;
+    sqlite3_backup* job = sqlite3_backup_init(copy.handle, "main", source.handle, "main");
+    if (job) {
+      // One step copies every page under one read lock; a writer elsewhere waits for it (its
+      // busy time-out) instead of restarting the copy again and again.
+      int rc = SQLITE_OK;
+      for (int attempt = 0; attempt < 200; ++attempt) {
+        rc = sqlite3_backup_step(job, -1);
+        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) break;
+        QThread::msleep(100);
+      }
+      ok = sqlite3_backup_finish(job) == SQLITE_OK && rc == SQLITE_DONE;
+    }
+  }
+  if (!ok) QFile::remove(target);
+  return ok;
+}
+
+QString CheckRegisterFile(const QString& path) {
+  // Read-only and no creating: a check changes nothing.
+  Connection db(path, SQLITE_OPEN_READONLY);
+  if (!db.handle) return QStringLiteral("The Register In It Cannot Be Opened");
+  sqlite3_stmt* statement = nullptr;
+  QString verdict;
+  if (sqlite3_prepare_v2(db.handle, "PRAGMA integrity_check(1)", -1, &statement, nullptr) ==
+          SQLITE_OK &&
+      sqlite3_step(statement) == SQLITE_ROW) {
+    verdict = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+  }
+  sqlite3_finalize(statement);
+  if (verdict != QLatin1String("ok")) return QStringLiteral("The Register In It Is Damaged");
+  for (const store::Table* table : store::RegisterTables()) {
+    if (ColumnsOf(db.handle, table->Name()) != table->ColumnNames()) {
+      return QStringLiteral("The Register In It Has No Proper [") + table->Name() +
+             QStringLiteral("] Table");
+    }
+  }
+  return QString();
+}
+
+bool SyncFile(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+bool SyncFolder(const QString& folder) {
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+bool ReplaceFile(const QString& from, const QString& to) {
+  return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+bool RegisterChangedThisRun(store::Database& db) {
+  if (replacedThisRun) return true;
+  if (!db.IsOpen()) return false;
+  return sqlite3_total_changes64(db.handle) > bookkeepingChanges;
+}
+
+void NoteRegisterReplaced() {
+  replacedThisRun = true;
+  bookkeepingChanges = 0;
+}
+
+void NoteBookkeepingChanges(int changes) {
+  bookkeepingChanges += changes;
+}
+
+bool MakeAutomaticCopy(const QString& registerFolder, store::Database& db) {
+  if (!RegisterChangedThisRun(db)) return true;
+  QDir folder(registerFolder);
+  if (!folder.mkpath(QLatin1String(kAutomaticCopiesFolder))) return false;
+  QDir copies(folder.filePath(QLatin1String(kAutomaticCopiesFolder)));
+  const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+  // A second copy in the same second sorts after the first: '_' comes after '.'.
+  QString name = QStringLiteral("Zovizavuro-") + stamp + QStringLiteral(".db");
+  for (int n = 2; copies.exists(name) && n < 100; ++n) {
+    name = QStringLiteral("Zovizavuro-%1_%2.db").arg(stamp).arg(n, 2, 10, QLatin1Char('0'));
+  }
+  const QString target = copies.filePath(name);
+  const QString temporary = copies.filePath(QStringLiteral(".") + name + QStringLiteral(".part"));
+  QFile::remove(temporary);
+  if (!CopyRegister(db, temporary) || !ReplaceFile(temporary, target)) {
+    QFile::remove(temporary);
+    return false;
+  }
+  SyncFolder(copies.path());
+  const QStringList all = copies.entryList({QStringLiteral("Zovizavuro-[0-9][0-9][0-9][0-9]-*.db")},
+                                           QDir::Files, QDir::Name);
+  for (qsizetype i = 0; i + kAutomaticCopiesKept < all.size(); ++i) copies.remove(all[i]);
+  return true;
+}
+
+void CopyRegisterOnClose() {
+  shell::AppState& app = shell::App();
+  if (MakeAutomaticCopy(app.ProgramFolder, app.DatabaseId)) return;
+  shell::ShowInformation(
+      QStringLiteral("The Automatic Copy Of The Register Could Not Be Written\rInto ") +
+      app.ProgramFolder + QLatin1String(kAutomaticCopiesFolder) +
+      QStringLiteral("\rThe Register Itself Is Unharmed And The Program Closes As Usual"));
+}
+
+}  // namespace backup

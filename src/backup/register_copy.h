@@ -1,0 +1,47 @@
+#pragma once
+// Copies of the register taken while the program runs, the checks a register file must pass
+// before it takes the place of another, and the automatic copies made on close.
+
+#include <QString>
+
+#include "store/database.h"
+
+namespace backup {
+
+// Copies the whole register open on `source` into a new file `target` with SQLite's online
+// backup API, in one step under a read lock: the copy is one consistent state of the register
+// even while another connection writes. `target` must not exist yet.
+bool CopyRegister(store::Database& source, const QString& target);
+
+// "" when `path` is a sound register: PRAGMA integrity_check says ok and the four tables are
+// there with the catalogue's columns in table order. Otherwise what is wrong, for the person.
+QString CheckRegisterFile(const QString& path);
+
+// Flushes a file, or a folder's entries, to the disk.
+bool SyncFile(const QString& path);
+bool SyncFolder(const QString& folder);
+// Puts `from` in place of `to` in one step (rename(2)): a reader sees the one or the other.
+bool ReplaceFile(const QString& from, const QString& to);
+
+// Whether the register changed during this run: rows changed on the connection since it was
+// opened (other than the program's own note of the last back-up folder), or a restore.
+bool RegisterChangedThisRun(store::Database& db);
+// Told by the restore, which replaces the register and reopens the connection.
+void NoteRegisterReplaced();
+// Changes the program makes to its own bookkeeping that are no change to the register.
+void NoteBookkeepingChanges(int changes);
+
+inline constexpr const char kAutomaticCopiesFolder[] = "Backups";
+inline constexpr int kAutomaticCopiesKept = 10;
+
+// The automatic copy on close: when the register changed during the run, a copy of it alone
+// into Backups/ in the register folder, named by date and time ("Zovizavuro-2026-12-21-083015.db"),
+// and only the newest ten kept. Returns false when the copy could not be written; nothing is
+// asked and nothing else is changed.
+bool MakeAutomaticCopy(const QString& registerFolder, store::Database& db);
+
+// What the program does on close: MakeAutomaticCopy, and one message when it failed. The
+// program closes either way.
+void CopyRegisterOnClose();
+
+}  // namespace backup
