@@ -13,6 +13,7 @@
 #include "assets/memo_window.h"
 #include "help/help_view.h"
 #include "listings/asset_selection.h"
+#include "listings/listing_queries.h"
 #include "listings/sort_criteria.h"
 #include "lookups/lookup_lists.h"
 #include "preferences/date_picker.h"
@@ -143,14 +144,8 @@ void ListAndPick(AssetWindow& w, bool quick) {
     const bool byNumber =
         shell::Confirm(QStringLiteral("Sort List Using Record Numbers...(Alpha Sort Default)")) ==
         ui::kYes;
-    static const char* const labels[] = {
-        "[ALL] BY NAME Including Disposal Asset/Items [DEFAULT]",
-        "[ALL] BY NAME Excluding Disposal Asset/Items",
-        "[ALL] BY RECORD NUMBER Including Disposal Asset/Items",
-        "[ALL] BY RECORD NUMBER Excluding Disposal Asset/Items",
-    };
     app.SortIndex = (byNumber ? 2 : 0) + (include ? 0 : 1);
-    app.SortLabel = QLatin1String(labels[app.SortIndex]);
+    app.SortLabel = listings::DirectCriterionLabel(app.SortIndex);
   } else {
     listings::ChooseSortCriterion();
   }

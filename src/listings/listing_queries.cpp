@@ -67,6 +67,12 @@ QString FixedCriterionLabel(int number) {
   return number >= 0 && number < kFixedCriteria ? QLatin1String(labels[number]) : QString();
 }
 
+QString DirectCriterionLabel(int number) {
+  QString label = FixedCriterionLabel(number);
+  if (label.startsWith(QLatin1String("[ALL["))) label[4] = QLatin1Char(']');
+  return label;
+}
+
 QString CategoryCriterionLabel(const QString& category, int variant) {
   static const char* const texts[kLocationCriteria] = {
       "] CATEGORY Asset/Items BY NAME Including Disposals",

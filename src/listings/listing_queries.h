@@ -28,6 +28,10 @@ inline constexpr int kLocationCriteria = 4;
 // The label of fixed criterion `number` (0 to 19), and of the rows a category contributes
 // (`variant` 0 to 3).
 QString FixedCriterionLabel(int number);
+// The label of fixed criterion `number` as the menu and the asset window's quick list set it
+// without the criteria window: the same texts, but row 2 reads "[ALL]" there. The list keeps
+// its "[ALL[" as it has always shown and stored it.
+QString DirectCriterionLabel(int number);
 QString CategoryCriterionLabel(const QString& category, int variant);
 // The label of location criterion `number` (0 to 3).
 QString LocationCriterionLabel(int number);
