@@ -131,9 +131,8 @@ void SaveAssetRecord(AssetWindow& w) {
   if (app.NewRecordMode == shell::kTrue) {
     // The number is taken inside the insert's transaction: when another program has used the
     // offered one meanwhile, the asset gets the next, and ASSETNO and record stay equal.
-    values.removeIf([](const store::ColumnValue& value) {
-      return value.column == store::col::AssetNo;
-    });
+    values.removeIf(
+        [](const store::ColumnValue& value) { return value.column == store::col::AssetNo; });
     const std::optional<qint64> number = store::InsertNewAsset(app.DatabaseId, values);
     if (!number) {
       shell::ShowMessage(
