@@ -125,6 +125,11 @@ void NoteRegisterReplaced() {
   bookkeepingChanges = 0;
 }
 
+void ForgetRunChanges() {
+  replacedThisRun = false;
+  bookkeepingChanges = 0;
+}
+
 void NoteBookkeepingChanges(int changes) {
   bookkeepingChanges += changes;
 }

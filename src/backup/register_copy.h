@@ -28,6 +28,8 @@ bool ReplaceFile(const QString& from, const QString& to);
 bool RegisterChangedThisRun(store::Database& db);
 // Told by the restore, which replaces the register and reopens the connection.
 void NoteRegisterReplaced();
+// Starts the count afresh, as a new run does.
+void ForgetRunChanges();
 // Changes the program makes to its own bookkeeping that are no change to the register.
 void NoteBookkeepingChanges(int changes);
 

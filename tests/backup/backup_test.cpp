@@ -1,0 +1,699 @@
+// Back-Up/Restore through the real windows: a back-up of the demonstration register restored
+// into a register folder elsewhere, the files a restore refuses, a back-up taken while another
+// connection writes, the automatic copies on close, and pictures found after the register
+// folder was renamed.
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <atomic>
+#include <thread>
+
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "assets/asset_picture.h"
+#include "assets/asset_saving.h"
+#include "assets/asset_window.h"
+#include "backup/backup_archive.h"
+#include "backup/backup_window.h"
+#include "backup/register_copy.h"
+#include "shell/app_state.h"
+#include "shell/records.h"
+#include "shell/settings.h"
+#include "store/columns.h"
+#include "support/register_fixture.h"
+#include "ui/picture.h"
+
+namespace {
+
+using namespace testing_support;
+
+const QString kTitle = QStringLiteral("  BACK-UP/RESTORE THE REGISTER >>>");
+
+QByteArray Bytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(bytes);
+}
+
+// Every row of every register table in table order, with `skip` left out of the assets.
+QStringList Dump(store::Database& db, QLatin1String skip = QLatin1String()) {
+  QStringList rows;
+  for (const store::Table* table : store::RegisterTables()) {
+    QStringList columns = table->ColumnNames();
+    if (table == &store::AssetsTable()) columns.removeAll(skip);
+    rows << RowsOf(db, QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) +
+                           QStringLiteral(" FROM ") + table->Name() +
+                           QStringLiteral(" ORDER BY record"));
+  }
+  return rows;
+}
+
+// A member of a zip file as bytes.
+QByteArray MemberOf(const QString& zipPath, const char* name) {
+  int error = 0;
+  zip_t* archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &error);
+  if (!archive) return QByteArray();
+  zip_stat_t stat;
+  QByteArray bytes;
+  if (zip_stat(archive, name, 0, &stat) == 0) {
+    bytes.resize(qsizetype(stat.size));
+    zip_file_t* file = zip_fopen(archive, name, 0);
+    if (!file || zip_fread(file, bytes.data(), stat.size) != zip_int64_t(stat.size)) bytes.clear();
+    if (file) zip_fclose(file);
+  }
+  zip_discard(archive);
+  return bytes;
+}
+
+// Every file name in a folder (not below it).
+QStringList FilesIn(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+class BackupTest : public RegisterTest {
+ protected:
+  void SetUp() override {
+    RegisterTest::SetUp();
+    backup::ForgetRunChanges();
+  }
+  void TearDown() override {
+    if (app::TheMainWindow().window.frame) ui::DestroyWindow(app::TheMainWindow().window);
+    RegisterTest::TearDown();
+  }
+  QString Sub(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+
+  // A demonstration register with its pictures, help file and background in a new folder.
+  QString MakeDemo(const QString& name, const QStringList& options = {}) {
+    const QString folder = Sub(name);
+    QProcess tool;
+    tool.start(QStringLiteral(QUENDALE_DEMO_TOOL), QStringList{folder} + options);
+    EXPECT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().data();
+    EXPECT_TRUE(QFile::copy(QStringLiteral(QUENDALE_SOURCE_DIR "/data/AssetHelp.txt"),
+                            folder + QStringLiteral("/AssetHelp.txt")));
+    QImage background(64, 40, QImage::Format_RGB32);
+    background.fill(QColor(120, 90, 60));
+    EXPECT_TRUE(background.save(folder + QStringLiteral("/Larkmoor_Mill.bmp"), "BMP"));
+    return folder;
+  }
+
+  // The program started in `folder`: shared state, database and settings.
+  void UseRegister(const QString& folder) {
+    store::CloseConnection(Db());
+    QDir().mkpath(folder);
+    shell::ResetAppState(folder);
+    shell::OpenDatabaseFile();
+    shell::LoadSettings();
+    backup::ForgetRunChanges();
+    ASSERT_TRUE(Db().IsOpen());
+  }
+
+  // Sundry -> Back-Up/Restore from the main window, while `script` acts.
+  void RunBackupCommand() {
+    if (!app::TheMainWindow().window.frame) {
+      ASSERT_TRUE(app::OpenMainWindow());
+    }
+    app::RunMainCommand(app::kBackUpRestore);
+  }
+
+  static QWidget* BackupWindow() { return WindowTitled(kTitle); }
+  static QLineEdit* Box(const char* name) {
+    return Find<QLineEdit>(BackupWindow(), QLatin1String(name));
+  }
+
+  // A back-up of the register in use, written without the window.
+  QString QuickBackup(const QString& name) {
+    const QString target = Sub(name);
+    const backup::BackupResult result =
+        backup::WriteBackup(Db(), Folder(), shell::App().VersionText, target);
+    EXPECT_TRUE(result.ok) << result.error.toStdString();
+    return target;
+  }
+
+  // Restore through the window from `path`, which it refuses with a message beginning so; the
+  // register folder is as it was.
+  void ExpectRefused(const QString& path, const QString& reason) {
+    SCOPED_TRACE(reason.toStdString());
+    const QStringList before = FilesIn(Folder());
+    const QStringList imagesBefore = FilesIn(Folder() + QStringLiteral("Images"));
+    const bool imagesExisted = QDir(Folder()).exists(QStringLiteral("Images"));
+    const QStringList rows = Dump(Db());
+    FileDialogResponder files;
+    files.Answer(path);
+    QStringList shown;
+    ui::SetMessageHook([&shown](const QString& title, const QString& text, ui::Buttons, ui::Icon) {
+      shown << title + QLatin1Char('|') + text;
+      return ui::kNo;
+    });
+    ScriptedInput script;
+    script.Then([] { PressAlt(Qt::Key_R); }).Then([] { PressAlt(Qt::Key_E); });
+    RunBackupCommand();
+    ui::SetMessageHook(nullptr);
+    ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(
+        shown[0].startsWith(QStringLiteral("ERROR >>>|This File Cannot Be Restored\r") + reason))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("\rNothing Has Been Changed")));
+    EXPECT_EQ(FilesIn(Folder()), before);
+    EXPECT_EQ(FilesIn(Folder() + QStringLiteral("Images")), imagesBefore);
+    EXPECT_EQ(Dump(Db()), rows);
+    EXPECT_EQ(QDir(Folder()).exists(QStringLiteral("Images")), imagesExisted);
+  }
+};
+
+TEST_F(BackupTest, TheDemonstrationRegisterIsBackedUpAndRestoredElsewhereWithItsPictures) {
+  const QString demo = MakeDemo(QStringLiteral("demo"));
+  UseRegister(demo);
+  const QStringList original = Dump(Db(), store::col::Picture);
+  const QStringList pictured =
+      Rows(QStringLiteral("SELECT record || '|' || PICTURE FROM assets "
+                          "WHERE PICTURE <> '' ORDER BY record"));
+  ASSERT_GT(pictured.size(), 10);
+  // One picture gone, one named twice: listed as missing, and stored once.
+  const QString missingPath = pictured[0].section(QLatin1Char('|'), 1);
+  ASSERT_TRUE(QFile::remove(missingPath));
+  Exec(QStringLiteral("UPDATE assets SET PICTURE=? WHERE record=?"),
+       {pictured[2].section(QLatin1Char('|'), 1), pictured[1].section(QLatin1Char('|'), 0, 0)});
+  const QStringList picturedNow = Rows(QStringLiteral(
+      "SELECT record || '|' || PICTURE FROM assets WHERE PICTURE <> '' ORDER BY record"));
+  const QStringList before = Dump(Db(), store::col::Picture);
+  ASSERT_EQ(before, original);
+  UseRegister(demo);  // a run of its own, so that the back-up alone could change anything
+  const QString backups = Sub(QStringLiteral("stick"));
+  ASSERT_TRUE(QDir().mkpath(backups));
+  const QString target = backups + QStringLiteral("/weekly.zip");
+
+  {
+    FileDialogResponder files;
+    files.Answer(target);
+    MessageResponder messages;
+    messages.Expect(QStringLiteral("Back-Up Completed And Checked\r") + target +
+                    QStringLiteral("\rAssets/Items: 150\tPicture Files: %1\rPictures Named But "
+                                   "Not Found (1):\r")
+                        .arg(picturedNow.size() - 2) +
+                    missingPath);
+    int steps = 0;
+    ui::SetProgressHook([&steps](int, int) { return ++steps > 0; });
+    ScriptedInput script;
+    script
+        .Then([&] {
+          ASSERT_NE(BackupWindow(), nullptr);
+          EXPECT_EQ(Box("assetCountBox")->text(), QStringLiteral("150"));
+          EXPECT_EQ(Box("societyBox")->text(),
+                    QStringLiteral("[DEMO] LARKMOOR MILL HERITAGE SOCIETY"));
+          EXPECT_EQ(Box("backupFolderBox")->text(), QDir::homePath());
+          BackupWindow()->grab().save(Sub(QStringLiteral("backup_window.png")));
+          PressAlt(Qt::Key_B);
+        })
+        .Then([&] {
+          // The next back-up is offered in the folder of this one.
+          EXPECT_EQ(Box("backupFolderBox")->text(), backups);
+          PressAlt(Qt::Key_E);
+        });
+    RunBackupCommand();
+    EXPECT_GT(steps, picturedNow.size()) << "the back-up shows its progress";
+    ASSERT_EQ(files.Calls().size(), 1u);
+    EXPECT_EQ(files.Calls()[0].initialPath.section(QLatin1Char('/'), -1).left(46),
+              QStringLiteral("QUENDALE-DEMO-LARKMOOR-MILL-HERITAGE-SOCIETY-2"));
+  }
+  EXPECT_EQ(FilesIn(backups), QStringList{QStringLiteral("weekly.zip")})
+      << "no temporary file left";
+  EXPECT_EQ(FilesIn(demo).filter(QStringLiteral(".Zovizavuro")), QStringList());
+  EXPECT_FALSE(backup::RegisterChangedThisRun(Db())) << "remembering the folder is no change";
+
+  // Another register at another path, with an asset of its own and one picture of the same name
+  // as a restored one but different content.
+  ui::DestroyWindow(app::TheMainWindow().window);
+  const QString other = Sub(QStringLiteral("elsewhere/New Register"));
+  UseRegister(other);
+  Exec(QStringLiteral("INSERT INTO assets (ASSETNAME) VALUES('KEPT BEFORE RESTORE')"));
+  ASSERT_TRUE(QDir().mkpath(other + QStringLiteral("/Images")));
+  const QString clashName = picturedNow.last().section(QLatin1Char('/'), -1);
+  WriteBytes(other + QStringLiteral("/Images/") + clashName, "not the same picture");
+  {
+    FileDialogResponder files;
+    files.Answer(target);
+    MessageResponder messages;
+    QStringList shown;
+    ui::SetMessageHook(
+        [&shown](const QString&, const QString& text, ui::Buttons buttons, ui::Icon) {
+          shown << text;
+          return buttons == ui::Buttons::YesNo ? ui::kYes : ui::kOk;
+        });
+    ScriptedInput script;
+    script.Then([] { PressAlt(Qt::Key_R); }).Then([&] {
+      EXPECT_EQ(Box("assetCountBox")->text(), QStringLiteral("150")) << "the restored register";
+      PressAlt(Qt::Key_E);
+    });
+    RunBackupCommand();
+    ui::SetMessageHook(nullptr);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].startsWith(
+        QStringLiteral("Restore The Register From This Back-Up?\rSociety/Museum: [DEMO] LARKMOOR "
+                       "MILL HERITAGE SOCIETY\rAssets/Items: 150\t")));
+    EXPECT_TRUE(
+        shown[1].startsWith(QStringLiteral("The Register Has Been Restored\rAssets/Items: "
+                                           "150\tPicture Files: %1\r1 Pictures Took New Names")
+                                .arg(picturedNow.size() - 2)))
+        << shown[1].toStdString();
+  }
+  // Byte for byte the same register apart from PICTURE, and the main window reads it.
+  EXPECT_EQ(Dump(Db(), store::col::Picture), before);
+  EXPECT_EQ(
+      shell::App().MainWindowTitle,
+      QStringLiteral("[DEMO] LARKMOOR MILL HERITAGE SOCIETY -----> ASSET/ITEMS MAIN WINDOW >>>"));
+  EXPECT_EQ(app::TheMainWindow().window.frame->windowTitle(), shell::App().MainWindowTitle);
+  // The register there was is kept beside it.
+  const QStringList kept =
+      QDir(other).entryList({QStringLiteral("Zovizavuro-before-restore-*.db")}, QDir::Files);
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_EQ(kept[0].size(), QStringLiteral("Zovizavuro-before-restore-2026-12-21-0830.db").size());
+  {
+    store::Database old;
+    ASSERT_EQ(store::OpenConnection(old, other + QLatin1Char('/') + kept[0]),
+              store::OpenResult::Opened);
+    EXPECT_EQ(RowsOf(old, QStringLiteral("SELECT ASSETNAME FROM assets")),
+              QStringList{QStringLiteral("KEPT BEFORE RESTORE")});
+    store::CloseConnection(old);
+  }
+  EXPECT_TRUE(QFile::exists(other + QStringLiteral("/AssetHelp.txt")));
+  EXPECT_TRUE(QFile::exists(other + QStringLiteral("/Larkmoor_Mill.bmp")));
+  EXPECT_EQ(Bytes(other + QStringLiteral("/Images/") + clashName), "not the same picture")
+      << "a different file of the same name is kept";
+
+  // Every picture points into the new folder's Images/, holds the original's bytes, and shows.
+  const QStringList restored = Rows(QStringLiteral(
+      "SELECT record || '|' || PICTURE FROM assets WHERE PICTURE <> '' ORDER BY record"));
+  ASSERT_EQ(restored.size(), picturedNow.size());
+  int shownPictures = 0;
+  for (qsizetype i = 0; i < restored.size(); ++i) {
+    const QString was = picturedNow[i].section(QLatin1Char('|'), 1);
+    const QString now = restored[i].section(QLatin1Char('|'), 1);
+    if (was == missingPath) {
+      EXPECT_EQ(now, was) << "a picture missing at the back-up keeps its path";
+      continue;
+    }
+    EXPECT_TRUE(now.startsWith(other + QStringLiteral("/Images/"))) << now.toStdString();
+    EXPECT_EQ(Bytes(now), Bytes(was));
+    shell::App().SelectedRecord = restored[i].section(QLatin1Char('|'), 0, 0);
+    shell::App().NewRecordMode = shell::kFalse;
+    assets::LocateSelectedRecord();
+    assets::AssetWindow w;
+    ScriptedInput script;
+    script.Then([&] {
+      EXPECT_FALSE(w.pictureBox->pixmap().isNull()) << now.toStdString();
+      shownPictures += w.pictureBox->pixmap().isNull() ? 0 : 1;
+      PressAlt(Qt::Key_E);
+    });
+    ASSERT_TRUE(assets::OpenAssetWindow(w));
+    assets::RunAssetWindow(w);
+  }
+  EXPECT_EQ(shownPictures, picturedNow.size() - 1);
+  EXPECT_EQ(FilesIn(other + QStringLiteral("/Images")).filter(QStringLiteral(".restore")),
+            QStringList());
+  EXPECT_TRUE(backup::RegisterChangedThisRun(Db())) << "a restore is a change of the register";
+}
+
+TEST_F(BackupTest, DamagedForeignAndCraftedFilesAreRefusedWithNothingChanged) {
+  Exec(QStringLiteral("INSERT INTO assets (ASSETNAME, PICTURE) VALUES('LAMP', '')"));
+  const QString good = QuickBackup(QStringLiteral("good.zip"));
+  const QByteArray bytes = Bytes(good);
+  ASSERT_GT(bytes.size(), 1000);
+  // Back up a register of its own, then restore into this one, which must stay as it is.
+  Exec(QStringLiteral("INSERT INTO assets (ASSETNAME) VALUES('CHURN')"));
+
+  const QString damaged = QStringLiteral("The File Is Damaged Or Incomplete");
+  const QString foreign = QStringLiteral("It Is Not A QUENDALE Back-Up");
+  const QString outside =
+      QStringLiteral("It Holds A File That Would Be Written Outside The Register Folder:\r");
+
+  // Cut short anywhere.
+  for (const qsizetype length : {bytes.size() / 2, bytes.size() - 30, qsizetype(100)}) {
+    const QString path = Sub(QStringLiteral("cut-%1.zip").arg(length));
+    WriteBytes(path, bytes.left(length));
+    ExpectRefused(path, damaged);
+  }
+  // One byte flipped: in the data, the headers, the directory, the end record, the seal.
+  QRandomGenerator random(16);
+  QList<qsizetype> positions{
+      0, 40, bytes.size() / 3, bytes.size() - 120, bytes.size() - 90, bytes.size() - 1};
+  for (int i = 0; i < 6; ++i) positions << qsizetype(random.bounded(qint64(bytes.size())));
+  for (const qsizetype at : positions) {
+    QByteArray flipped = bytes;
+    flipped[at] = char(flipped[at] ^ 0x10);
+    const QString path = Sub(QStringLiteral("flipped-%1.zip").arg(at));
+    WriteBytes(path, flipped);
+    ExpectRefused(path, damaged);
+  }
+  // A zip that is no back-up of ours, and a file that is no zip.
+  {
+    const QString path = Sub(QStringLiteral("holiday.zip"));
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE, &error);
+    ASSERT_NE(archive, nullptr);
+    static const char text[] = "photos";
+    zip_file_add(archive, "readme.txt", zip_source_buffer(archive, text, 6, 0), 0);
+    ASSERT_EQ(zip_close(archive), 0);
+    ExpectRefused(path, foreign);
+    WriteBytes(Sub(QStringLiteral("letter.zip")), "Dear members, the AGM is on Tuesday.");
+    ExpectRefused(Sub(QStringLiteral("letter.zip")), damaged + QStringLiteral(", Or It Is Not"));
+  }
+
+  // Crafted archives, sealed and with a manifest that lists them, so only the names or sizes
+  // can stop them: nothing may be written outside the register folder or beyond its size.
+  const QByteArray manifest = MemberOf(good, backup::kManifestName);
+  const QByteArray registerBytes = MemberOf(good, "Zovizavuro.db");
+  ASSERT_FALSE(manifest.isEmpty());
+  ASSERT_FALSE(registerBytes.isEmpty());
+  struct Crafted {
+    const char* name;
+    const char* member;
+    bool link;
+    qint64 listedSize;  // -1: the member's own
+    const char* reason;
+  };
+  const Crafted crafted[] = {
+      {"climbs", "../evil.txt", false, -1, "outside"},
+      {"climbs-inside", "Images/../../evil.txt", false, -1, "outside"},
+      {"absolute", "/tmp/quendale-evil.txt", false, -1, "outside"},
+      {"drive", "C:/evil.txt", false, -1, "outside"},
+      {"backslash", "Images\\..\\..\\evil.txt", false, -1, "outside"},
+      {"link", "Images/evil.jpg", true, -1, "It Holds A Link Or Other Special File"},
+      {"larger", "Images/big.jpg", false, 10, "It Holds A File Larger Than Its Manifest Says"},
+      {"unlisted", "Images/extra.jpg", false, -2, "It Is Not A QUENDALE Back-Up"},
+  };
+  const QByteArray payload(5000, 'x');
+  for (const Crafted& c : crafted) {
+    const QString path = Sub(QStringLiteral("crafted-%1.zip").arg(QLatin1String(c.name)));
+    QJsonObject object = QJsonDocument::fromJson(manifest).object();
+    QJsonArray members = object.value(QStringLiteral("members")).toArray();
+    if (c.listedSize != -2) {
+      members.append(QJsonObject{
+          {QStringLiteral("name"), QLatin1String(c.member)},
+          {QStringLiteral("size"), double(c.listedSize < 0 ? payload.size() : c.listedSize)},
+          {QStringLiteral("sha256"),
+           QString::fromLatin1(
+               QCryptographicHash::hash(payload, QCryptographicHash::Sha256).toHex())}});
+    }
+    object.insert(QStringLiteral("members"), members);
+    const QByteArray newManifest = QJsonDocument(object).toJson();
+    int error = 0;
+    zip_t* archive =
+        zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    zip_file_add(archive, "Zovizavuro.db",
+                 zip_source_buffer(archive, registerBytes.constData(), registerBytes.size(), 0), 0);
+    const zip_int64_t index = zip_file_add(
+        archive, c.member, zip_source_buffer(archive, payload.constData(), payload.size(), 0), 0);
+    ASSERT_GE(index, 0) << c.name;
+    if (c.link) {
+      zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+                                       zip_uint32_t(S_IFLNK | 0777) << 16);
+    }
+    zip_file_add(archive, backup::kManifestName,
+                 zip_source_buffer(archive, newManifest.constData(), newManifest.size(), 0), 0);
+    ASSERT_EQ(zip_close(archive), 0) << c.name;
+    ASSERT_TRUE(backup::SealArchive(path));
+    const QString reason = QLatin1String(c.reason) == QLatin1String("outside")
+                               ? QString(outside + QLatin1String(c.member))
+                               : QString(QLatin1String(c.reason));
+    ExpectRefused(path, reason);
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/quendale-evil.txt")));
+    EXPECT_FALSE(QFile::exists(Sub(QStringLiteral("evil.txt"))));
+    EXPECT_FALSE(QFile::exists(QDir(dir_.path()).filePath(QStringLiteral("../evil.txt"))));
+  }
+  // And the sound one passes, so the refusals were the files' doing.
+  backup::StagedRestore staged = backup::CheckBackup(good, Folder());
+  EXPECT_TRUE(staged.error.isEmpty()) << staged.error.toStdString();
+  backup::DiscardRestore(staged);
+}
+
+TEST_F(BackupTest, ACancelOrAFailedTargetLeavesNoFileThatLooksLikeABackup) {
+  const QString demo =
+      MakeDemo(QStringLiteral("demo"), {QStringLiteral("--assets"), QStringLiteral("40")});
+  UseRegister(demo);
+  const QString stick = Sub(QStringLiteral("stick"));
+  ASSERT_TRUE(QDir().mkpath(stick));
+  // Cancelled at each stage: while summing, while writing, while reading back.
+  for (const int cancelAt : {1, 3, -1}) {
+    SCOPED_TRACE(cancelAt);
+    int total = 0;
+    ui::SetProgressHook([&](int done, int all) {
+      total = all;
+      return cancelAt > 0 ? done < cancelAt * all / 4 : done < all * 5 / 6;
+    });
+    FileDialogResponder files;
+    files.Answer(stick + QStringLiteral("/cancelled.zip"));
+    MessageResponder messages;
+    messages.Expect(QStringLiteral("Back-Up Cancelled: No Back-Up File Was Written"));
+    ScriptedInput script;
+    script.Then([] { PressAlt(Qt::Key_B); }).Then([] { PressAlt(Qt::Key_E); });
+    RunBackupCommand();
+    EXPECT_GT(total, 0);
+    EXPECT_EQ(FilesIn(stick), QStringList());
+  }
+  ui::SetProgressHook(nullptr);
+  // A folder that cannot be written (a stick taken out, a full disk).
+  const QString readOnly = Sub(QStringLiteral("locked"));
+  ASSERT_TRUE(QDir().mkpath(readOnly));
+  ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+  const backup::BackupResult result = backup::WriteBackup(Db(), Folder(), shell::App().VersionText,
+                                                          readOnly + QStringLiteral("/x.zip"));
+  QFile::setPermissions(readOnly,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  if (::geteuid() != 0) {  // root writes anywhere
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.startsWith(QStringLiteral("The Back-Up Could Not Be Written To")));
+  }
+  EXPECT_EQ(FilesIn(readOnly).filter(QStringLiteral(".part")), QStringList());
+  EXPECT_EQ(FilesIn(demo).filter(QStringLiteral(".Zovizavuro")), QStringList());
+}
+
+TEST_F(BackupTest, ABackupTakenWhileAnotherConnectionWritesHoldsOneConsistentRegister) {
+  // Every transaction of the writer adds a pair of assets and moves value from one to the
+  // other: a consistent copy has an even count and the values' total unchanged.
+  Exec(QStringLiteral("INSERT INTO assets (ASSETNAME, INSVALUE) VALUES('POOL', '1000000')"));
+  Exec(QStringLiteral("BEGIN"));
+  for (int i = 0; i < 20000; ++i) {
+    Exec(QStringLiteral("INSERT INTO assets (ASSETNAME, INSVALUE, LINE1) VALUES('SEED', '0', ?)"),
+         {QString(200, QLatin1Char('m'))});
+  }
+  Exec(QStringLiteral("COMMIT"));
+  const QString path = PathOf(QLatin1String(store::kDatabaseFileName));
+  std::atomic<bool> stop{false};
+  std::atomic<int> commits{0};
+  std::thread writer([&] {
+    sqlite3* other = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &other, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(other, 20000);
+    for (int n = 0; !stop; ++n) {
+      const QByteArray sql =
+          "BEGIN IMMEDIATE;"
+          "INSERT INTO assets (ASSETNAME, INSVALUE) VALUES('PAIR A', '5');"
+          "INSERT INTO assets (ASSETNAME, INSVALUE) VALUES('PAIR B', '-5');"
+          "UPDATE assets SET INSVALUE = CAST(INSVALUE AS INTEGER) - " +
+          QByteArray::number(n % 7) + " WHERE ASSETNAME='POOL';" +
+          "UPDATE assets SET INSVALUE = CAST(INSVALUE AS INTEGER) + " + QByteArray::number(n % 7) +
+          " WHERE record = (SELECT MAX(record) FROM assets);"
+          "COMMIT;";
+      if (sqlite3_exec(other, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+        ++commits;
+      else
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(other);
+  });
+  while (commits < 20) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const int beforeBackups = commits;
+  QStringList targets;
+  for (int i = 0; i < 4; ++i) {
+    targets << Sub(QStringLiteral("during-%1.zip").arg(i));
+    const backup::BackupResult result =
+        backup::WriteBackup(Db(), Folder(), shell::App().VersionText, targets.last());
+    EXPECT_TRUE(result.ok) << result.error.toStdString();
+  }
+  const int afterBackups = commits;
+  stop = true;
+  writer.join();
+  EXPECT_GT(afterBackups, beforeBackups) << "the writer wrote while the back-ups were taken";
+  for (const QString& target : targets) {
+    SCOPED_TRACE(target.toStdString());
+    const QString folder = Sub(QStringLiteral("check-") + QFileInfo(target).baseName());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    backup::StagedRestore staged = backup::CheckBackup(target, folder);
+    ASSERT_TRUE(staged.error.isEmpty()) << staged.error.toStdString();
+    store::Database copy;
+    ASSERT_EQ(store::OpenConnection(copy, staged.temporaryRegister), store::OpenResult::Opened);
+    const int pairs = store::CountRows(
+        copy, QStringLiteral("SELECT COUNT(*) FROM assets WHERE ASSETNAME LIKE 'PAIR %'"));
+    EXPECT_EQ(pairs % 2, 0);
+    EXPECT_EQ(RowsOf(copy, QStringLiteral("SELECT SUM(CAST(INSVALUE AS INTEGER)) FROM assets")),
+              QStringList{QStringLiteral("1000000")});
+    store::CloseConnection(copy);
+    backup::DiscardRestore(staged);
+  }
+}
+
+TEST_F(BackupTest, AnAutomaticCopyIsMadeOnCloseOnlyAfterAChangeAndTheNewestTenAreKept) {
+  const QString copies = PathOf(QStringLiteral("Backups"));
+  // A run without a change: closing the main window makes no copy.
+  {
+    ASSERT_TRUE(app::OpenMainWindow());
+    ScriptedInput script;
+    script.Then([] { CloseBox(app::TheMainWindow().window.frame); });
+    app::RunMainWindow();
+    app::ShutDown();
+    EXPECT_FALSE(QDir(copies).exists());
+  }
+  // Ten copies of earlier days, then a run with a change through the asset window.
+  UseRegister(Folder());
+  ASSERT_TRUE(QDir().mkpath(copies));
+  for (int day = 10; day >= 1; --day) {
+    WriteBytes(
+        copies +
+            QStringLiteral("/Zovizavuro-2025-01-%1-120000.db").arg(day, 2, 10, QLatin1Char('0')),
+        "old");
+  }
+  WriteBytes(copies + QStringLiteral("/notes.txt"), "mine");
+  Exec(QStringLiteral("INSERT INTO categories (CATEGORYNAME) VALUES('TOOLS')"));
+  Exec(QStringLiteral("INSERT INTO locations (LOCATIONNAME) VALUES('Attic')"));
+  {
+    ASSERT_TRUE(app::OpenMainWindow());
+    MessageResponder messages;
+    messages.Expect(QStringLiteral("New Asset Record Has Been Inserted Into Database"));
+    shell::App().NewRecordMode = shell::kTrue;
+    assets::AssetWindow w;
+    ScriptedInput entry;
+    entry
+        .Then([&] {
+          w.dateAcquiredBox->setText(QStringLiteral("17/12/2026"));
+          w.giftBox->setText(QStringLiteral("Y"));
+          TypeInto(w.assetNameBox, QStringLiteral("HAND LOOM"));
+          w.categoryBox->setText(QStringLiteral("TOOLS"));
+          w.locationBox->setText(QStringLiteral("Attic"));
+          PressAlt(Qt::Key_S);
+        })
+        .Then([] { PressAlt(Qt::Key_E); });
+    ASSERT_TRUE(assets::OpenAssetWindow(w));
+    assets::RunAssetWindow(w);
+    ScriptedInput closing;
+    closing.Then([] { CloseBox(app::TheMainWindow().window.frame); });
+    app::RunMainWindow();
+    app::ShutDown();
+  }
+  QStringList names =
+      QDir(copies).entryList({QStringLiteral("Zovizavuro-*.db")}, QDir::Files, QDir::Name);
+  ASSERT_EQ(names.size(), 10);
+  EXPECT_EQ(names.first(), QStringLiteral("Zovizavuro-2025-01-02-120000.db")) << "the oldest went";
+  EXPECT_TRUE(QFile::exists(copies + QStringLiteral("/notes.txt"))) << "only copies are removed";
+  {
+    store::Database copy;
+    ASSERT_EQ(store::OpenConnection(copy, copies + QLatin1Char('/') + names.last()),
+              store::OpenResult::Opened);
+    EXPECT_EQ(RowsOf(copy, QStringLiteral("SELECT ASSETNAME FROM assets")),
+              QStringList{QStringLiteral("HAND LOOM")});
+    store::CloseConnection(copy);
+  }
+  // Two more in the same second sort after it, and still ten stay.
+  for (int i = 0; i < 2; ++i) {
+    UseRegister(Folder());
+    Exec(QStringLiteral("UPDATE assets SET MODELNO=?"), {QString::number(i)});
+    ASSERT_TRUE(backup::MakeAutomaticCopy(Folder(), Db()));
+  }
+  names = QDir(copies).entryList({QStringLiteral("Zovizavuro-*.db")}, QDir::Files, QDir::Name);
+  ASSERT_EQ(names.size(), 10);
+  EXPECT_EQ(names.first(), QStringLiteral("Zovizavuro-2025-01-04-120000.db"));
+  {
+    store::Database copy;
+    ASSERT_EQ(store::OpenConnection(copy, copies + QLatin1Char('/') + names.last()),
+              store::OpenResult::Opened);
+    EXPECT_EQ(RowsOf(copy, QStringLiteral("SELECT MODELNO FROM assets")),
+              QStringList{QStringLiteral("1")});
+    store::CloseConnection(copy);
+  }
+  // A copy that cannot be written is said once, and closing goes on.
+  UseRegister(Folder());
+  Exec(QStringLiteral("UPDATE assets SET MODELNO='X'"));
+  QDir(copies).removeRecursively();
+  WriteBytes(copies, "a file where the folder should be");
+  {
+    MessageResponder messages;
+    messages.Expect(
+        QStringLiteral("The Automatic Copy Of The Register Could Not Be Written\rInto ") + copies +
+        QStringLiteral("\rThe Register Itself Is Unharmed And The Program Closes As Usual"));
+    app::ShutDown();
+  }
+  EXPECT_FALSE(Db().IsOpen());
+}
+
+TEST_F(BackupTest, PicturesStillShowAfterTheRegisterFolderIsRenamed) {
+  const QString demo = MakeDemo(QStringLiteral("Larkmoor Register"),
+                                {QStringLiteral("--assets"), QStringLiteral("30")});
+  // A picture kept below the folder in a folder of its own, chosen by its full path.
+  ASSERT_TRUE(QDir().mkpath(demo + QStringLiteral("/Photos/1911")));
+  QImage image(40, 30, QImage::Format_RGB32);
+  image.fill(QColor(10, 200, 30));
+  ASSERT_TRUE(image.save(demo + QStringLiteral("/Photos/1911/show.png"), "PNG"));
+  UseRegister(demo);
+  Exec(QStringLiteral("UPDATE assets SET PICTURE=? WHERE record='1'"),
+       {demo + QStringLiteral("/Photos/1911/show.png")});
+  const QStringList stored =
+      Rows(QStringLiteral("SELECT record || '|' || PICTURE FROM assets WHERE "
+                          "PICTURE <> '' ORDER BY record"));
+  ASSERT_GT(stored.size(), 3);
+  store::CloseConnection(Db());
+  const QString renamed = Sub(QStringLiteral("Moved/Register 2026"));
+  ASSERT_TRUE(QDir().mkpath(Sub(QStringLiteral("Moved"))));
+  ASSERT_TRUE(QDir().rename(demo, renamed));
+  UseRegister(renamed);
+  for (const QString& row : stored) {
+    const QString record = row.section(QLatin1Char('|'), 0, 0);
+    const QString path = row.section(QLatin1Char('|'), 1);
+    SCOPED_TRACE(path.toStdString());
+    ASSERT_FALSE(QFile::exists(path));
+    shell::App().SelectedRecord = record;
+    shell::App().NewRecordMode = shell::kFalse;
+    assets::LocateSelectedRecord();
+    assets::AssetWindow w;
+    ScriptedInput script;
+    script.Then([&] {
+      EXPECT_FALSE(w.pictureBox->pixmap().isNull());
+      EXPECT_EQ(w.pictureFileBox->text(), path) << "the stored path is shown as stored";
+      PressAlt(Qt::Key_E);
+    });
+    ASSERT_TRUE(assets::OpenAssetWindow(w));
+    assets::RunAssetWindow(w);
+  }
+  EXPECT_EQ(Rows(QStringLiteral("SELECT record || '|' || PICTURE FROM assets WHERE PICTURE <> '' "
+                                "ORDER BY record")),
+            stored)
+      << "loading changes nothing stored";
+  // The tail below the folder is found before a file of the same name in Images/.
+  EXPECT_EQ(assets::PictureFileToLoad(stored[0].section(QLatin1Char('|'), 1)),
+            renamed + QStringLiteral("/Photos/1911/show.png"));
+  EXPECT_EQ(assets::PictureFileToLoad(QStringLiteral("C:\\Museum\\Old\\Images\\") +
+                                      stored[1].section(QLatin1Char('/'), -1)),
+            renamed + QStringLiteral("/Images/") + stored[1].section(QLatin1Char('/'), -1));
+  EXPECT_EQ(assets::PictureFileToLoad(QStringLiteral("/nowhere/at/all.jpg")), QString());
+  EXPECT_EQ(assets::PictureFileToLoad(QStringLiteral("/x/../../Zovizavuro.db/..")), QString());
+}
+
+}  // namespace
