@@ -6,7 +6,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
 
 runs="${1:-5}"
-install_missing "${QUENDALE_PACKAGES[@]}"
+install_missing "${QUENDALE_PACKAGES[@]}" "${QUENDALE_BENCH_PACKAGES[@]}"
 tree="$QUENDALE_ROOT/build/bench"
 build_tree "$tree" Release -DQUENDALE_TESTS=OFF -DQUENDALE_BENCH=ON
 export QT_QPA_PLATFORM=offscreen
@@ -23,6 +23,9 @@ declare -A target=(
   ["find results"]="<= 1.5x"
   ["asset listing report"]="<= 1.5x, linear"
   ["listing memory (MB)"]="<= 3x"
+  ["back-up"]="<= 1.3x"
+  ["restore"]="<= 1.3x"
+  ["automatic copy"]="<= 1.2x"
 )
 
 printf '%-22s %8s %12s %12s %7s  %s\n' measurement assets program baseline ratio target
@@ -43,4 +46,17 @@ for size in 1000 10000 100000; do
       "${target[$name]:-}"
   done
 done
+# Back-up, restore and the automatic copy: 100,000 assets with 1,000 pictures.
+register="$tree/registers/backup-100000"
+if [ ! -e "$register/Zovizavuro.db" ]; then
+  rm -rf "$register"
+  "$tree/tools/make_demo_register" "$register" --assets 100000 --pictures 1000 >/dev/null 2>&1
+  cp "$tree/furnish/Larkmoor_Mill.bmp" "$tree/furnish/AssetHelp.txt" "$register/"
+fi
+"$tree/bench/backup_bench" "$register" "$tree/backup-work" "$runs" 2>/dev/null |
+  while IFS='|' read -r name program baseline; do
+    ratio=$(awk -v p="$program" -v b="$baseline" 'BEGIN { if (b > 0) printf "%.2f", p / b; else print "-" }')
+    printf '%-22s %8s %12s %12s %7s  %s\n' "$name" 100000 "$program" "$baseline" "$ratio" \
+      "${target[$name]:-}"
+  done
 echo "(times in ms, medians of $runs runs; memory in MB)"

@@ -12,6 +12,8 @@ QUENDALE_PACKAGES=(
 )
 # What the test suite needs on top.
 QUENDALE_TEST_PACKAGES=(libgtest-dev poppler-utils)
+# The plain tools the benchmarks measure the program against.
+QUENDALE_BENCH_PACKAGES=(sqlite3 zip unzip)
 
 install_missing() {
   local missing=()

@@ -3,7 +3,7 @@
 // museum, a collection of assets that read like a real one, and pictures for some of them in
 // Images/. The same seed gives the same register. Large registers for the benchmarks come from
 // the same tool.
-// Usage: make_demo_register FOLDER [--assets N] [--seed S] [--no-pictures]
+// Usage: make_demo_register FOLDER [--assets N] [--seed S] [--pictures N] [--no-pictures]
 
 #include <QDir>
 #include <QFile>
@@ -175,7 +175,7 @@ struct Options {
   QString folder;
   int assets = 150;
   quint32 seed = 1911;
-  bool pictures = true;
+  int pictures = 40;
 };
 
 bool Parse(int argc, char** argv, Options& options) {
@@ -185,15 +185,17 @@ bool Parse(int argc, char** argv, Options& options) {
       options.assets = QByteArray(argv[++i]).toInt();
     } else if (arg == "--seed" && i + 1 < argc) {
       options.seed = QByteArray(argv[++i]).toUInt();
+    } else if (arg == "--pictures" && i + 1 < argc) {
+      options.pictures = QByteArray(argv[++i]).toInt();
     } else if (arg == "--no-pictures") {
-      options.pictures = false;
+      options.pictures = 0;
     } else if (!arg.startsWith("--") && options.folder.isEmpty()) {
       options.folder = QString::fromLocal8Bit(arg);
     } else {
       return false;
     }
   }
-  return !options.folder.isEmpty() && options.assets >= 0;
+  return !options.folder.isEmpty() && options.assets >= 0 && options.pictures >= 0;
 }
 
 }  // namespace
@@ -201,14 +203,16 @@ bool Parse(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
   Options options;
   if (!Parse(argc, argv, options)) {
-    std::fputs("usage: make_demo_register FOLDER [--assets N] [--seed S] [--no-pictures]\n",
-               stderr);
+    std::fputs(
+        "usage: make_demo_register FOLDER [--assets N] [--seed S] [--pictures N] [--no-pictures]\n",
+        stderr);
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int qtArgc = 1;
   QGuiApplication application(qtArgc, argv);
-  const QDir folder(options.folder);
+  // The pictures' paths are stored whole, as the file dialog gives them.
+  const QDir folder(QDir(options.folder).absolutePath());
   QDir().mkpath(folder.filePath(QStringLiteral("Images")));
   const QString path = folder.filePath(QLatin1String(store::kDatabaseFileName));
   if (QFile::exists(path)) {
@@ -294,8 +298,9 @@ int main(int argc, char** argv) {
         values.append({QStringLiteral("LINE%1").arg(line), Latin(pick(kMemos))});
       }
     }
-    // Pictures for a few dozen, in every format the program reads.
-    if (options.pictures && pictures < 40 && random.bounded(3u) == 0) {
+    // Pictures for a few dozen (or as many as asked), in every format the program reads, all in
+    // the register folder's Images/.
+    if (pictures < options.pictures && random.bounded(3u) == 0) {
       const auto& format = formats[pictures % 4];
       const QString file = folder.filePath(QStringLiteral("Images/asset-%1.%2")
                                                .arg(n, 4, 10, QLatin1Char('0'))

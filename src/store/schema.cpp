@@ -54,9 +54,6 @@ void CreateTables(Database& db) {
   Update(db, QStringLiteral("CREATE INDEX IF NOT EXISTS assets_location ON assets(LOCATION, "
                             "ASSETNAME)"));
   Update(db, QStringLiteral("CREATE INDEX IF NOT EXISTS assets_deleted ON assets(DELETED)"));
-  // The folder the last back-up went to, offered by the next one; beside the four, never in them.
-  Update(db, QStringLiteral("CREATE TABLE IF NOT EXISTS backup_places(FOLDER TEXT, "
-                            "record INTEGER PRIMARY KEY AUTOINCREMENT)"));
 }
 
 }  // namespace store

@@ -14,8 +14,8 @@ QString CategoriesTableStatement();
 QString LocationsTableStatement();
 
 // Runs the four creation statements in the order assets, sundries, categories, locations, then
-// makes the indexes the listings and stepping use and the back-up's table of places. An existing
-// table is never altered; results are ignored.
+// makes the indexes the listings and stepping use. An existing table is never altered; results
+// are ignored.
 void CreateTables(Database& db);
 
 }  // namespace store

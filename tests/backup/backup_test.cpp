@@ -220,7 +220,19 @@ TEST_F(BackupTest, TheDemonstrationRegisterIsBackedUpAndRestoredElsewhereWithIts
           EXPECT_EQ(Box("societyBox")->text(),
                     QStringLiteral("[DEMO] LARKMOOR MILL HERITAGE SOCIETY"));
           EXPECT_EQ(Box("backupFolderBox")->text(), QDir::homePath());
-          BackupWindow()->grab().save(Sub(QStringLiteral("backup_window.png")));
+          EXPECT_EQ(BackupWindow()->findChild<QWidget*>(QStringLiteral("clientArea"))->size(),
+                    QSize(620, 260));
+          PressKey(Qt::Key_F1);
+        })
+        .Then([] {
+          QWidget* view = WindowTitled(QStringLiteral("  VIEW HELP FILE SUBJECT SELECTED >>>"));
+          ASSERT_NE(view, nullptr);
+          EXPECT_EQ(Find<QLabel>(view, QStringLiteral("subjectLabel"))->text(),
+                    QStringLiteral("Subject ---> BACK-UP/RESTORE WINDOW"));
+          PressAlt(Qt::Key_E);
+        })
+        .Then([] {
+          EXPECT_TRUE(Find<QWidget>(BackupWindow(), QStringLiteral("backupButton"))->hasFocus());
           PressAlt(Qt::Key_B);
         })
         .Then([&] {

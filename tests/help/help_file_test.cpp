@@ -24,7 +24,8 @@ TEST(ShippedHelpFile, EverySubjectStandsAtItsOwnHeadingAndEndsAtItsMarker) {
   const QStringList lines = ShippedHelpLines();
   QStringList subjects = help::HelpSubjects();
   subjects.removeLast();  // "Last Entry"
-  subjects << QStringLiteral("CHANGE INSURANCE DETAILS");
+  subjects << QStringLiteral("CHANGE INSURANCE DETAILS")
+           << QStringLiteral("BACK-UP/RESTORE WINDOW");
   for (const QString& subject : subjects) {
     SCOPED_TRACE(subject.toStdString());
     const QStringList shown = help::SubjectLines(lines, subject);
