@@ -16,8 +16,13 @@
 #include <QSet>
 #include <QStorageInfo>
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <future>
 #include <limits>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "assets/asset_picture.h"
 #include "backup/register_copy.h"
@@ -253,6 +258,32 @@ QString ReadMember(zip_t* archive, zip_uint64_t index, qint64 size, const QByteA
   return QString();
 }
 
+// How many threads sum and read back: a few, as the disk is shared by them all.
+int Workers() {
+  return std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+}
+
+// Runs work(i, worker) for every i in [first, last) on Workers() threads, `worker` telling
+// which; false when any returned false. Each call touches nothing shared but its own element
+// and its worker's own things.
+bool InParallel(qsizetype first, qsizetype last, const std::function<bool(qsizetype, int)>& work) {
+  std::atomic<qsizetype> next{first};
+  std::atomic<bool> ok{true};
+  const auto run = [&](int worker) {
+    for (qsizetype i = next++; i < last && ok; i = next++) {
+      if (!work(i, worker)) ok = false;
+    }
+  };
+  std::vector<std::thread> pool;
+  for (int t = 1; t < Workers() && t < last - first; ++t) pool.emplace_back(run, t);
+  run(0);
+  for (std::thread& thread : pool) thread.join();
+  return ok;
+}
+
+// Work in batches of this many files, the progress told between them.
+constexpr qsizetype kBatch = 16;
+
 }  // namespace
 
 bool SealArchive(const QString& path) {
@@ -329,10 +360,18 @@ BackupResult WriteBackup(store::Database& db, const QString& registerFolder,
     result.error = QStringLiteral("The Register Could Not Be Copied");
     return result;
   }
-  if (const QString wrong = CheckRegisterFile(copy.path); !wrong.isEmpty()) {
-    result.error = QStringLiteral("The Register Did Not Pass Its Check: ") + wrong;
-    return result;
-  }
+  // The integrity check reads the whole copy; it runs beside the summing and the writing, and
+  // its verdict is waited for before the back-up takes its name.
+  std::future<QString> registerCheck = std::async(std::launch::async, CheckRegisterFile, copy.path);
+  const auto checkedRegister = [&registerCheck] {
+    return registerCheck.valid() ? registerCheck.get() : QString();
+  };
+  struct WaitForCheck {
+    std::future<QString>& check;
+    ~WaitForCheck() {
+      if (check.valid()) check.wait();  // before the copy it reads is removed
+    }
+  } waitForCheck{registerCheck};
   const RegisterFacts facts = ReadFacts(copy.path, true);
   result.assets = facts.assets;
 
@@ -372,11 +411,18 @@ BackupResult WriteBackup(store::Database& db, const QString& registerFolder,
   result.pictures = int(byFile.size());
 
   WriteState state{&progress, 0, int(members.size()), 3 * int(members.size())};
-  for (qsizetype i = 0; i < members.size(); ++i) {
-    if (!Step(state, int(i))) break;
-    members[i].sha256 = HashFile(members[i].source, &members[i].size);
-    if (members[i].sha256.isEmpty()) {
-      result.error = QStringLiteral("A File Could Not Be Read: ") + members[i].source;
+  for (qsizetype first = 0; first < members.size(); first += kBatch) {
+    if (!Step(state, int(first))) break;
+    const bool read =
+        InParallel(first, std::min(first + kBatch, members.size()), [&](qsizetype i, int) {
+          members[i].sha256 = HashFile(members[i].source, &members[i].size);
+          return !members[i].sha256.isEmpty();
+        });
+    if (!read) {
+      for (const Member& m : members) {
+        if (m.sha256.isEmpty())
+          result.error = QStringLiteral("A File Could Not Be Read: ") + m.source;
+      }
       return result;
     }
   }
@@ -462,18 +508,29 @@ BackupResult WriteBackup(store::Database& db, const QString& registerFolder,
     return result;
   }
 
-  // Read back: every member whole, with the sum the manifest gives it.
+  // Read back: every member whole, with the sum the manifest gives it; each thread reads
+  // through an archive handle of its own.
   {
     int error = 0;
     Zip archive(zip_open(Name(part.path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
     bool whole = archive && zip_get_num_entries(archive.get(), 0) == members.size() + 1;
-    for (qsizetype i = 0; whole && i < members.size(); ++i) {
-      if (!Step(state, int(2 * members.size() + i))) break;
+    std::vector<Zip> readers;
+    for (int t = 0; whole && t < Workers(); ++t) {
+      int readerError = 0;
+      readers.emplace_back(zip_open(Name(part.path).constData(), ZIP_RDONLY, &readerError));
+      whole = readers.back() != nullptr;
+    }
+    const auto readMember = [&](qsizetype i, int worker) {
+      zip_t* reader = readers[size_t(worker)].get();
       const zip_int64_t index =
-          zip_name_locate(archive.get(), members[i].name.toUtf8().constData(), ZIP_FL_ENC_UTF_8);
-      whole = index >= 0 && ReadMember(archive.get(), zip_uint64_t(index), members[i].size,
-                                       members[i].sha256, QString())
-                                .isEmpty();
+          zip_name_locate(reader, members[i].name.toUtf8().constData(), ZIP_FL_ENC_UTF_8);
+      return index >= 0 &&
+             ReadMember(reader, zip_uint64_t(index), members[i].size, members[i].sha256, QString())
+                 .isEmpty();
+    };
+    for (qsizetype first = 0; whole && first < members.size(); first += kBatch) {
+      if (!Step(state, int(2 * members.size() + first))) break;
+      whole = InParallel(first, std::min(first + kBatch, members.size()), readMember);
     }
     if (state.cancelled) {
       result.cancelled = true;
@@ -484,6 +541,10 @@ BackupResult WriteBackup(store::Database& db, const QString& registerFolder,
                      QDir::toNativeSeparators(targetDir.path());
       return result;
     }
+  }
+  if (const QString wrong = checkedRegister(); !wrong.isEmpty()) {
+    result.error = QStringLiteral("The Register Did Not Pass Its Check: ") + wrong;
+    return result;
   }
   if (!SealArchive(part.path) || !SealHolds(part.path) || !SyncFile(part.path) ||
       !ReplaceFile(part.path, targetInfo.absoluteFilePath())) {
@@ -641,6 +702,7 @@ StagedRestore CheckBackup(const QString& path, const QString& registerFolder,
     if (it.key() != order.first()) order << it.key();
   }
   const int total = int(order.size());
+  std::future<QString> registerCheck;
   for (int i = 0; i < total; ++i) {
     if (progress && !progress(i, total)) {
       refuse(QStringLiteral("The Restore Was Cancelled"));
@@ -670,10 +732,10 @@ StagedRestore CheckBackup(const QString& path, const QString& registerFolder,
     const QString wrong =
         ReadMember(archive.get(), indexOf.value(m.name), m.size, m.sha256, temporary);
     if (!wrong.isEmpty()) return refuse(wrong + QStringLiteral(":\r") + m.name);
+    // The register's integrity check runs beside the unpacking of the pictures.
+    if (i == 0) registerCheck = std::async(std::launch::async, CheckRegisterFile, temporary);
   }
-  if (const QString wrong = CheckRegisterFile(s.temporaryRegister); !wrong.isEmpty()) {
-    return refuse(wrong);
-  }
+  if (const QString wrong = registerCheck.get(); !wrong.isEmpty()) return refuse(wrong);
   const RegisterFacts facts = ReadFacts(s.temporaryRegister, false);
   if (facts.assets != s.assets || facts.society != s.society) return refuse(damaged);
   if (progress) progress(total, total);
