@@ -198,10 +198,9 @@ QString RunPickList(PickListWindow& w) {
     if (e.kind == ui::EventKind::MouseDown && !w.nameList->hasFocus()) continue;
     const QListWidgetItem* item = w.nameList->currentItem();
     const QString name = item ? item->text() : QString();
-    shell::Confirm(
-        w.list->confirmNoun + QStringLiteral(" [ ") + name + QStringLiteral(" ] Selected ?."),
-        ui::Icon::Question);
-    if (shell::App().ReplyCode == ui::kYes) {
+    if (shell::Confirm(
+            w.list->confirmNoun + QStringLiteral(" [ ") + name + QStringLiteral(" ] Selected ?."),
+            ui::Icon::Question) == ui::kYes) {
       result = name;
       break;
     }
