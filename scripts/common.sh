@@ -14,6 +14,8 @@ QUENDALE_PACKAGES=(
 QUENDALE_TEST_PACKAGES=(libgtest-dev poppler-utils)
 # The plain tools the benchmarks measure the program against.
 QUENDALE_BENCH_PACKAGES=(sqlite3 zip unzip)
+# The format and static checks.
+QUENDALE_LINT_PACKAGES=(clang-format clang-tidy git)
 
 install_missing() {
   local missing=()
