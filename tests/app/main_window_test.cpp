@@ -118,12 +118,13 @@ TEST_F(MainWindowTest, InformationCommandsShowTheirMessages) {
   OpenMain();
   {
     MessageResponder messages;
-    messages
-        .Expect(QStringLiteral("Use Any Wordprocessor or Wordpad To Print Help File\rASCII Text "
-                               "[AssetHelp.txt] Help File\rLocated In Working Directory/Folder"));
+    messages.Expect(
+        QStringLiteral("Use Any Wordprocessor or Wordpad To Print Help File\rASCII Text "
+                       "[AssetHelp.txt] Help File\rLocated In Working Directory/Folder"));
     ScriptedInput script;
-    script.Then([] { MenuAction(app::kHelpPrint)->trigger(); })
-        .Then([] { MenuAction(app::kProgramClose)->trigger(); });
+    script.Then([] { MenuAction(app::kHelpPrint)->trigger(); }).Then([] {
+      MenuAction(app::kProgramClose)->trigger();
+    });
     app::RunMainWindow();
     EXPECT_EQ(app::TheMainWindow().window.frame, nullptr) << "Program Close ends the loop";
     for (const auto& call : messages.Calls()) {
