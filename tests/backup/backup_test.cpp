@@ -685,12 +685,20 @@ TEST_F(BackupTest, PicturesStillShowAfterTheRegisterFolderIsRenamed) {
     shell::App().NewRecordMode = shell::kFalse;
     assets::LocateSelectedRecord();
     assets::AssetWindow w;
+    // Printed too: the report loads the picture afresh, and says so when it cannot.
+    MessageResponder noCannotLoad;
+    PrintResponder printer(Sub(QString()));
     ScriptedInput script;
-    script.Then([&] {
-      EXPECT_FALSE(w.pictureBox->pixmap().isNull());
-      EXPECT_EQ(w.pictureFileBox->text(), path) << "the stored path is shown as stored";
-      PressAlt(Qt::Key_E);
-    });
+    script
+        .Then([&] {
+          EXPECT_FALSE(w.pictureBox->pixmap().isNull());
+          EXPECT_EQ(w.pictureFileBox->text(), path) << "the stored path is shown as stored";
+          PressAlt(Qt::Key_P);
+        })
+        .Then([&] {
+          EXPECT_EQ(printer.JobNames(), QStringList{QStringLiteral("Tessary Asset")});
+          PressAlt(Qt::Key_E);
+        });
     ASSERT_TRUE(assets::OpenAssetWindow(w));
     assets::RunAssetWindow(w);
   }
