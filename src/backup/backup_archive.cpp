@@ -523,7 +523,7 @@ BackupResult WriteBackup(store::Database& db, const QString& registerFolder,
     const auto readMember = [&](qsizetype i, int worker) {
       zip_t* reader = readers[size_t(worker)].get();
       const zip_int64_t index =
-          zip_name_locate(reader, members[i].name.toUtf8().constData(), ZIP_FL_ENC_UTF_8);
+          zip_name_locate(reader, members[i].name.toUtf8().constData(), 0);
       return index >= 0 &&
              ReadMember(reader, zip_uint64_t(index), members[i].size, members[i].sha256, QString())
                  .isEmpty();

@@ -241,6 +241,7 @@ TEST_F(BackupTest, TheDemonstrationRegisterIsBackedUpAndRestoredElsewhereWithIts
           PressAlt(Qt::Key_E);
         });
     RunBackupCommand();
+    ui::SetProgressHook(nullptr);
     EXPECT_GT(steps, picturedNow.size()) << "the back-up shows its progress";
     ASSERT_EQ(files.Calls().size(), 1u);
     EXPECT_EQ(files.Calls()[0].initialPath.section(QLatin1Char('/'), -1).left(46),
