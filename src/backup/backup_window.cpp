@@ -82,6 +82,8 @@ void ShowRegisterFacts(BackupWindow& w) {
 void ReloadRegister() {
   shell::AppState& app = shell::App();
   shell::OpenDatabaseFile();
+  // The name is the restored register's own; one without a settings row has none.
+  app.SocietyName = QString();
   shell::LoadSettings();
   shell::SetMainWindowTitle(app.MainWindowTitle);
   shell::ShowMainStatusDate(app.WorkingDate);
