@@ -121,6 +121,6 @@ int main(int argc, char** argv) {
   });
   Report("automatic copy", automatic, plainCopy);
   store::CloseConnection(db);
-  QDir(work).removeRecursively();
+  if (qEnvironmentVariableIsEmpty("BACKUP_BENCH_KEEP")) QDir(work).removeRecursively();
   return 0;
 }

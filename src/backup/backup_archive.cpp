@@ -17,6 +17,7 @@
 #include <QStorageInfo>
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <limits>
@@ -48,7 +49,8 @@ QByteArray Name(const QString& text) {
 // a back-up twice costs little beside writing it.
 class Sha256 {
  public:
-  Sha256() : context_(EVP_MD_CTX_new()) { EVP_DigestInit_ex(context_, EVP_sha256(), nullptr); }
+  Sha256() : context_(EVP_MD_CTX_new()) { Reset(); }
+  void Reset() { EVP_DigestInit_ex(context_, EVP_sha256(), nullptr); }
   ~Sha256() { EVP_MD_CTX_free(context_); }
   Sha256(const Sha256&) = delete;
   Sha256& operator=(const Sha256&) = delete;
@@ -200,6 +202,123 @@ struct TemporaryFile {
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 };
+
+// A member's data as libzip reads it while writing the archive: the file, summed on the way,
+// so that each byte is read once for the archive and once more only to check it.
+struct SummingSource {
+  Member* member;
+  QFile file;
+  Sha256 sum;
+  qint64 read = 0;
+  zip_error_t error;
+  explicit SummingSource(Member* m) : member(m), file(m->source) { zip_error_init(&error); }
+  ~SummingSource() { zip_error_fini(&error); }
+};
+
+zip_int64_t SummingSourceCall(void* state, void* data, zip_uint64_t length,
+                              zip_source_cmd_t command) {
+  auto* s = static_cast<SummingSource*>(state);
+  switch (command) {
+    case ZIP_SOURCE_OPEN:
+      s->file.close();
+      if (!s->file.open(QIODevice::ReadOnly)) {
+        zip_error_set(&s->error, ZIP_ER_OPEN, 0);
+        return -1;
+      }
+      s->sum.Reset();
+      s->read = 0;
+      return 0;
+    case ZIP_SOURCE_READ: {
+      const qint64 n = s->file.read(static_cast<char*>(data), qint64(length));
+      if (n < 0) {
+        zip_error_set(&s->error, ZIP_ER_READ, 0);
+        return -1;
+      }
+      s->sum.Add(static_cast<const char*>(data), n);
+      s->read += n;
+      return n;
+    }
+    case ZIP_SOURCE_CLOSE:
+      s->file.close();
+      s->member->size = s->read;
+      s->member->sha256 = s->sum.Hex();
+      return 0;
+    case ZIP_SOURCE_STAT: {
+      auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &s->error);
+      if (!stat) return -1;
+      zip_stat_init(stat);
+      const QFileInfo info(s->member->source);
+      stat->size = zip_uint64_t(info.size());
+      stat->mtime = time_t(info.lastModified().toSecsSinceEpoch());
+      stat->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+      return zip_error_to_data(&s->error, data, length);
+    case ZIP_SOURCE_FREE:
+      delete s;
+      return 0;
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+      zip_error_set(&s->error, ZIP_ER_OPNOTSUPP, 0);
+      return -1;
+  }
+}
+
+// The manifest, written last: made when libzip comes to it, once every member has been read
+// and summed. A member not summed by then fails the back-up instead of listing a wrong sum.
+struct ManifestSource {
+  std::function<QByteArray()> make;
+  QByteArray text;
+  qint64 at = 0;
+  zip_error_t error;
+  explicit ManifestSource(std::function<QByteArray()> m) : make(std::move(m)) {
+    zip_error_init(&error);
+  }
+  ~ManifestSource() { zip_error_fini(&error); }
+};
+
+zip_int64_t ManifestSourceCall(void* state, void* data, zip_uint64_t length,
+                               zip_source_cmd_t command) {
+  auto* s = static_cast<ManifestSource*>(state);
+  switch (command) {
+    case ZIP_SOURCE_OPEN:
+      s->text = s->make();
+      s->at = 0;
+      if (s->text.isEmpty()) {
+        zip_error_set(&s->error, ZIP_ER_INTERNAL, 0);
+        return -1;
+      }
+      return 0;
+    case ZIP_SOURCE_READ: {
+      const qint64 n = std::min<qint64>(qint64(length), s->text.size() - s->at);
+      std::memcpy(data, s->text.constData() + s->at, size_t(n));
+      s->at += n;
+      return n;
+    }
+    case ZIP_SOURCE_CLOSE:
+      return 0;
+    case ZIP_SOURCE_STAT: {
+      auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &s->error);
+      if (!stat) return -1;
+      zip_stat_init(stat);  // its size is known only once it is made
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+      return zip_error_to_data(&s->error, data, length);
+    case ZIP_SOURCE_FREE:
+      delete s;
+      return 0;
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+      zip_error_set(&s->error, ZIP_ER_OPNOTSUPP, 0);
+      return -1;
+  }
+}
 
 struct WriteState {
   const Progress* progress = nullptr;
@@ -410,50 +529,34 @@ BackupResult WriteBackup(store::Database& db, const QString& registerFolder,
   }
   result.pictures = int(byFile.size());
 
-  WriteState state{&progress, 0, int(members.size()), 3 * int(members.size())};
-  for (qsizetype first = 0; first < members.size(); first += kBatch) {
-    if (!Step(state, int(first))) break;
-    const bool read =
-        InParallel(first, std::min(first + kBatch, members.size()), [&](qsizetype i, int) {
-          members[i].sha256 = HashFile(members[i].source, &members[i].size);
-          return !members[i].sha256.isEmpty();
-        });
-    if (!read) {
-      for (const Member& m : members) {
-        if (m.sha256.isEmpty())
-          result.error = QStringLiteral("A File Could Not Be Read: ") + m.source;
-      }
-      return result;
-    }
-  }
-  if (state.cancelled) {
-    result.cancelled = true;
-    return result;
-  }
-
-  QJsonArray list;
-  for (const Member& m : members) {
-    QJsonObject entry{{QStringLiteral("name"), m.name},
-                      {QStringLiteral("size"), double(m.size)},
-                      {QStringLiteral("sha256"), QString::fromLatin1(m.sha256)}};
-    if (!m.storedPaths.isEmpty()) {
-      entry.insert(QStringLiteral("pictureOf"), QJsonArray::fromStringList(m.storedPaths));
-    }
-    list.append(entry);
-  }
+  WriteState state{&progress, 0, int(members.size()), 2 * int(members.size())};
   const QDateTime made = QDateTime::currentDateTime();
-  const QByteArray manifest =
-      QJsonDocument(QJsonObject{{QStringLiteral("program"), QLatin1String(kProgramMark)},
-                                {QStringLiteral("contents"), QLatin1String(kContentsMark)},
-                                {QStringLiteral("format"), kFormat},
-                                {QStringLiteral("version"), versionText},
-                                {QStringLiteral("made"), made.toString(Qt::ISODate)},
-                                {QStringLiteral("society"), facts.society},
-                                {QStringLiteral("assets"), facts.assets},
-                                {QStringLiteral("pictures"), result.pictures},
-                                {QStringLiteral("members"), list}})
-          .toJson(QJsonDocument::Indented);
-
+  QByteArray manifestWritten;
+  const auto makeManifest = [&]() -> QByteArray {
+    QJsonArray list;
+    for (const Member& m : members) {
+      if (m.sha256.isEmpty()) return QByteArray();
+      QJsonObject entry{{QStringLiteral("name"), m.name},
+                        {QStringLiteral("size"), double(m.size)},
+                        {QStringLiteral("sha256"), QString::fromLatin1(m.sha256)}};
+      if (!m.storedPaths.isEmpty()) {
+        entry.insert(QStringLiteral("pictureOf"), QJsonArray::fromStringList(m.storedPaths));
+      }
+      list.append(entry);
+    }
+    manifestWritten =
+        QJsonDocument(QJsonObject{{QStringLiteral("program"), QLatin1String(kProgramMark)},
+                                  {QStringLiteral("contents"), QLatin1String(kContentsMark)},
+                                  {QStringLiteral("format"), kFormat},
+                                  {QStringLiteral("version"), versionText},
+                                  {QStringLiteral("made"), made.toString(Qt::ISODate)},
+                                  {QStringLiteral("society"), facts.society},
+                                  {QStringLiteral("assets"), facts.assets},
+                                  {QStringLiteral("pictures"), result.pictures},
+                                  {QStringLiteral("members"), list}})
+            .toJson(QJsonDocument::Indented);
+    return manifestWritten;
+  };
   // Written under a name nobody takes for a back-up, and renamed once read back and found whole.
   TemporaryFile part(
       targetDir.filePath(QLatin1Char('.') + targetInfo.fileName() + QStringLiteral(".part")));
@@ -468,10 +571,12 @@ BackupResult WriteBackup(store::Database& db, const QString& registerFolder,
       result.error = cannotWrite;
       return result;
     }
-    for (const Member& m : members) {
-      zip_source_t* source = zip_source_file(archive.get(), Name(m.source).constData(), 0, -1);
+    for (Member& m : members) {
+      auto* state = new SummingSource(&m);
+      zip_source_t* source = zip_source_function(archive.get(), SummingSourceCall, state);
       if (!source) {
-        result.error = QStringLiteral("A File Could Not Be Read: ") + m.source;
+        delete state;
+        result.error = cannotWrite;
         return result;
       }
       const zip_int64_t index =
@@ -481,24 +586,35 @@ BackupResult WriteBackup(store::Database& db, const QString& registerFolder,
         result.error = cannotWrite;
         return result;
       }
+      // A plain file to whoever unpacks it by hand.
+      zip_file_set_external_attributes(archive.get(), zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+                                       zip_uint32_t(S_IFREG | 0644) << 16);
       // The fastest deflate: a back-up is written far more often than it is read.
       zip_set_file_compression(archive.get(), zip_uint64_t(index),
                                StoredAsIs(m.name) ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 1);
     }
-    zip_source_t* source =
-        zip_source_buffer(archive.get(), manifest.constData(), zip_uint64_t(manifest.size()), 0);
+    auto* manifestState = new ManifestSource(makeManifest);
+    zip_source_t* source = zip_source_function(archive.get(), ManifestSourceCall, manifestState);
+    if (!source) delete manifestState;
     if (!source || zip_file_add(archive.get(), kManifestName, source, ZIP_FL_ENC_UTF_8) < 0) {
       if (source) zip_source_free(source);
       result.error = cannotWrite;
       return result;
     }
-    state.base = state.files;
     zip_register_progress_callback_with_state(archive.get(), 0.001, OnWriteProgress, nullptr,
                                               &state);
     zip_register_cancel_callback_with_state(archive.get(), OnWriteCancel, nullptr, &state);
     if (zip_close(archive.get()) != 0) {
       result.cancelled = state.cancelled;
       if (!state.cancelled) result.error = cannotWrite;
+      const int code = zip_error_code_zip(zip_get_error(archive.get()));
+      for (const Member& m : members) {
+        if (!state.cancelled && m.sha256.isEmpty() &&
+            (code == ZIP_ER_OPEN || code == ZIP_ER_READ)) {
+          result.error = QStringLiteral("A File Could Not Be Read: ") + m.source;
+          break;
+        }
+      }
       return result;  // the archive is discarded with what libzip wrote so far
     }
     archive.release();
@@ -522,14 +638,25 @@ BackupResult WriteBackup(store::Database& db, const QString& registerFolder,
     }
     const auto readMember = [&](qsizetype i, int worker) {
       zip_t* reader = readers[size_t(worker)].get();
-      const zip_int64_t index =
-          zip_name_locate(reader, members[i].name.toUtf8().constData(), 0);
+      const zip_int64_t index = zip_name_locate(reader, members[i].name.toUtf8().constData(), 0);
       return index >= 0 &&
              ReadMember(reader, zip_uint64_t(index), members[i].size, members[i].sha256, QString())
                  .isEmpty();
     };
+    if (whole) {
+      zip_stat_t stat;
+      zip_stat_init(&stat);
+      whole = zip_stat(archive.get(), kManifestName, 0, &stat) == 0 &&
+              stat.size == zip_uint64_t(manifestWritten.size());
+      ZipFile file(whole ? zip_fopen(archive.get(), kManifestName, 0) : nullptr);
+      QByteArray back(manifestWritten.size(), Qt::Uninitialized);
+      whole = file &&
+              zip_fread(file.get(), back.data(), zip_uint64_t(back.size())) ==
+                  zip_int64_t(back.size()) &&
+              back == manifestWritten;
+    }
     for (qsizetype first = 0; whole && first < members.size(); first += kBatch) {
-      if (!Step(state, int(2 * members.size() + first))) break;
+      if (!Step(state, int(members.size() + first))) break;
       whole = InParallel(first, std::min(first + kBatch, members.size()), readMember);
     }
     if (state.cancelled) {

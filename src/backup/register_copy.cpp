@@ -55,6 +55,10 @@ bool CopyRegister(store::Database& source, const QString& target) {
   {
     Connection copy(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!copy.handle) return false;
+    // A new file that nobody uses until it is complete and renamed: no journal and no syncing
+    // of its own; whoever renames it syncs it once first.
+    sqlite3_exec(copy.handle, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr,
+                 nullptr);
     sqlite3_backup* job = sqlite3_backup_init(copy.handle, "main", source.handle, "main");
     if (job) {
       // One step copies every page under one read lock; a writer elsewhere waits for it (its
@@ -148,7 +152,7 @@ bool MakeAutomaticCopy(const QString& registerFolder, store::Database& db) {
   const QString target = copies.filePath(name);
   const QString temporary = copies.filePath(QStringLiteral(".") + name + QStringLiteral(".part"));
   QFile::remove(temporary);
-  if (!CopyRegister(db, temporary) || !ReplaceFile(temporary, target)) {
+  if (!CopyRegister(db, temporary) || !SyncFile(temporary) || !ReplaceFile(temporary, target)) {
     QFile::remove(temporary);
     return false;
   }

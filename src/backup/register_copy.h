@@ -10,7 +10,8 @@ namespace backup {
 
 // Copies the whole register open on `source` into a new file `target` with SQLite's online
 // backup API, in one step under a read lock: the copy is one consistent state of the register
-// even while another connection writes. `target` must not exist yet.
+// even while another connection writes. `target` must not exist yet; it is written without a
+// journal, so sync it (SyncFile) before it takes a name anybody reads.
 bool CopyRegister(store::Database& source, const QString& target);
 
 // "" when `path` is a sound register: PRAGMA integrity_check says ok and the four tables are
