@@ -465,7 +465,7 @@ TEST_F(BackupTest, ACancelOrAFailedTargetLeavesNoFileThatLooksLikeABackup) {
   UseRegister(demo);
   const QString stick = Sub(QStringLiteral("stick"));
   ASSERT_TRUE(QDir().mkpath(stick));
-  // Cancelled at each stage: while summing, while writing, while reading back.
+  // Cancelled while writing, early and late in reading back.
   for (const int cancelAt : {1, 3, -1}) {
     SCOPED_TRACE(cancelAt);
     int total = 0;
