@@ -40,6 +40,10 @@ OpenResult OpenConnection(Database& db, const QString& path) {
   }
   sqlite3_extended_result_codes(handle, 1);
   sqlite3_busy_timeout(handle, busyTimeoutMs);
+  // The rollback journal stays (the register is one file a person can copy), but its deletion
+  // at each commit is synced to the folder too: otherwise after a power cut the old journal can
+  // come back and roll a save the person was told about out of the register.
+  sqlite3_exec(handle, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr);
   db.handle = handle;
   return OpenResult::Opened;
 }

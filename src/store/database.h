@@ -24,7 +24,8 @@ struct Database {
 enum class OpenResult { Opened, FileFailed, ConnectFailed };
 
 // Opens `path` for reading and writing, creating the file when it is missing, and sets the busy
-// time-out. Shows nothing; the caller reports a failure.
+// time-out and synchronous=EXTRA (each commit survives a power cut once it is reported). Shows
+// nothing; the caller reports a failure.
 OpenResult OpenConnection(Database& db, const QString& path);
 void CloseConnection(Database& db);
 
