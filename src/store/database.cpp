@@ -5,6 +5,7 @@
 #include <QFile>
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -16,6 +17,15 @@ struct QuickCheck {
   std::thread thread;
   std::atomic<bool> finished{false};
   bool damaged = false;  // written by the thread before `finished`, read after the join
+  std::mutex mutex;
+  sqlite3* handle = nullptr;  // the check's own connection while it is open, under `mutex`
+  bool cancelled = false;     // under `mutex`
+  // Stops a check nobody waits for any more, so that closing is not held up by it.
+  void Interrupt() {
+    const std::lock_guard<std::mutex> lock(mutex);
+    cancelled = true;
+    if (handle) sqlite3_interrupt(handle);
+  }
   ~QuickCheck() {
     if (thread.joinable()) thread.join();
   }
@@ -87,6 +97,7 @@ void SetBusyTimeout(int milliseconds) {
 }
 
 void CloseConnection(Database& db) {
+  if (db.check) db.check->Interrupt();
   db.check.reset();  // waits for it
   db.damaged = false;
   if (!db.handle) return;
@@ -126,9 +137,17 @@ void StartQuickCheck(Database& db, std::function<void()> finished) {
   check->thread = std::thread([check, path = std::string(file), finished = std::move(finished)] {
     sqlite3* handle = nullptr;
     if (sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      bool cancelled = false;
+      {
+        const std::lock_guard<std::mutex> lock(check->mutex);
+        check->handle = handle;
+        cancelled = check->cancelled;
+      }
       sqlite3_busy_timeout(handle, busyTimeoutMs);
       sqlite3_stmt* statement = nullptr;
-      int rc = sqlite3_prepare_v2(handle, "PRAGMA quick_check", -1, &statement, nullptr);
+      int rc = cancelled
+                   ? SQLITE_INTERRUPT
+                   : sqlite3_prepare_v2(handle, "PRAGMA quick_check", -1, &statement, nullptr);
       if (rc == SQLITE_OK) {
         while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
           const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
@@ -139,6 +158,10 @@ void StartQuickCheck(Database& db, std::function<void()> finished) {
       // nothing; the queries will still notice damage themselves.
       if (IsDamage(rc)) check->damaged = true;
       sqlite3_finalize(statement);
+    }
+    {
+      const std::lock_guard<std::mutex> lock(check->mutex);
+      check->handle = nullptr;
     }
     sqlite3_close(handle);
     check->finished = true;

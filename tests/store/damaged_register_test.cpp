@@ -177,3 +177,21 @@ TEST_F(DamagedRegisterTest, MarkingRollsBackWhatAnOpenTransactionChanged) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace testing_support;
+
+TEST_F(DamagedRegisterTest, ClosingDuringTheQuickCheckStopsItAndReportsNothing) {
+  WriteDamagedRegister(path_, Damage::DamagedPage);
+  ASSERT_EQ(store::OpenConnection(db_, path_), store::OpenResult::Opened);
+  std::atomic<int> finished{0};
+  store::StartQuickCheck(db_, [&finished] { ++finished; });
+  store::CloseConnection(db_);
+  EXPECT_EQ(finished, 1) << "the check's thread has ended";
+  EXPECT_EQ(db_.check, nullptr);
+  store::TakeQuickCheck(db_, true);
+  EXPECT_EQ(reports_, 0);
+}
+
+}  // namespace
