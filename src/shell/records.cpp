@@ -21,11 +21,9 @@ void ReportDamage(store::Database& db) {
   if (&db != &App().DatabaseId) return;
   ShowError(QStringLiteral("The Register [") + RegisterPath() +
             QStringLiteral("] Is Damaged\rNothing more is written to it while the program runs, "
-                           "so that it gets no worse.\rThe automatic copies of the register are "
-                           "in ") +
+                           "so that it gets no worse.\rIts automatic copies are kept in ") +
             App().ProgramFolder +
-            QStringLiteral("Backups/ - restore one with Sundry -> "
-                           "Back-Up/Restore."));
+            QStringLiteral("Backups/\rTo go back to one, use Back-Up/Restore in the Sundry menu."));
 }
 
 }  // namespace

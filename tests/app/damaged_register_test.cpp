@@ -53,13 +53,13 @@ class DamagedRegisterStartTest : public RegisterTest {
 
 TEST_F(DamagedRegisterStartTest, PersonIsToldAndNoSaveReachesTheFile) {
   const QString path = PathOf(QStringLiteral("Zovizavuro.db"));
-  const QString damaged = QStringLiteral("The Register [") + path +
-                          QStringLiteral(
-                              "] Is Damaged\rNothing more is written to it while the "
-                              "program runs, so that it gets no worse.\rThe automatic "
-                              "copies of the register are in ") +
-                          Folder() +
-                          QStringLiteral("Backups/ - restore one with Sundry -> Back-Up/Restore.");
+  const QString damaged =
+      QStringLiteral("The Register [") + path +
+      QStringLiteral(
+          "] Is Damaged\rNothing more is written to it while the program runs, so "
+          "that it gets no worse.\rIts automatic copies are kept in ") +
+      Folder() +
+      QStringLiteral("Backups/\rTo go back to one, use Back-Up/Restore in the Sundry menu.");
   const struct {
     const char* what;
     Damage damage;

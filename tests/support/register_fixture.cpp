@@ -81,7 +81,7 @@ QByteArray WriteDamagedRegister(const QString& path, Damage damage) {
   if (damage == Damage::RandomBytes) {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    const QByteArray bytes = RandomBytes(64 * 1024, 1);
+    QByteArray bytes = RandomBytes(qsizetype(64) * 1024, 1);
     file.write(bytes);
     return bytes;
   }
