@@ -343,6 +343,21 @@ TEST_F(BackupTest, TheDemonstrationRegisterIsBackedUpAndRestoredElsewhereWithIts
   EXPECT_EQ(FilesIn(other + QStringLiteral("/Images")).filter(QStringLiteral(".restore")),
             QStringList());
   EXPECT_TRUE(backup::RegisterChangedThisRun(Db())) << "a restore is a change of the register";
+
+  // The same back-up once more: its pictures are there already and are taken as they are, and
+  // the register it replaces is kept under a name of its own.
+  const QStringList images = FilesIn(other + QStringLiteral("/Images"));
+  backup::StagedRestore again = backup::CheckBackup(target, Folder());
+  ASSERT_TRUE(again.error.isEmpty()) << again.error.toStdString();
+  const backup::RestoreResult second = backup::CommitRestore(again, Db());
+  ASSERT_TRUE(second.ok) << second.error.toStdString();
+  shell::OpenDatabaseFile();
+  EXPECT_EQ(second.renamedPictures, 1) << "only the clash with a different file";
+  EXPECT_EQ(FilesIn(other + QStringLiteral("/Images")), images);
+  EXPECT_EQ(QDir(other).entryList({QStringLiteral("Zovizavuro-before-restore-*.db")}).size(), 2);
+  EXPECT_EQ(Rows(QStringLiteral(
+                "SELECT record || '|' || PICTURE FROM assets WHERE PICTURE <> '' ORDER BY record")),
+            restored);
 }
 
 TEST_F(BackupTest, DamagedForeignAndCraftedFilesAreRefusedWithNothingChanged) {
