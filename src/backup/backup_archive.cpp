@@ -472,7 +472,12 @@ BackupResult WriteBackup(store::Database& db, const QString& registerFolder,
     return result;
   }
 
-  // The register as it stands now, copied while the program runs.
+  // What a back-up stopped by a power cut left behind, then the register as it stands now,
+  // copied while the program runs.
+  for (const QString& stale : QDir(folder).entryList({QStringLiteral(".Zovizavuro-backup-*")},
+                                                     QDir::Files | QDir::Hidden)) {
+    QFile::remove(folder + stale);
+  }
   TemporaryFile copy(
       Unique(folder, QStringLiteral(".Zovizavuro-backup-"), QStringLiteral("copy.db")));
   if (!CopyRegister(db, copy.path)) {
