@@ -86,7 +86,10 @@ void AddBoxesAndButtons(AssetWindow& w) {
   }
   for (const ButtonSpec& spec : kButtons) {
     if (!spec.after) AddButton(w, spec);
-  }
+  }  // The two pick buttons show a single letter and no tool tip; a screen reader says what they
+     // do.
+  w.categoryListButton->setAccessibleName(QStringLiteral("Pick a Category From the List"));
+  w.locationListButton->setAccessibleName(QStringLiteral("Pick a Location From the List"));
 }
 
 // Whenever the boxes show another asset, a new entry or what was just saved, leaving compares

@@ -65,6 +65,10 @@ bool OpenMemoWindow(MemoWindow& w) {
   for (const AssetField* field : MemoFields()) {
     QLineEdit* box = shell::InputBox(w.window, {120, 70 + 30 * line, 650, 25}, field->options);
     box->setObjectName(QStringLiteral("memoLine%1").arg(++line));
+    // The first and last lines take their captions as names; the lines between have none.
+    if (line > 1 && line < int(MemoFields().size())) {
+      box->setAccessibleName(QStringLiteral("Memo Line %1").arg(line));
+    }
     w.lineBoxes << box;
   }
   const struct {
