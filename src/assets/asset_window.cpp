@@ -76,7 +76,6 @@ void AddButton(AssetWindow& w, const ButtonSpec& spec) {
 // The boxes in column order, each followed by the buttons that belong to it, then the rest.
 void AddBoxesAndButtons(AssetWindow& w) {
   for (const AssetField& field : AssetFields()) {
-    if (!field.box) continue;
     QLineEdit* box = shell::InputBox(w.window, field.rect, field.options);
     box->setObjectName(QLatin1String(field.boxName));
     w.*field.box = box;
@@ -266,7 +265,7 @@ bool RunAssetCommand(AssetWindow& w, const ui::Event& e) {
 QList<QLineEdit*> AssetWindow::DataBoxes() const {
   QList<QLineEdit*> boxes;
   for (const AssetField& field : AssetFields()) {
-    if (field.box && field.box != &AssetWindow::numberBox) boxes << this->*field.box;
+    if (field.box != &AssetWindow::numberBox) boxes << this->*field.box;
   }
   return boxes;
 }
@@ -282,7 +281,7 @@ bool OpenAssetWindow(AssetWindow& w) {
                  QStringLiteral(" BOX = UNABLE To ENTER/EDIT Data")});
   w.window.frame->setObjectName(QStringLiteral("assetWindow"));
   for (const AssetField& field : AssetFields()) {
-    if (field.box) shell::TextLabel(w.window, field.captionRect, QLatin1String(field.caption));
+    shell::TextLabel(w.window, field.captionRect, QLatin1String(field.caption));
   }
   shell::TextLabel(w.window, kPictureCaptionRect, QLatin1String(kPictureCaption));
   AddBoxesAndButtons(w);
