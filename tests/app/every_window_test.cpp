@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <functional>
 
+#include "app/startup.h"
 #include "assets/asset_picture.h"
 #include "assets/asset_window.h"
 #include "assets/memo_window.h"
@@ -81,6 +82,7 @@ class EveryWindow : public RegisterTest {
  protected:
   void SetUp() override {
     RegisterTest::SetUp();
+    app::SetProgramIdentity();
     Exec(QStringLiteral("INSERT INTO assets (ASSETNAME, DELETED, LOCATION) VALUES (?, 'N', ?)"),
          {QStringLiteral("WHEEL"), QStringLiteral("Barn")});
     Exec(QStringLiteral("INSERT INTO locations (LOCATIONNAME) VALUES ('Barn')"));
@@ -147,6 +149,22 @@ TEST_F(EveryWindow, FrameLiesInsideTheAvailableAreaAndScrollsWhenTooLarge) {
         EXPECT_EQ(window.client->size(), window.client->minimumSize()) << "controls keep places";
       }
     });
+  }
+}
+
+TEST_F(EveryWindow, ShowsTheProgramsIconInEverySize) {
+  const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
+  for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+    // Drawn, not blank: the tile's slate colour fills its middle.
+    const QImage image = QApplication::windowIcon().pixmap(QSize(size, size), 1.0).toImage();
+    EXPECT_EQ(image.size(), QSize(size, size));
+    EXPECT_GT(qAlpha(image.pixel(size / 10 + 1, size / 2)), 200) << size;
+  }
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    c.open(
+        [&](ui::Window& window) { EXPECT_EQ(window.frame->windowIcon().availableSizes(), sizes); });
   }
 }
 
