@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <functional>
 
+#include "app/main_window.h"
 #include "app/startup.h"
 #include "assets/asset_picture.h"
 #include "assets/asset_window.h"
@@ -73,6 +74,14 @@ bool OpenHelpText(help::HelpViewWindow& w) {
   return help::OpenHelpView(w);
 }
 
+// The main window, full-screen, shrinks its client area to fit instead of scrolling.
+void OpenMain(const std::function<void(ui::Window&)>& check) {
+  ASSERT_TRUE(app::OpenMainWindow());
+  QCoreApplication::processEvents();
+  check(app::TheMainWindow().window);
+  ui::DestroyWindow(app::TheMainWindow().window);
+}
+
 struct Case {
   const char* name;
   std::function<void(const std::function<void(ui::Window&)>&)> open;
@@ -92,6 +101,7 @@ class EveryWindow : public RegisterTest {
 
   static std::vector<Case> Cases() {
     return {
+        {"main", OpenMain},
         {"asset", Opener(assets::OpenAssetWindow)},
         {"memo", Opener(assets::OpenMemoWindow)},
         {"enlarged picture", Opener(assets::OpenEnlargedPictureWindow)},
