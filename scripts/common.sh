@@ -12,6 +12,8 @@ QUENDALE_PACKAGES=(
 )
 # What the test suite needs on top.
 QUENDALE_TEST_PACKAGES=(libgtest-dev poppler-utils)
+# The format and static checks.
+QUENDALE_LINT_PACKAGES=(clang-format clang-tidy git)
 # What building and checking the Debian package needs on top (scripts/package.sh, package_check.sh).
 QUENDALE_PACKAGING_PACKAGES=(dpkg-dev fakeroot file lintian desktop-file-utils appstream)
 
