@@ -362,7 +362,9 @@ void BringForward() {
   for (QWidget* window : shownWindows) {
     if (window->isMinimized()) window->showNormal();
   }
-  QWidget* top = shownWindows.last();
+  // A message box or dialog waiting for an answer is on top of them all.
+  QWidget* top = QApplication::activeModalWidget();
+  if (!top) top = shownWindows.last();
   if (QGuiApplication::platformName() != QLatin1String("offscreen")) top->raise();
   top->activateWindow();
 }

@@ -57,8 +57,9 @@ void ShowWindowAt(Window& window, int x, int y);
 // the status bar moves up with its bottom edge.
 void KeepFrameOnScreen(Window& window);
 
-// Raises and activates the window whose loop runs (the last one shown that is still open), and
-// brings back any of the program's windows that was minimised.
+// Raises and activates the window whose loop runs (the last one shown that is still open), or the
+// message box or dialog waiting for an answer, and brings back any of the program's windows that
+// was minimised.
 void BringForward();
 
 // Destroys the window and every control on it.

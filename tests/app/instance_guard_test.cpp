@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -294,6 +295,16 @@ TEST(SecondStart, BringsTheRunningCopysTopWindowForward) {
   startAgain(third.path());
   EXPECT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == top.frame; }))
       << "the top window is active again";
+
+  // A question waiting for its answer comes forward instead.
+  auto* question = new QDialog(top.frame);  // the window takes it along
+  question->setWindowTitle(QStringLiteral("CONFIRM >>>"));
+  question->open();
+  ASSERT_TRUE(WaitUntil([&] { return QApplication::activeModalWidget() == question; }));
+  ASSERT_TRUE(backToMain());
+  startAgain(second.path());
+  EXPECT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == question; }));
+  question->close();
 
   ui::DestroyWindow(top);
   ui::DestroyWindow(main);
