@@ -13,8 +13,8 @@ fail() {
   exit 1
 }
 
-# No error from lintian; the warnings left are explained in the README.
-lintian --fail-on error --tag-display-limit 0 "$deb"
+# Neither an error nor a warning from lintian.
+lintian --fail-on error,warning --tag-display-limit 0 "$deb"
 
 unpacked="$(mktemp -d)"
 trap 'rm -rf "$unpacked"' EXIT

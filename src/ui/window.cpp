@@ -321,7 +321,12 @@ static void Present(Window& window, int x, int y) {
     const QPoint at = InsideArea(QPoint(x, y), FitClient(window, area), area);
     x = at.x();
     y = at.y();
-    window.frame->installEventFilter(new AreaKeeper(window, window.frame));
+    if (!window.frame->findChild<QObject*>(QStringLiteral("areaKeeper"),
+                                           Qt::FindDirectChildrenOnly)) {
+      auto* keeper = new AreaKeeper(window, window.frame);
+      keeper->setObjectName(QStringLiteral("areaKeeper"));
+      window.frame->installEventFilter(keeper);
+    }
   } else if (QGuiApplication::primaryScreen()) {
     const QPoint at = AvailableArea(window.frame).topLeft();
     x = std::max(x, at.x());
