@@ -20,6 +20,7 @@ int RunProgram() {
   shell::OpenDatabaseFile();
   shell::LoadSettings();
   if (OpenMainWindow()) {
+    shell::StartRegisterCheck();
     // A second start from now on brings this copy's top window forward.
     ListenForSecondStarts();
     RunMainWindow();
