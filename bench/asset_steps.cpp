@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
   QApplication application(qtArgc, argv);
   const QString folder = QString::fromLocal8Bit(argv[1]);
   const int runs = argc > 2 ? QByteArray(argv[2]).toInt() : 5;
-  ui::SetMessageHook([](const QString&, const QString&, ui::Buttons, ui::Icon) { return ui::kYes; });
+  ui::SetMessageHook(
+      [](const QString&, const QString&, ui::Buttons, ui::Icon) { return ui::kYes; });
   shell::ResetAppState(folder);
   shell::OpenDatabaseFile();
   shell::AppState& app = shell::App();
@@ -78,16 +79,20 @@ int main(int argc, char** argv) {
   });
   app.NewRecordMode = QStringLiteral("false");
   app.SelectedRecord = QString::number(lastRecord / 2);
-  assets::LocateSelectedRecord();
   assets::OpenAssetWindow(w);
   assets::LoadAssetRecord(w);
-  const double step = MedianMs(runs, [&] {
-    for (int i = 0; i < kSteps; ++i) assets::ShowNextAsset(w);
-    for (int i = 0; i < kSteps; ++i) assets::ShowPreviousAsset(w);
-  }) / (2 * kSteps);
-  const double stepBase = MedianMs(runs, [&] {
-    for (int i = 0; i < 2 * kSteps; ++i) LoadRow(raw, lastRecord / 2 + i % kSteps);
-  }) / (2 * kSteps);
+  const double step = MedianMs(runs,
+                               [&] {
+                                 for (int i = 0; i < kSteps; ++i) assets::ShowNextAsset(w);
+                                 for (int i = 0; i < kSteps; ++i) assets::ShowPreviousAsset(w);
+                               }) /
+                      (2 * kSteps);
+  const double stepBase = MedianMs(runs,
+                                   [&] {
+                                     for (int i = 0; i < 2 * kSteps; ++i)
+                                       LoadRow(raw, lastRecord / 2 + i % kSteps);
+                                   }) /
+                          (2 * kSteps);
 
   // Inserting a new asset through the window's save.
   const double insert = MedianMs(runs, [&] {

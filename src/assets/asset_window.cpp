@@ -156,7 +156,6 @@ void ListAndPick(AssetWindow& w, bool quick) {
   }
   listings::SelectAsset();
   if (store::TextToInteger(app.SelectedRecord) >= 1) {
-    if (!quick) LocateSelectedRecord();
     LoadAssetRecord(w);
     w.dateAcquiredBox->setFocus();
     RetakeOpenSnapshot();
