@@ -1,7 +1,5 @@
 #include "listings/listing_rows.h"
 
-#include <QRegularExpression>
-
 #include "store/text.h"
 
 namespace listings {
@@ -57,12 +55,58 @@ QString ValuesTotalsLine(double initialCost, double replacementCost, double insu
          PadLeft(money(insuredValue), 14);
 }
 
+namespace {
+
+bool IsDigit(char16_t c) {
+  return c >= u'0' && c <= u'9';
+}
+
+// A text with a half of a UTF-16 pair on its own, anywhere in it. The reader was once a regular
+// expression, which refuses such a text whole; it still counts 0.
+bool HasBrokenPair(QStringView text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c < 0xD800 || c > 0xDFFF) continue;
+    if (c >= 0xDC00 || i + 1 == text.size() || !QChar::isLowSurrogate(text[i + 1].unicode())) {
+      return true;
+    }
+    ++i;
+  }
+  return false;
+}
+
+}  // namespace
+
 double LeadingNumber(const QString& text) {
-  // QString::toDouble reads the C locale's form whatever the desktop's language is.
-  static const QRegularExpression number(
-      QStringLiteral("^[ \\t]*([+-]?(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?)"));
-  const QRegularExpressionMatch match = number.match(text);
-  return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
+  // Blanks and tabs, a sign, digits with a point (or a point and digits), an exponent only
+  // when digits follow its letter and sign.
+  const QStringView view(text);
+  const qsizetype size = view.size();
+  const auto at = [&view, size](qsizetype i) { return i < size ? view[i].unicode() : u'\0'; };
+  qsizetype i = 0;
+  while (at(i) == u' ' || at(i) == u'\t') ++i;
+  const qsizetype start = i;
+  if (at(i) == u'+' || at(i) == u'-') ++i;
+  if (IsDigit(at(i))) {
+    while (IsDigit(at(i))) ++i;
+    if (at(i) == u'.') ++i;
+  } else if (at(i) == u'.' && IsDigit(at(i + 1))) {
+    ++i;
+  } else {
+    return 0.0;
+  }
+  while (IsDigit(at(i))) ++i;
+  if (at(i) == u'e' || at(i) == u'E') {
+    qsizetype exponent = i + 1;
+    if (at(exponent) == u'+' || at(exponent) == u'-') ++exponent;
+    if (IsDigit(at(exponent))) {
+      while (IsDigit(at(exponent))) ++exponent;
+      i = exponent;
+    }
+  }
+  if (HasBrokenPair(view.sliced(i))) return 0.0;
+  // toDouble reads the C locale's form whatever the desktop's language is.
+  return view.sliced(start, i - start).toDouble();
 }
 
 QString RecordOfRow(const QString& row) {

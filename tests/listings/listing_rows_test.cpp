@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "fuzz/leading_number_reference.h"
 #include "support/gui_test.h"
 
 namespace {
@@ -85,6 +90,57 @@ TEST(ValuesRows, MoneyIsRightAlignedAndTotalsAddTheLeadingNumbers) {
                  {"- 4", 0},      {"\t2.25", 2.25}};
   for (const auto& n : numbers) {
     EXPECT_DOUBLE_EQ(LeadingNumber(QLatin1String(n.text)), n.value) << n.text;
+  }
+}
+
+TEST(ValuesRows, LeadingNumberReadsWhatTheRegularExpressionRead) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char16_t* text;
+    double value;
+  } cases[] = {
+      {u"12.50", 12.5},
+      {u"0012.500", 12.5},
+      {u" \t 7", 7},
+      {u"\n7", 0},  // only blanks and tabs are skipped
+      {u"\u00a07", 0},
+      {u"+", 0},
+      {u"-", 0},
+      {u".", 0},
+      {u"-.", 0},
+      {u"+.5", 0.5},
+      {u"-.5e1", -5},
+      {u"5.", 5},
+      {u"5..5", 5},
+      {u"1.2.3", 1.2},
+      {u"1e", 1},
+      {u"1e+", 1},
+      {u"1E-2", 0.01},
+      {u"1e+2e3", 100},
+      {u".e5", 0},
+      {u"5.e1", 50},
+      {u"--5", 0},
+      {u"+-5", 0},
+      {u"1e400", inf},
+      {u"-1e400", -inf},
+      {u"1e-400", 0},
+      {u"-0", -0.0},
+      {u"\uff11", 0},  // a full-width digit is not a digit
+      {u"12\u0663", 12},
+      {u"9999999.99 pounds", 9999999.99},
+      {u"12\xd800", 0},  // half a UTF-16 pair anywhere: 0, as the expression refused it whole
+      {u"12 \xdc00 x", 0},
+      {u"\xd800\xdc00 12", 0},
+      {u"12 \xd83d\xde00", 12},  // a whole pair is fine
+  };
+  for (const auto& c : cases) {
+    const QString text = QString::fromUtf16(c.text);
+    SCOPED_TRACE(text.toStdString());
+    const double read = LeadingNumber(text);
+    const double reference = testing_support::ReferenceLeadingNumber(text);
+    EXPECT_EQ(std::memcmp(&read, &reference, sizeof read), 0) << read << " " << reference;
+    EXPECT_EQ(read, c.value);
+    EXPECT_EQ(std::signbit(read), std::signbit(c.value));
   }
 }
 
