@@ -1,6 +1,7 @@
 #include "ui/dialogs.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -18,6 +19,10 @@ PrintDialogHook printDialogHook;
 ProgressHook progressHook;
 QPointer<QProgressDialog> progress;
 int progressTotal = 0;
+// Since the window was last brought up to date: it is touched at most ten times a second, so
+// that a fast job is not slowed by repainting it.
+QElapsedTimer progressShown;
+constexpr qint64 kProgressIntervalMs = 100;
 
 QMessageBox::Icon ToQtIcon(Icon icon) {
   switch (icon) {
@@ -113,13 +118,20 @@ void BeginProgress(const QString& label, int total) {
   progress->setAutoClose(false);
   progress->setAutoReset(false);
   progress->setValue(0);
+  progressShown.start();
 }
 
 bool StepProgress(int done) {
   if (progressHook) return progressHook(done, progressTotal);
   if (!progress) return true;
-  progress->setLabelText(progress->labelText().section(QLatin1Char('\n'), 0, 0) +
-                         QStringLiteral("\nPage %1 of %2").arg(done + 1).arg(progressTotal));
+  if (progressShown.elapsed() < kProgressIntervalMs) return !progress->wasCanceled();
+  progressShown.start();
+  // The label only once the window is up; the value also decides when it comes up, and while
+  // it is up lets the window repaint and take a Cancel.
+  if (progress->isVisible()) {
+    progress->setLabelText(progress->labelText().section(QLatin1Char('\n'), 0, 0) +
+                           QStringLiteral("\nPage %1 of %2").arg(done + 1).arg(progressTotal));
+  }
   progress->setValue(done);
   return !progress->wasCanceled();
 }
