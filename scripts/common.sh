@@ -12,6 +12,9 @@ QUENDALE_PACKAGES=(
 )
 # What the test suite needs on top.
 QUENDALE_TEST_PACKAGES=(libgtest-dev poppler-utils)
+# What bench/run.sh needs on top: an X display with a window manager, and Xlib for timing
+# start-up from outside the program.
+QUENDALE_BENCH_PACKAGES=(xvfb openbox libx11-dev)
 
 install_missing() {
   local missing=()

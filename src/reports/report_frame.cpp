@@ -89,8 +89,12 @@ bool DrawGlyphLine(Report& report, const QPointF& origin, const QString& text) {
       table.advances[c] = advance.x();
     }
     if (table.glyphs[c] == 0) return false;  // not in the face: drawText finds another
-    table.lineGlyphs.push_back(table.glyphs[c]);
-    table.linePositions.emplace_back(x, 0);
+    // A blank shows nothing: its room is kept, its glyph not written. Half of a listing line is
+    // blanks, and the PDF writer spends most of a report on writing glyphs one by one.
+    if (c != u' ') {
+      table.lineGlyphs.push_back(table.glyphs[c]);
+      table.linePositions.emplace_back(x, 0);
+    }
     x += table.advances[c];
   }
   if (table.lineGlyphs.empty()) return true;
