@@ -57,6 +57,11 @@ QString ValuesTotalsLine(double initialCost, double replacementCost, double insu
 
 namespace {
 
+// Up to 15 digits a whole number is exact in a double, and so is every power of ten up to 10^22.
+constexpr int kExactDigits = 15;
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 bool IsDigit(char16_t c) {
   return c >= u'0' && c <= u'9';
 }
@@ -86,25 +91,47 @@ double LeadingNumber(const QString& text) {
   qsizetype i = 0;
   while (at(i) == u' ' || at(i) == u'\t') ++i;
   const qsizetype start = i;
+  const bool negative = at(i) == u'-';
   if (at(i) == u'+' || at(i) == u'-') ++i;
+  // The digits as a whole number, while it stays exact, and how many stand after the point.
+  quint64 mantissa = 0;
+  int digits = 0, decimals = 0;
+  const auto take = [&](bool afterPoint) {
+    while (IsDigit(at(i))) {
+      mantissa = mantissa * 10 + (at(i) - u'0');
+      if (mantissa != 0) ++digits;
+      if (afterPoint && decimals <= kExactDigits) ++decimals;
+      if (digits > kExactDigits) digits = kExactDigits + 1;  // no overflow of the count
+      ++i;
+    }
+  };
   if (IsDigit(at(i))) {
-    while (IsDigit(at(i))) ++i;
+    take(false);
     if (at(i) == u'.') ++i;
   } else if (at(i) == u'.' && IsDigit(at(i + 1))) {
     ++i;
   } else {
     return 0.0;
   }
-  while (IsDigit(at(i))) ++i;
+  take(true);
+  bool exponent = false;
   if (at(i) == u'e' || at(i) == u'E') {
-    qsizetype exponent = i + 1;
-    if (at(exponent) == u'+' || at(exponent) == u'-') ++exponent;
-    if (IsDigit(at(exponent))) {
-      while (IsDigit(at(exponent))) ++exponent;
-      i = exponent;
+    qsizetype end = i + 1;
+    if (at(end) == u'+' || at(end) == u'-') ++end;
+    if (IsDigit(at(end))) {
+      while (IsDigit(at(end))) ++end;
+      i = end;
+      exponent = true;
     }
   }
   if (HasBrokenPair(view.sliced(i))) return 0.0;
+  // A money text has a few digits and no exponent: its whole number and the power of ten are
+  // both exact in a double, so one division gives the correctly rounded value, the very one
+  // toDouble gives.
+  if (!exponent && digits <= kExactDigits && decimals <= kExactDigits) {
+    const double value = double(mantissa) / kPowersOfTen[decimals];
+    return negative ? -value : value;
+  }
   // toDouble reads the C locale's form whatever the desktop's language is.
   return view.sliced(start, i - start).toDouble();
 }

@@ -132,6 +132,18 @@ TEST(ValuesRows, LeadingNumberReadsWhatTheRegularExpressionRead) {
       {u"12 \xdc00 x", 0},
       {u"\xd800\xdc00 12", 0},
       {u"12 \xd83d\xde00", 12},  // a whole pair is fine
+      // Around the exact whole numbers and powers of ten of a double.
+      {u"0.1", 0.1},
+      {u"-0.00", -0.0},
+      {u"000000000000000000000.5", 0.5},
+      {u"999999999999999", 999999999999999.0},
+      {u"99999999999999.9", 99999999999999.9},
+      {u"9007199254740993", 9007199254740993.0},
+      {u"1234567890123456.7", 1234567890123456.7},
+      {u"0.000000000000001", 0.000000000000001},
+      {u"0.0000000000000001", 0.0000000000000001},
+      {u"0.30000000000000004", 0.30000000000000004},
+      {u"123.456e0", 123.456},
   };
   for (const auto& c : cases) {
     const QString text = QString::fromUtf16(c.text);
