@@ -42,7 +42,8 @@ done
 
 # Targets: "ratio N" (program / baseline at most N), "flat N" (at most N times the program's
 # own time on the smallest register, plus 0.2 ms of timer noise), "ratio+flat N M", "least N"
-# (the program's figure at least N).
+# (the program's figure at least N). A trailing "@SIZE" judges the row on that register only
+# (the fixed costs of a small one say nothing about it).
 declare -A target=(
   ["step (key to repaint)"]="ratio+flat 1.5 1.5"
   ["pick first asset"]="ratio+flat 1.5 1.5"
@@ -60,9 +61,9 @@ declare -A target=(
   ["report (xcb)"]="ratio 1.2"
   ["report, progress (offscreen)"]="ratio 1.2"
   ["report, progress (xcb)"]="ratio 1.2"
-  ["report pages/s (offscreen)"]="least 650"
-  ["report pages/s (xcb)"]="least 0"
-  ["listing memory (MB)"]="ratio 3"
+  ["report pages/s (offscreen)"]="least 650 @100000"
+  ["report pages/s (xcb)"]=""
+  ["listing memory (MB)"]="ratio 3 @100000"
 )
 declare -A first=()
 
@@ -73,7 +74,9 @@ row() {
   awk -v name="$name" -v size="$size" -v p="$program" -v b="$baseline" -v goal="$goal" \
     -v f="${first[$name]}" 'BEGIN {
       ratio = (b > 0) ? p / b : 0
-      split(goal, g, " ")
+      n = split(goal, g, " ")
+      only = ""
+      if (n > 0 && substr(g[n], 1, 1) == "@") { only = substr(g[n], 2); n-- }
       ok = 1; text = ""
       if (g[1] == "ratio" || g[1] == "ratio+flat") {
         ok = ok && ratio <= g[2]; text = "<= " g[2] "x baseline"
@@ -82,6 +85,7 @@ row() {
       if (g[1] == "ratio+flat") { ok = ok && p <= g[3] * f + 0.2; text = text ", flat" }
       if (g[1] == "least") { ok = p >= g[2]; text = ">= " g[2] }
       verdict = (goal == "") ? "" : (ok ? "PASS" : "SHORT")
+      if (only != "") { text = text " on " only; if (size != only) verdict = "-" }
       printf "%-30s %8s %11.3f %11.3f %6.2f  %-26s %s\n", name, size, p, b, ratio, text, verdict
     }'
 }
@@ -107,9 +111,10 @@ printf '%-30s %8s %11s %11s %6s  %-26s %s\n' measurement assets program baseline
   verdict
 for size in 1000 10000 100000 1000000; do
   register="$(register_of "$size")"
-  "$tree/bench/asset_steps" "$register" "$runs" 2>/dev/null | rows "$size"
+  # Not a pipe into rows: it runs in this shell, where first[] is kept from size to size.
+  rows "$size" < <("$tree/bench/asset_steps" "$register" "$runs" 2>/dev/null)
   [ "$size" -le 100000 ] || continue
-  {
+  rows "$size" < <(
     "$tree/bench/listings_bench" "$register" "$runs" 2>/dev/null
     "$tree/bench/listings_bench" "$register" 1 memory 2>/dev/null
     "$tree/bench/listings_bench" "$register" "$runs" report 2>/dev/null
@@ -126,7 +131,7 @@ for size in 1000 10000 100000 1000000; do
           echo "startup (exec to painted)|$program|$baseline"
       fi
     fi
-  } | rows "$size"
+  )
 done
 [ -n "$display" ] || echo "(no X display could be started: the rows on xcb are missing)"
 echo "(times in ms, medians of $runs runs; memory in MB; the pages/s rows show pages a second of"
