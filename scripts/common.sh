@@ -12,6 +12,8 @@ QUENDALE_PACKAGES=(
 )
 # What the test suite needs on top.
 QUENDALE_TEST_PACKAGES=(libgtest-dev poppler-utils)
+# The format and static checks.
+QUENDALE_LINT_PACKAGES=(clang-format clang-tidy git)
 # What bench/run.sh needs on top: an X display with a window manager, and Xlib for timing
 # start-up from outside the program.
 QUENDALE_BENCH_PACKAGES=(xvfb openbox libx11-dev)

@@ -8,6 +8,7 @@
 #include "shell/app_state.h"
 #include "shell/messages.h"
 #include "store/text.h"
+#include "ui/events.h"
 
 namespace shell {
 namespace {
@@ -30,18 +31,7 @@ std::optional<QStringList> CurrentTexts() {
 
 }  // namespace
 
-int SnapshotSize(const QString& key) {
-  static const QMap<QString, int> sizes = {{kAssetWindowKey, 24},
-                                           {kMemoWindowKey, 12},
-                                           {kSocietyNameWindowKey, 1},
-                                           {kWorkingDateWindowKey, 1},
-                                           {kColoursWindowKey, 6}};
-  return sizes.value(key, 0);
-}
-
 void SetSnapshotControls(const QString& key, const QList<QLineEdit*>& boxes) {
-  Q_ASSERT(SnapshotSize(key) == boxes.size());
-  if (SnapshotSize(key) != boxes.size()) return;
   QList<QPointer<QLineEdit>> guarded;
   for (QLineEdit* box : boxes) guarded << box;
   openWindows.insert(key, guarded);
@@ -99,6 +89,24 @@ LeaveRequest AskToLeave(const ui::Event& e, QWidget* window, int exitCommand,
                         const LeaveCheck& check) {
   const bool asked = e.kind == ui::EventKind::Close || (e.window == window && e.id == exitCommand);
   return {asked, asked && ConfirmLeave(check)};
+}
+
+void RunLeaveCheckedWindow(ui::Window& window, int exitCommand, const LeaveCheck& check,
+                           const std::function<bool(const ui::Event& e)>& command,
+                           const std::function<void()>& stayed) {
+  for (;;) {
+    const ui::Event e = ui::WaitEvent();
+    const LeaveRequest leaving = AskToLeave(e, window.frame, exitCommand, check);
+    if (leaving.close) break;
+    if (leaving.asked) {
+      if (stayed) stayed();
+      continue;
+    }
+    if (e.window != window.frame) continue;
+    if (command(e)) break;
+  }
+  ForgetSnapshotControls(check.key);
+  ui::DestroyWindow(window);
 }
 
 }  // namespace shell
