@@ -2,9 +2,10 @@
 // reader and by the regular expression it replaced; the two must give the same number (the same
 // bits, so that a sign of zero or an infinity counts too).
 
+#include <QtGlobal>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 #include "leading_number_reference.h"
 #include "listings/listing_rows.h"
@@ -13,7 +14,7 @@ namespace {
 
 bool Same(double a, double b) {
   if (a != a && b != b) return true;  // both not a number
-  return std::memcmp(&a, &b, sizeof a) == 0;
+  return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "fuzz/leading_number_reference.h"
@@ -150,7 +150,9 @@ TEST(ValuesRows, LeadingNumberReadsWhatTheRegularExpressionRead) {
     SCOPED_TRACE(text.toStdString());
     const double read = LeadingNumber(text);
     const double reference = testing_support::ReferenceLeadingNumber(text);
-    EXPECT_EQ(std::memcmp(&read, &reference, sizeof read), 0) << read << " " << reference;
+    // The same bits: a sign of zero and an infinity count too.
+    EXPECT_EQ(std::bit_cast<quint64>(read), std::bit_cast<quint64>(reference))
+        << read << " " << reference;
     EXPECT_EQ(read, c.value);
     EXPECT_EQ(std::signbit(read), std::signbit(c.value));
   }

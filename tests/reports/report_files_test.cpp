@@ -55,7 +55,7 @@ class SmallDisk {
     if (mounted_) return;
     ::getrlimit(RLIMIT_FSIZE, &kept_);
     rlimit small = kept_;
-    small.rlim_cur = 64 * 1024;
+    small.rlim_cur = rlim_t{64} * 1024;
     limited_ = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
     // Writing past the limit then fails with EFBIG instead of ending the process.
     keptSignal_ = ::signal(SIGXFSZ, SIG_IGN);
