@@ -153,8 +153,9 @@ void SayFileFailed(const QString& path) {
 }
 
 void SayPrinterFailed(const QPrinter& printer) {
-  shell::ShowError(QStringLiteral("Report Could Not Be Sent To The Printer\r") +
-                   printer.printerName());
+  const QString name = printer.printerName();
+  shell::ShowError(QStringLiteral("Report Could Not Be Sent To The Printer") +
+                   (name.isEmpty() ? QString() : QStringLiteral("\r") + name));
 }
 
 }  // namespace

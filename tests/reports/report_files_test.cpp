@@ -1,6 +1,6 @@
 // Reports printed to a file: the file appears only when the job ended well. A Cancel part-way
 // leaves nothing behind, and a disk that fills up, or a folder that takes no file, leaves
-// nothing either and says so.
+// nothing either and says so; so does a printer that cannot take the job.
 
 #include <signal.h>
 #include <sys/mount.h>
@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 
 #include "reports/listing_reports.h"
 #include "shell/app_state.h"
@@ -146,3 +147,25 @@ TEST_F(ReportFilesTest, FullDiskOrAFolderThatTakesNoFileSaysSoAndLeavesNoFile) {
 }
 
 }  // namespace
+
+TEST_F(ReportFilesTest, PrinterThatCannotStartTheJobSaysSo) {
+  HoldLines(3);
+  // Qt drops a printer it does not know: the job is left with nowhere to go.
+  QString name = QStringLiteral("unset");
+  ui::SetPrintDialogHook([&name](QPrinter& printer) {
+    printer.setPrinterName(QStringLiteral("QUENDALE TEST PRINTER THAT IS NOT THERE"));
+    name = printer.printerName();
+    return true;
+  });
+  std::vector<MessageResponder::Call> calls;
+  {
+    MessageResponder messages;
+    messages.Expect(QStringLiteral("Report Could Not Be Sent To The Printer"));
+    reports::PrintAssetListReport();
+    calls = messages.Calls();
+  }
+  ui::SetPrintDialogHook(nullptr);
+  EXPECT_EQ(name, QString()) << "a printer without a name";
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].title, QStringLiteral("ERROR >>>"));
+}
