@@ -1,6 +1,7 @@
 #include "reports/report_frame.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -137,6 +138,11 @@ bool PdfComplete(const QString& path) {
 bool PlaceFile(const QString& part, const QString& path) {
   const int fd = ::open(QFile::encodeName(part).constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
+  // The temporary file was made private; the report gets the modes any new file of the person's
+  // would get.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
   const bool synced = ::fsync(fd) == 0;
   ::close(fd);
   if (!synced) return false;

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -85,6 +86,10 @@ TEST_F(ReportFilesTest, FinishedReportReplacesTheChosenFileAndLeavesNoOther) {
   reports::PrintAssetListReport();
   ASSERT_EQ(printer.Printed().size(), 1);
   EXPECT_EQ(FilesIn(out), QStringList{QStringLiteral("printed-1.pdf")});
+  // Readable by others as any new file of the person's is, not private as a temporary one.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(QFileInfo(printer.Printed()[0]).permission(QFile::ReadOther), (mask & S_IROTH) == 0);
   const qint64 firstSize = QFileInfo(printer.Printed()[0]).size();
   // A second report over the same file: replaced whole.
   HoldLines(3);
