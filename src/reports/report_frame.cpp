@@ -60,7 +60,8 @@ void DrawListingHeading(Report& report, const ListingLayout& layout) {
 }
 
 bool InGlyphTable(char16_t c) {
-  return c < kGlyphTableSize && c >= 0x20 && (c < 0x7F || c >= 0xA0);
+  // Not the controls, nor the soft hyphen, which drawText shows only where a line breaks.
+  return c < kGlyphTableSize && c >= 0x20 && (c < 0x7F || c >= 0xA0) && c != 0xAD;
 }
 
 void LayOutGlyphs(GlyphTable& table, const QFont& font) {
