@@ -101,6 +101,9 @@ int main(int argc, char** argv) {
   shell::AppState& app = shell::App();
   sqlite3_open_v2((folder + QStringLiteral("/Zovizavuro.db")).toUtf8().constData(), &raw,
                   SQLITE_OPEN_READWRITE, nullptr);
+  // The baseline insert and update are as durable as the program's own: the folder is synced
+  // too.
+  sqlite3_exec(raw, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr);
   const sqlite3_int64 firstRecord = OneNumber("SELECT min(record) FROM assets");
   const sqlite3_int64 lastRecord = OneNumber("SELECT max(record) FROM assets");
   constexpr int kSteps = 20;
