@@ -16,6 +16,9 @@ QUENDALE_TEST_PACKAGES=(libgtest-dev poppler-utils)
 QUENDALE_LINT_PACKAGES=(clang-format clang-tidy git)
 # What building and checking the Debian package needs on top (scripts/package.sh, package_check.sh).
 QUENDALE_PACKAGING_PACKAGES=(dpkg-dev fakeroot file lintian desktop-file-utils appstream)
+# What bench/run.sh needs on top: an X display with a window manager, and Xlib for timing
+# start-up from outside the program.
+QUENDALE_BENCH_PACKAGES=(xvfb openbox libx11-dev)
 
 install_missing() {
   local missing=()

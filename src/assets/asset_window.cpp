@@ -138,7 +138,6 @@ void ListAndPick(AssetWindow& w, bool quick) {
   }
   listings::SelectAsset();
   if (store::TextToInteger(app.SelectedRecord) >= 1) {
-    if (!quick) LocateSelectedRecord();
     LoadAssetRecord(w);
     w.dateAcquiredBox->setFocus();
     RetakeOpenSnapshot();
