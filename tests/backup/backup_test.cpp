@@ -328,7 +328,6 @@ TEST_F(BackupTest, TheDemonstrationRegisterIsBackedUpAndRestoredElsewhereWithIts
     EXPECT_EQ(Bytes(now), Bytes(was));
     shell::App().SelectedRecord = restored[i].section(QLatin1Char('|'), 0, 0);
     shell::App().NewRecordMode = shell::kFalse;
-    assets::LocateSelectedRecord();
     assets::AssetWindow w;
     ScriptedInput script;
     script.Then([&] {
@@ -699,7 +698,6 @@ TEST_F(BackupTest, PicturesStillShowAfterTheRegisterFolderIsRenamed) {
     ASSERT_FALSE(QFile::exists(path));
     shell::App().SelectedRecord = record;
     shell::App().NewRecordMode = shell::kFalse;
-    assets::LocateSelectedRecord();
     assets::AssetWindow w;
     // Printed too: the report loads the picture afresh, and says so when it cannot.
     MessageResponder noCannotLoad;
