@@ -26,7 +26,7 @@ namespace {
 
 enum { kBackUp = 1, kRestore, kExit };
 
-// Names that are not the person's to take: missing pictures are listed up to this many.
+// Missing pictures named in the closing message; a message box holds no more.
 constexpr int kMissingListed = 15;
 
 const QList<ui::FileFilter>& BackupFilters() {
