@@ -8,10 +8,11 @@ QUENDALE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 QUENDALE_PACKAGES=(
   build-essential cmake ninja-build
   qt6-base-dev qt6-qpa-plugins qt6-image-formats-plugins
-  libsqlite3-dev fonts-liberation
+  libsqlite3-dev fonts-liberation libxlsxwriter-dev pkg-config
 )
 # What the test suite needs on top.
-QUENDALE_TEST_PACKAGES=(libgtest-dev poppler-utils)
+# python3-openpyxl reads exported workbooks back as a spreadsheet program would.
+QUENDALE_TEST_PACKAGES=(libgtest-dev poppler-utils python3-openpyxl)
 
 install_missing() {
   local missing=()

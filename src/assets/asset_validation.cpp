@@ -2,20 +2,15 @@
 
 #include <QLineEdit>
 
+#include "assets/asset_fields.h"
 #include "assets/asset_window.h"
 #include "shell/app_state.h"
 #include "shell/messages.h"
+#include "store/columns.h"
 #include "store/text.h"
 
 namespace assets {
 namespace {
-
-// Shows a check's message, focuses its box and fails the check.
-void Fail(QLineEdit* box, const QString& text) {
-  shell::ShowMessage(text);
-  box->setFocus();
-  shell::App().RecordsExist = shell::kFalse;
-}
 
 bool Passed() {
   return shell::App().RecordsExist == shell::kTrue;
@@ -32,11 +27,13 @@ bool HasDigit(const QString& text) {
   return false;
 }
 
-struct AmountBox {
-  QLineEdit* AssetWindow::*box;
+struct AmountColumn {
+  QLatin1String column;
   const char* invalid;
   const char* tooLarge;
 };
+
+constexpr QLatin1String kPostCodeColumn("PCODE");
 
 }  // namespace
 
@@ -102,80 +99,120 @@ void CheckAmount() {
   }
 }
 
-void CheckAssetEntries(AssetWindow& w) {
+QList<CheckFailure> CheckAssetValues(QHash<QString, QString>& values, bool newRecord, bool all) {
   shell::AppState& app = shell::App();
-  app.RecordsExist = shell::kTrue;
+  QList<CheckFailure> failures;
+  const auto fail = [&](QLatin1String column, const char* text) {
+    failures.append({column, QLatin1String(text)});
+    return !all;
+  };
 
-  app.WorkingDate = w.dateAcquiredBox->text();
+  app.WorkingDate = values.value(store::col::DateIn);
   CheckDate();
   if (app.WorkingDate.isEmpty() || app.ReplyCode == -1) {
-    return Fail(w.dateAcquiredBox, QStringLiteral("Invalid Date In"));
+    if (fail(store::col::DateIn, "Invalid Date In")) return failures;
   }
 
-  QLineEdit* const types[] = {w.newBox, w.usedBox, w.giftBox, w.loanBox};
+  const QLatin1String types[] = {store::col::New, store::col::Used, store::col::Gift,
+                                 store::col::Loan};
   int blanks = 0, noes = 0, yeses = 0;
-  for (QLineEdit* box : types) {
-    blanks += box->text().isEmpty();
-    noes += box->text() == QLatin1String("N");
-    yeses += box->text() == QLatin1String("Y");
+  for (QLatin1String type : types) {
+    const QString text = values.value(type);
+    blanks += text.isEmpty();
+    noes += text == QLatin1String("N");
+    yeses += text == QLatin1String("Y");
   }
-  if (blanks == 4)
-    return Fail(w.newBox, QStringLiteral("Blank Entries Not Allowed For Asset Type"));
-  if (noes == 4) return Fail(w.newBox, QStringLiteral("Must Enter [Y] For One Asset Type"));
-  if (yeses > 1) return Fail(w.newBox, QStringLiteral("Only 1 Asset Type Allowed As [Y]"));
-  if (yeses == 0) return Fail(w.newBox, QStringLiteral("Must Enter [Y] For One Asset Type"));
-  for (QLineEdit* box : types) {
-    if (box->text() != QLatin1String("Y")) continue;
-    for (QLineEdit* other : types) {
-      if (other != box) other->setText(QStringLiteral("N"));
+  const char* typeFailure = blanks == 4  ? "Blank Entries Not Allowed For Asset Type"
+                            : noes == 4  ? "Must Enter [Y] For One Asset Type"
+                            : yeses > 1  ? "Only 1 Asset Type Allowed As [Y]"
+                            : yeses == 0 ? "Must Enter [Y] For One Asset Type"
+                                         : nullptr;
+  if (typeFailure) {
+    if (fail(store::col::New, typeFailure)) return failures;
+  } else {
+    for (QLatin1String type : types) {
+      if (values.value(type) != QLatin1String("Y")) values.insert(type, QStringLiteral("N"));
     }
-    box->setFocus();
   }
 
-  if (w.assetNameBox->text().size() < 3) {
-    return Fail(w.assetNameBox, QStringLiteral("Invalid Asset Name [Minimum 3 Characters]"));
+  if (values.value(store::col::AssetName).size() < 3) {
+    if (fail(store::col::AssetName, "Invalid Asset Name [Minimum 3 Characters]")) return failures;
   }
 
-  const QString postCode = w.postCodeBox->text();
+  const QString postCode = values.value(kPostCodeColumn);
   if (!postCode.isEmpty() && postCode.size() <= 5 &&
       postCode.count(QLatin1Char('0')) == postCode.size()) {
-    shell::ShowMessage(QStringLiteral("Post/Zip Codes [1 - 99999] Only"));
-    w.postCodeBox->clear();
-    app.RecordsExist = shell::kFalse;
-    w.postCodeBox->setFocus();
-    return;
+    values.insert(kPostCodeColumn, QString());
+    if (fail(kPostCodeColumn, "Post/Zip Codes [1 - 99999] Only")) return failures;
   }
 
-  if (w.categoryBox->text().isEmpty()) {
-    return Fail(w.categoryBox, QStringLiteral("Must Select a Category From List"));
+  if (values.value(store::col::Category).isEmpty()) {
+    if (fail(store::col::Category, "Must Select a Category From List")) return failures;
   }
-  if (w.locationBox->text().isEmpty()) {
-    return Fail(w.locationBox, QStringLiteral("Must Select a Location From List"));
+  if (values.value(store::col::Location).isEmpty()) {
+    if (fail(store::col::Location, "Must Select a Location From List")) return failures;
   }
 
-  static const AmountBox amounts[] = {
-      {&AssetWindow::originalCostBox, "Invalid Initial Cost",
+  static const AmountColumn amounts[] = {
+      {store::col::InitCost, "Invalid Initial Cost",
        "Invalid Initial Cost Maximum [9999999.99] Allowed"},
-      {&AssetWindow::replacementBox, "Invalid Replacement Cost",
+      {store::col::RepCost, "Invalid Replacement Cost",
        "Invalid Replacement Cost Maximum [9999999.99] Allowed"},
-      {&AssetWindow::insuredValueBox, "Invalid Insured Value",
+      {store::col::InsValue, "Invalid Insured Value",
        "Invalid Insured Value Maximum [9999999.99] Allowed"},
   };
-  for (const AmountBox& amount : amounts) {
-    QLineEdit* box = w.*amount.box;
-    app.AmountText = box->text();
+  for (const AmountColumn& amount : amounts) {
+    app.AmountText = values.value(amount.column);
     CheckAmount();
-    if (!Passed()) return Fail(box, QLatin1String(amount.invalid));
-    if (app.AmountText.startsWith(QLatin1Char('-')) || app.AmountText.toDouble() > 9999999.99) {
-      return Fail(box, QLatin1String(amount.tooLarge));
+    if (!Passed()) {
+      if (fail(amount.column, amount.invalid)) return failures;
+      continue;
     }
-    box->setText(app.AmountText);
+    if (app.AmountText.startsWith(QLatin1Char('-')) || app.AmountText.toDouble() > 9999999.99) {
+      if (fail(amount.column, amount.tooLarge)) return failures;
+      continue;
+    }
+    values.insert(amount.column, app.AmountText);
   }
 
-  if (app.NewRecordMode == shell::kTrue && !w.disposalDetailsBox->text().isEmpty()) {
-    return Fail(w.disposalDetailsBox,
-                QStringLiteral("Cannot Have Disposal Details For [NEW] Asset"));
+  if (newRecord && !values.value(store::col::Disposal).isEmpty()) {
+    fail(store::col::Disposal, "Cannot Have Disposal Details For [NEW] Asset");
   }
+  return failures;
+}
+
+void CheckAssetEntries(AssetWindow& w) {
+  shell::AppState& app = shell::App();
+  QHash<QString, QString> values;
+  for (const AssetField& field : AssetFields()) {
+    if (field.box) values.insert(QLatin1String(field.column), (w.*field.box)->text());
+  }
+  const QList<CheckFailure> failures =
+      CheckAssetValues(values, app.NewRecordMode == shell::kTrue, false);
+  // The boxes take what the checks tidied, as far as they got.
+  QLineEdit* yesBox = nullptr;
+  for (const AssetField& field : AssetFields()) {
+    if (!field.box) continue;
+    QLineEdit* box = w.*field.box;
+    const QString value = values.value(QLatin1String(field.column));
+    if (box->text() != value) box->setText(value);
+    const bool typeBox = QLatin1String(field.column) == store::col::New ||
+                         QLatin1String(field.column) == store::col::Used ||
+                         QLatin1String(field.column) == store::col::Gift ||
+                         QLatin1String(field.column) == store::col::Loan;
+    if (typeBox && value == QLatin1String("Y")) yesBox = box;
+  }
+  if (failures.isEmpty()) {
+    app.RecordsExist = shell::kTrue;
+    if (yesBox) yesBox->setFocus();
+    return;
+  }
+  const CheckFailure& failure = failures.first();
+  shell::ShowMessage(failure.message);
+  for (const AssetField& field : AssetFields()) {
+    if (field.box && failure.column == QLatin1String(field.column)) (w.*field.box)->setFocus();
+  }
+  app.RecordsExist = shell::kFalse;
 }
 
 }  // namespace assets

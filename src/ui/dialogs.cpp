@@ -14,10 +14,12 @@ namespace {
 
 MessageHook messageHook;
 FileDialogHook fileDialogHook;
+FileDialogHook saveDialogHook;
 PrintDialogHook printDialogHook;
 ProgressHook progressHook;
 QPointer<QProgressDialog> progress;
 int progressTotal = 0;
+QString progressUnit;
 
 QMessageBox::Icon ToQtIcon(Icon icon) {
   switch (icon) {
@@ -90,6 +92,22 @@ void SetFileDialogHook(FileDialogHook hook) {
   fileDialogHook = std::move(hook);
 }
 
+QString SaveFileDialog(const QString& title, const QString& initialPath,
+                       const QList<FileFilter>& filters) {
+  if (saveDialogHook) return saveDialogHook(title, initialPath, filters);
+  const ActivationKeeper keeper;
+  QStringList parts;
+  for (const FileFilter& filter : filters) {
+    parts << filter.label + QStringLiteral(" (") + filter.pattern + QStringLiteral(")");
+  }
+  return QFileDialog::getSaveFileName(keeper.Previous(), title, initialPath,
+                                      parts.join(QStringLiteral(";;")));
+}
+
+void SetSaveFileDialogHook(FileDialogHook hook) {
+  saveDialogHook = std::move(hook);
+}
+
 bool ChoosePrinter(QPrinter& printer) {
   if (printDialogHook) return printDialogHook(printer);
   const ActivationKeeper keeper;
@@ -102,9 +120,10 @@ void SetPrintDialogHook(PrintDialogHook hook) {
   printDialogHook = std::move(hook);
 }
 
-void BeginProgress(const QString& label, int total) {
+void BeginProgress(const QString& label, int total, const QString& unit) {
   EndProgress();
   progressTotal = total;
+  progressUnit = unit;
   if (progressHook) return;
   progress =
       new QProgressDialog(label, QStringLiteral("Cancel"), 0, total, QApplication::activeWindow());
@@ -119,7 +138,7 @@ bool StepProgress(int done) {
   if (progressHook) return progressHook(done, progressTotal);
   if (!progress) return true;
   progress->setLabelText(progress->labelText().section(QLatin1Char('\n'), 0, 0) +
-                         QStringLiteral("\nPage %1 of %2").arg(done + 1).arg(progressTotal));
+                         QStringLiteral("\n%1 %2 of %3").arg(progressUnit).arg(done + 1).arg(progressTotal));
   progress->setValue(done);
   return !progress->wasCanceled();
 }

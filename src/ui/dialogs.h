@@ -38,6 +38,11 @@ using FileDialogHook = std::function<QString(const QString& title, const QString
                                              const QList<FileFilter>& filters)>;
 void SetFileDialogHook(FileDialogHook hook);
 
+// The system file-save dialog. Returns the chosen path, or "" when cancelled.
+QString SaveFileDialog(const QString& title, const QString& initialPath,
+                       const QList<FileFilter>& filters);
+void SetSaveFileDialogHook(FileDialogHook hook);
+
 // The system print dialog for `printer`. Returns false when cancelled.
 bool ChoosePrinter(QPrinter& printer);
 
@@ -46,7 +51,8 @@ void SetPrintDialogHook(PrintDialogHook hook);
 
 // A progress window for a long job the person may cancel, one at a time. It appears only when
 // the job looks like taking more than a few seconds. StepProgress returns false once cancelled.
-void BeginProgress(const QString& label, int total);
+// `unit` names what is counted ("Page 3 of 12").
+void BeginProgress(const QString& label, int total, const QString& unit = QStringLiteral("Page"));
 bool StepProgress(int done);
 void EndProgress();
 

@@ -1,0 +1,189 @@
+#include "exchange/csv_reader.h"
+
+#include <QStringDecoder>
+#include <algorithm>
+
+namespace exchange {
+namespace {
+
+// Windows-1252 differs from Latin-1 only in 0x80 to 0x9F; the five unused codes stay as they are.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString DecodeWindows1252(const QByteArray& bytes) {
+  QString text(bytes.size(), Qt::Uninitialized);
+  QChar* out = text.data();
+  for (const char byte : bytes) {
+    const auto b = static_cast<unsigned char>(byte);
+    *out++ = (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
+  }
+  return text;
+}
+
+bool IsBlankText(const QString& text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') ||
+           c == QLatin1Char('\n');
+  });
+}
+
+bool HasControlCharacters(const QString& text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) {
+    return c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\r') &&
+           c != QLatin1Char('\n');
+  });
+}
+
+bool IsBlankRecord(const QStringList& record) {
+  return std::all_of(record.begin(), record.end(), [](const QString& field) {
+    return field.trimmed().isEmpty();
+  });
+}
+
+}  // namespace
+
+QString DecodeSheetBytes(const QByteArray& bytes, QString* encoding) {
+  const auto set = [encoding](const char* name) {
+    if (encoding) *encoding = QLatin1String(name);
+  };
+  if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+    set("UTF-16");
+    const bool little = bytes.startsWith("\xFF\xFE");
+    QStringDecoder decoder(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+    return decoder.decode(bytes.mid(2));
+  }
+  if (bytes.startsWith("\xEF\xBB\xBF")) {
+    set("UTF-8 with byte-order mark");
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    return decoder.decode(bytes.mid(3));
+  }
+  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  const QString text = decoder.decode(bytes);
+  if (!decoder.hasError()) {
+    set("UTF-8");
+    return text;
+  }
+  set("Windows-1252");
+  return DecodeWindows1252(bytes);
+}
+
+QList<QStringList> ParseCsv(const QString& text, QChar separator, int* unclosedRow) {
+  QList<QStringList> records;
+  QStringList record;
+  QString field;
+  const QChar* p = text.constData();
+  const QChar* const end = p + text.size();
+  const QChar quote = QLatin1Char('"'), cr = QLatin1Char('\r'), lf = QLatin1Char('\n');
+  bool quoted = false;        // inside a quoted field
+  bool fieldStarted = false;  // the record has at least one character or separator
+  int quoteRow = 0;
+  if (unclosedRow) *unclosedRow = 0;
+  const auto endRecord = [&] {
+    record << field;
+    field.clear();
+    records << record;
+    record.clear();
+    fieldStarted = false;
+  };
+  while (p < end) {
+    const QChar c = *p;
+    if (quoted) {
+      if (c == quote) {
+        if (p + 1 < end && p[1] == quote) {
+          field += quote;  // a doubled quote is one quote
+          p += 2;
+          continue;
+        }
+        quoted = false;
+      } else {
+        field += c;
+      }
+      ++p;
+      continue;
+    }
+    if (c == quote && field.isEmpty()) {
+      // A quote opens a quoted field only at its start; elsewhere it is a character as any.
+      quoted = true;
+      fieldStarted = true;
+      quoteRow = int(records.size()) + 1;
+    } else if (c == separator) {
+      record << field;
+      field.clear();
+      fieldStarted = true;
+    } else if (c == cr || c == lf) {
+      if (c == cr && p + 1 < end && p[1] == lf) ++p;
+      endRecord();
+    } else {
+      field += c;
+      fieldStarted = true;
+    }
+    ++p;
+  }
+  if (quoted && unclosedRow) *unclosedRow = quoteRow;
+  if (fieldStarted || !field.isEmpty() || !record.isEmpty()) endRecord();
+  return records;
+}
+
+QChar DetectSeparator(const QString& text) {
+  // The first records are enough; a quoted line break counts as it should.
+  constexpr int kSampleChars = 64 * 1024;
+  const QString sample = text.left(kSampleChars);
+  QChar best = QLatin1Char(',');
+  int bestScore = 0;
+  for (const QChar candidate : {QLatin1Char(','), QLatin1Char(';'), QLatin1Char('\t')}) {
+    QList<QStringList> records = ParseCsv(sample, candidate);
+    if (records.size() > 1 && sample.size() == kSampleChars) records.removeLast();  // cut short
+    if (records.isEmpty() || records.first().size() < 2) continue;
+    const qsizetype width = records.first().size();
+    int score = 0;
+    for (const QStringList& record : records) score += record.size() == width ? 2 : 0;
+    score += int(width);  // more fields in the header break ties
+    if (score > bestScore) {
+      bestScore = score;
+      best = candidate;
+    }
+  }
+  return best;
+}
+
+CsvSheet ReadCsv(const QByteArray& bytes) {
+  CsvSheet sheet;
+  if (bytes.size() > kLargestSheetBytes) {
+    sheet.error = SheetError::TooLarge;
+    return sheet;
+  }
+  const QString text = DecodeSheetBytes(bytes, &sheet.encoding);
+  if (IsBlankText(text)) {
+    sheet.error = SheetError::Empty;
+    return sheet;
+  }
+  if (HasControlCharacters(text)) {
+    sheet.error = SheetError::NotText;
+    return sheet;
+  }
+  sheet.separator = DetectSeparator(text);
+  int unclosed = 0;
+  QList<QStringList> records = ParseCsv(text, sheet.separator, &unclosed);
+  if (unclosed > 0) {
+    sheet.error = SheetError::UnclosedQuote;
+    sheet.errorRow = unclosed;
+    return sheet;
+  }
+  int row = 0;
+  for (QStringList& record : records) {
+    ++row;
+    if (IsBlankRecord(record)) continue;
+    if (sheet.header.isEmpty()) {
+      sheet.header = std::move(record);
+      continue;
+    }
+    sheet.rows << std::move(record);
+    sheet.rowNumbers << row;
+  }
+  if (sheet.header.isEmpty()) sheet.error = SheetError::Empty;
+  return sheet;
+}
+
+}  // namespace exchange
