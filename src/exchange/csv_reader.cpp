@@ -17,7 +17,7 @@ QString DecodeWindows1252(const QByteArray& bytes) {
   QChar* out = text.data();
   for (const char byte : bytes) {
     const auto b = static_cast<unsigned char>(byte);
-    *out++ = (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
+    *out++ = (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(char16_t(b));
   }
   return text;
 }

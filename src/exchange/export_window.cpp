@@ -1,6 +1,7 @@
 #include "exchange/export_window.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>

@@ -41,15 +41,6 @@ const Words kWords[] = {
 };
 // clang-format on
 
-QString CaptionOf(const assets::AssetField& field) {
-  const QLatin1String column(field.column);
-  if (column == store::col::Deleted) return QStringLiteral("Disposed");
-  for (int line = 1; line <= store::kMemoLines; ++line) {
-    if (column == store::MemoLineColumn(line)) return QStringLiteral("Memo Line ") + QString::number(line);
-  }
-  return QLatin1String(field.caption);
-}
-
 QStringList WordsOf(const QString& column) {
   for (const Words& words : kWords) {
     if (column == QLatin1String(words.column)) {
@@ -59,16 +50,24 @@ QStringList WordsOf(const QString& column) {
   return {};
 }
 
-store::ColumnKind KindOf(const QString& column) {
-  const store::Table& assets = store::AssetsTable();
-  const int index = assets.IndexOf(QLatin1String(column.toLatin1()));
-  return index >= 0 ? assets.columns[size_t(index)].kind : store::ColumnKind::Flag;
-}
-
-SheetField FieldOf(const assets::AssetField& field) {
-  const QString column = QLatin1String(field.column);
-  return {column,  CaptionOf(field), KindOf(column), field.options.maxLength,
-          field.options.upper, WordsOf(column)};
+// A catalogue column as a sheet sees it: the field map's caption and box options where the
+// asset window shows it, the memo window's limit for the memo lines.
+SheetField FieldOf(const store::Column& column) {
+  const QString name = column.Name();
+  SheetField field{name, QString(), column.kind, 0, false, WordsOf(name)};
+  if (column.kind == store::ColumnKind::Memo) {
+    field.caption = QStringLiteral("Memo Line ") + name.mid(4);
+    field.limit = assets::kMemoLineOptions.maxLength;
+  } else if (column.Name() == store::col::Deleted) {
+    field.caption = QStringLiteral("Disposed");
+  }
+  for (const assets::AssetField& asset : assets::AssetFields()) {
+    if (column.Name() != QLatin1String(asset.column)) continue;
+    field.caption = QLatin1String(asset.caption);
+    field.limit = asset.options.maxLength;
+    field.upper = asset.options.upper;
+  }
+  return field;
 }
 
 }  // namespace
@@ -84,19 +83,18 @@ QString MatchKey(const QString& heading) {
 const QList<SheetField>& ImportFields() {
   static const QList<SheetField> fields = [] {
     QList<SheetField> list;
-    for (const assets::AssetField& field : assets::AssetFields()) {
-      const QLatin1String column(field.column);
-      if (column == store::col::Deleted || column == store::col::AssetNo ||
-          column == store::col::Record) {
+    for (const store::Column& column : store::AssetsTable().columns) {
+      if (column.Name() == store::col::Deleted || column.Name() == store::col::AssetNo ||
+          column.kind == store::ColumnKind::Key) {
         continue;
       }
-      list << FieldOf(field);
-      if (column == store::col::Loan) {
+      list << FieldOf(column);
+      if (column.Name() == store::col::Loan) {
         list << SheetField{kAcquiredAs, QStringLiteral("Acquired As"), store::ColumnKind::Text,
                            0, false, WordsOf(kAcquiredAs)};
       }
     }
-    list << FieldOf(assets::AssetFields().front());  // DELETED
+    list << FieldOf(store::AssetsTable().columns.front());  // DELETED
     return list;
   }();
   return fields;
@@ -105,8 +103,8 @@ const QList<SheetField>& ImportFields() {
 const QList<SheetField>& ExportFields() {
   static const QList<SheetField> fields = [] {
     QList<SheetField> list;
-    for (const assets::AssetField& field : assets::AssetFields()) {
-      if (QLatin1String(field.column) != store::col::Record) list << FieldOf(field);
+    for (const store::Column& column : store::AssetsTable().columns) {
+      if (column.kind != store::ColumnKind::Key) list << FieldOf(column);
     }
     return list;
   }();

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "store/asset_rows.h"
+#include "store/columns.h"
 
 namespace store {
 
@@ -34,8 +35,8 @@ AssetInserter::AssetInserter(Database& db, const QStringList& columns) {
   const QStringList marks(columns.size() + 2, QStringLiteral("?"));
   const QByteArray sql =
       (QStringLiteral("INSERT INTO assets (") + columns.join(QLatin1Char(',')) +
-       QLatin1Char(',') + QLatin1String(kAssetNumberColumn) + QLatin1Char(',') +
-       QLatin1String(kAssetKeyColumn) + QStringLiteral(") VALUES(") +
+       QLatin1Char(',') + col::AssetNo + QLatin1Char(',') +
+       col::Record + QStringLiteral(") VALUES(") +
        marks.join(QLatin1Char(',')) + QLatin1Char(')'))
           .toUtf8();
   if (sqlite3_prepare_v2(db.handle, sql.constData(), int(sql.size()), &statement_, nullptr) !=
