@@ -14,6 +14,7 @@
 #include "shell/messages.h"
 #include "shell/window_conventions.h"
 #include "store/asset_rows.h"
+#include "store/columns.h"
 #include "ui/dialogs.h"
 #include "ui/events.h"
 
@@ -100,7 +101,12 @@ void ExportFile(ExportWindow& w) {
   const std::optional<listings::ListingStatement> statement =
       listings::AssetCriterionStatement(listings::ListingKind::Full, criterion, w.category);
   if (!statement) return;
-  const ExportRequest request{.sql = statement->sql,
+  // The criterion's filter and order, over every column of the catalogue.
+  const qsizetype from = statement->sql.indexOf(QStringLiteral(" FROM assets"));
+  if (from < 0) return;
+  const QString sql =
+      QStringLiteral("SELECT ") + store::AssetsTable().ColumnList() + statement->sql.mid(from);
+  const ExportRequest request{.sql = sql,
                               .params = statement->params,
                               .type = TypeOf(w),
                               .path = info.absoluteFilePath(),

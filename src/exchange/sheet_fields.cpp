@@ -17,7 +17,7 @@ const Words kWords[] = {
     {"USED", "used,secondhand"},
     {"GIFT", "gift,donated,donation"},
     {"LOAN", "loan,onloan,loaned"},
-    {"ACQUIRED", "acquiredas,howacquired,acquisition,acquisitiontype,acquisitionmethod,methodofacquisition,means"},
+    {"ACQUIREDAS", "acquiredas,howacquired,acquisition,acquisitiontype,acquisitionmethod,methodofacquisition,means"},
     {"ASSETNAME", "name,objectname,title,description,item,itemname,object,asset,assetname"},
     {"SOURCED", "source,sourcedfrom,donor,vendor,supplier,from,seller,lender,acquiredfrom"},
     {"ADDRESS", "address,donoraddress,street"},

@@ -12,7 +12,7 @@
 namespace exchange {
 
 // The pseudo-column of a sheet that says in one word how an asset was acquired.
-inline constexpr QLatin1String kAcquiredAs("ACQUIRED");
+inline constexpr QLatin1String kAcquiredAs("ACQUIREDAS");
 
 struct SheetField {
   QString column;   // an assets column, or kAcquiredAs
