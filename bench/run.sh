@@ -6,7 +6,8 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
 
 runs="${1:-5}"
-install_missing "${QUENDALE_PACKAGES[@]}"
+# sqlite3 is the baseline of the import.
+install_missing "${QUENDALE_PACKAGES[@]}" sqlite3
 tree="$QUENDALE_ROOT/build/bench"
 build_tree "$tree" Release -DQUENDALE_TESTS=OFF -DQUENDALE_BENCH=ON
 export QT_QPA_PLATFORM=offscreen
@@ -23,6 +24,9 @@ declare -A target=(
   ["find results"]="<= 1.5x"
   ["asset listing report"]="<= 1.5x, linear"
   ["listing memory (MB)"]="<= 3x"
+  ["import csv"]="<= 3x"
+  ["export csv"]="<= 1.5x"
+  ["export xlsx"]="<= 1.3x"
 )
 
 printf '%-22s %8s %12s %12s %7s  %s\n' measurement assets program baseline ratio target
@@ -37,6 +41,7 @@ for size in 1000 10000 100000; do
     "$tree/bench/asset_steps" "$register" "$runs" 2>/dev/null
     "$tree/bench/listings_bench" "$register" "$runs" 2>/dev/null
     "$tree/bench/listings_bench" "$register" 1 memory 2>/dev/null
+    "$tree/bench/exchange_bench" "$register" "$runs" 2>/dev/null
   } | while IFS='|' read -r name program baseline; do
     ratio=$(awk -v p="$program" -v b="$baseline" 'BEGIN { if (b > 0) printf "%.2f", p / b; else print "-" }')
     printf '%-22s %8s %12s %12s %7s  %s\n' "$name" "$size" "$program" "$baseline" "$ratio" \

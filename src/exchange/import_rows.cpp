@@ -6,6 +6,7 @@
 #include "exchange/sheet_fields.h"
 #include "shell/app_state.h"
 #include "store/columns.h"
+#include "store/import_log.h"
 
 namespace exchange {
 namespace {
@@ -369,6 +370,46 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
     plan.rowNumbers << rowNumber;
   }
   return plan;
+}
+
+ImportOutcome WriteImport(store::Database& db, const ImportPlan& plan, const QString& hash,
+                          const QString& fileName, const QString& date,
+                          const std::function<bool(int)>& progress) {
+  constexpr int kProgressEvery = 200;
+  if (!store::Update(db, QStringLiteral("BEGIN IMMEDIATE")).ok) return ImportOutcome::Busy;
+  const auto rollBack = [&db](ImportOutcome outcome) {
+    store::Update(db, QStringLiteral("ROLLBACK"));
+    return outcome;
+  };
+  for (const QString& name : plan.newCategories) {
+    if (!store::Update(db, QStringLiteral("INSERT INTO categories (CATEGORYNAME) VALUES(?)"),
+                       {name})
+             .ok) {
+      return rollBack(ImportOutcome::Failed);
+    }
+  }
+  for (const QString& name : plan.newLocations) {
+    if (!store::Update(db, QStringLiteral("INSERT INTO locations (LOCATIONNAME) VALUES(?)"),
+                       {name})
+             .ok) {
+      return rollBack(ImportOutcome::Failed);
+    }
+  }
+  {
+    store::AssetInserter inserter(db, plan.columns);
+    if (!inserter.Ok()) return rollBack(ImportOutcome::Failed);
+    for (qsizetype i = 0; i < plan.assets.size(); ++i) {
+      if (!inserter.Insert(plan.assets[i])) return rollBack(ImportOutcome::Failed);
+      if ((i + 1) % kProgressEvery == 0 && !progress(int(i + 1))) {
+        return rollBack(ImportOutcome::Cancelled);
+      }
+    }
+  }
+  if (!store::RecordImport(db, hash, fileName, date, int(plan.assets.size())).ok ||
+      !store::Update(db, QStringLiteral("COMMIT")).ok) {
+    return rollBack(ImportOutcome::Failed);
+  }
+  return ImportOutcome::Done;
 }
 
 }  // namespace exchange

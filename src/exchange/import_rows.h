@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "exchange/csv_reader.h"
@@ -64,5 +65,14 @@ ListNames ReadListNames(store::Database& db);
 // with problems are listed and left out of `assets`.
 ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
                          const ListNames& lists, int rowLimit = -1);
+
+enum class ImportOutcome { Done, Failed, Cancelled, Busy };
+
+// Writes the plan in one transaction: the new categories and locations, every asset numbered as
+// the asset window numbers one (ASSETNO = record), and the file in the import log.
+// `progress(done)` is asked now and then; false rolls everything back, as any failure does.
+ImportOutcome WriteImport(store::Database& db, const ImportPlan& plan, const QString& hash,
+                          const QString& fileName, const QString& date,
+                          const std::function<bool(int done)>& progress);
 
 }  // namespace exchange

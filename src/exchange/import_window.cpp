@@ -27,7 +27,6 @@ namespace {
 enum { kOpen = 1, kCheck, kSaveProblems, kImport, kExit, kRefresh };
 
 constexpr int kPreviewRows = 5;
-constexpr int kProgressEvery = 200;
 const char* const kNotUsed = "(Not Used: Into Memo Lines)";
 
 struct TypeChoice {
@@ -208,46 +207,16 @@ void SaveProblems(ImportWindow& w) {
   }
 }
 
-// Writes the plan in one transaction; false leaves the register as it was.
-enum class Outcome { Done, Failed, Cancelled, Busy };
-Outcome WritePlan(const ImportWindow& w, const ImportPlan& plan) {
-  store::Database& db = shell::App().DatabaseId;
-  if (!store::Update(db, QStringLiteral("BEGIN IMMEDIATE")).ok) return Outcome::Busy;
-  const auto rollBack = [&db](Outcome outcome) {
-    store::Update(db, QStringLiteral("ROLLBACK"));
-    ui::EndProgress();
-    return outcome;
-  };
+// The plan written in one transaction, with the progress window and its Cancel.
+ImportOutcome WritePlan(const ImportWindow& w, const ImportPlan& plan) {
   ui::BeginProgress(QStringLiteral("Importing Asset/Items"), int(plan.assets.size()),
                     QStringLiteral("Asset/Item"));
-  for (const QString& name : plan.newCategories) {
-    if (!store::Update(db, QStringLiteral("INSERT INTO categories (CATEGORYNAME) VALUES(?)"), {name}).ok) {
-      return rollBack(Outcome::Failed);
-    }
-  }
-  for (const QString& name : plan.newLocations) {
-    if (!store::Update(db, QStringLiteral("INSERT INTO locations (LOCATIONNAME) VALUES(?)"), {name}).ok) {
-      return rollBack(Outcome::Failed);
-    }
-  }
-  {
-    store::AssetInserter inserter(db, plan.columns);
-    if (!inserter.Ok()) return rollBack(Outcome::Failed);
-    for (qsizetype i = 0; i < plan.assets.size(); ++i) {
-      if (!inserter.Insert(plan.assets[i])) return rollBack(Outcome::Failed);
-      if ((i + 1) % kProgressEvery == 0 && !ui::StepProgress(int(i + 1))) {
-        return rollBack(Outcome::Cancelled);
-      }
-    }
-  }
-  if (!store::RecordImport(db, QString::fromLatin1(w.hash), QFileInfo(w.path).fileName(),
-                           shell::TodayText(), int(plan.assets.size()))
-           .ok ||
-      !store::Update(db, QStringLiteral("COMMIT")).ok) {
-    return rollBack(Outcome::Failed);
-  }
+  const ImportOutcome outcome =
+      WriteImport(shell::App().DatabaseId, plan, QString::fromLatin1(w.hash),
+                  QFileInfo(w.path).fileName(), shell::TodayText(),
+                  [](int done) { return ui::StepProgress(done); });
   ui::EndProgress();
-  return Outcome::Done;
+  return outcome;
 }
 
 void ImportSheet(ImportWindow& w) {
@@ -273,7 +242,7 @@ void ImportSheet(ImportWindow& w) {
     }
   }
   switch (WritePlan(w, plan)) {
-    case Outcome::Done:
+    case ImportOutcome::Done:
       shell::ShowMessage(QStringLiteral("Import Complete..[%1] Asset/Items Added\r[%2] Categories "
                                         "Added\r[%3] Locations Added")
                              .arg(plan.assets.size())
@@ -281,13 +250,13 @@ void ImportSheet(ImportWindow& w) {
                              .arg(plan.newLocations.size()));
       RefreshPreview(w);
       return;
-    case Outcome::Cancelled:
+    case ImportOutcome::Cancelled:
       shell::ShowMessage(QStringLiteral("Import Cancelled..Nothing Added To Database"));
       return;
-    case Outcome::Busy:
+    case ImportOutcome::Busy:
       shell::ShowError(QStringLiteral("Database Is In Use..Nothing Imported"));
       return;
-    case Outcome::Failed:
+    case ImportOutcome::Failed:
       shell::ShowError(QStringLiteral("Import Failed..Nothing Added To Database"));
       return;
   }
