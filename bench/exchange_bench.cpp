@@ -57,8 +57,8 @@ void BareCsv(sqlite3* db, const char* path) {
       const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
       if (!text) continue;
       const std::string value(text);
-      if (!value.empty() && (value[0] == '=' || value[0] == '+' || value[0] == '-' ||
-                             value[0] == '@')) {
+      if (!value.empty() &&
+          (value[0] == '=' || value[0] == '+' || value[0] == '-' || value[0] == '@')) {
         line += '\'';
       }
       if (value.find_first_of(",\"\r\n") == std::string::npos) {
@@ -122,13 +122,13 @@ void ImportInto(const QString& folder, const QByteArray& bytes) {
   shell::OpenDatabaseFile();
   store::Database& db = shell::App().DatabaseId;
   const exchange::CsvSheet sheet = exchange::ReadCsv(bytes);
-  const exchange::ImportPlan plan = exchange::PrepareImport(
-      sheet, {exchange::MatchColumns(sheet.header), QStringLiteral("GIFT")},
-      exchange::ReadListNames(db));
-  if (!plan.problems.isEmpty() || exchange::WriteImport(db, plan, QStringLiteral("x"),
-                                                        QStringLiteral("x.csv"),
-                                                        QStringLiteral("01/01/2026"), NoCancel) !=
-                                      exchange::ImportOutcome::Done) {
+  const exchange::ImportPlan plan =
+      exchange::PrepareImport(sheet, {exchange::MatchColumns(sheet.header), QStringLiteral("GIFT")},
+                              exchange::ReadListNames(db));
+  if (!plan.problems.isEmpty() ||
+      exchange::WriteImport(db, plan, QStringLiteral("x"), QStringLiteral("x.csv"),
+                            QStringLiteral("01/01/2026"),
+                            NoCancel) != exchange::ImportOutcome::Done) {
     std::fprintf(stderr, "import failed: %d problems\n", int(plan.problems.size()));
   }
   store::CloseConnection(db);

@@ -37,9 +37,8 @@ bool HasControlCharacters(const QString& text) {
 }
 
 bool IsBlankRecord(const QStringList& record) {
-  return std::all_of(record.begin(), record.end(), [](const QString& field) {
-    return field.trimmed().isEmpty();
-  });
+  return std::all_of(record.begin(), record.end(),
+                     [](const QString& field) { return field.trimmed().isEmpty(); });
 }
 
 }  // namespace

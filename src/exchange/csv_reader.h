@@ -24,9 +24,9 @@ enum class SheetError {
 
 struct CsvSheet {
   SheetError error = SheetError::None;
-  int errorRow = 0;   // where an unclosed quote opened
-  QString encoding;   // "UTF-8", "UTF-8 with byte-order mark", "UTF-16", "Windows-1252"
-  QChar separator;    // ',', ';' or '\t'
+  int errorRow = 0;  // where an unclosed quote opened
+  QString encoding;  // "UTF-8", "UTF-8 with byte-order mark", "UTF-16", "Windows-1252"
+  QChar separator;   // ',', ';' or '\t'
   QStringList header;
   QList<QStringList> rows;  // the records after the header, blank ones left out
   QList<int> rowNumbers;    // each record's row in the sheet, the header being row 1

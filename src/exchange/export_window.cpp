@@ -92,9 +92,9 @@ void ExportFile(ExportWindow& w) {
     w.fileBox->setFocus();
     return;
   }
-  if (info.exists() && shell::Confirm(QStringLiteral("File [ ") + info.fileName() +
-                                      QStringLiteral(" ] Already Exists\rReplace It?")) !=
-                           ui::kYes) {
+  if (info.exists() &&
+      shell::Confirm(QStringLiteral("File [ ") + info.fileName() +
+                     QStringLiteral(" ] Already Exists\rReplace It?")) != ui::kYes) {
     return;
   }
   const int criterion = w.criterion < 0 ? kAllByRecord : w.criterion;
@@ -173,20 +173,45 @@ bool OpenExportWindow(ExportWindow& w) {
     Qt::Key key;
     const char* tip;
   } buttons[] = {
-      {&ExportWindow::sortButton, "sortButton", "&Sort", {550, 10, 60, 25}, kSort, Qt::Key_S,
+      {&ExportWindow::sortButton,
+       "sortButton",
+       "&Sort",
+       {550, 10, 60, 25},
+       kSort,
+       Qt::Key_S,
        "Choose Sort Criteria"},
-      {&ExportWindow::allButton, "allButton", "&All", {550, 40, 60, 25}, kAll, Qt::Key_A,
+      {&ExportWindow::allButton,
+       "allButton",
+       "&All",
+       {550, 40, 60, 25},
+       kAll,
+       Qt::Key_A,
        "All Asset/Items"},
-      {&ExportWindow::browseButton, "browseButton", "&Browse", {550, 100, 60, 25}, kBrowse,
-       Qt::Key_B, "Choose File"},
-      {&ExportWindow::exportButton, "exportButton", "E&xport", {430, 140, 80, 25}, kExport,
-       Qt::Key_X, "Export To Spreadsheet File"},
-      {&ExportWindow::exitButton, "exitButton", "&Exit", {530, 140, 80, 25}, kExit, Qt::Key_E,
+      {&ExportWindow::browseButton,
+       "browseButton",
+       "&Browse",
+       {550, 100, 60, 25},
+       kBrowse,
+       Qt::Key_B,
+       "Choose File"},
+      {&ExportWindow::exportButton,
+       "exportButton",
+       "E&xport",
+       {430, 140, 80, 25},
+       kExport,
+       Qt::Key_X,
+       "Export To Spreadsheet File"},
+      {&ExportWindow::exitButton,
+       "exitButton",
+       "&Exit",
+       {530, 140, 80, 25},
+       kExit,
+       Qt::Key_E,
        "Exit/Close Window"},
   };
   for (const auto& b : buttons) {
-    QPushButton* button = ui::AddButton(w.window, b.rect, QLatin1String(b.caption), b.command,
-                                        QLatin1String(b.tip));
+    QPushButton* button =
+        ui::AddButton(w.window, b.rect, QLatin1String(b.caption), b.command, QLatin1String(b.tip));
     button->setObjectName(QLatin1String(b.name));
     w.*b.button = button;
     shell::AltShortcut(w.window, b.key, b.command);

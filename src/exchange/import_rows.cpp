@@ -22,9 +22,9 @@ QString DateText(int day, int month, int year) {
 }
 
 int MonthOfName(const QString& name) {
-  static const char* const kMonths[] = {"january", "february", "march",     "april",
-                                        "may",     "june",     "july",      "august",
-                                        "september", "october", "november", "december"};
+  static const char* const kMonths[] = {"january",   "february", "march",    "april",
+                                        "may",       "june",     "july",     "august",
+                                        "september", "october",  "november", "december"};
   const QString lower = name.toLower();
   if (lower.size() < 3) return 0;
   for (int m = 0; m < 12; ++m) {
@@ -42,8 +42,8 @@ bool AllDigits(const QString& text) {
 }
 
 bool IsTypeColumn(const QString& column) {
-  return column == store::col::New || column == store::col::Used ||
-         column == store::col::Gift || column == store::col::Loan;
+  return column == store::col::New || column == store::col::Used || column == store::col::Gift ||
+         column == store::col::Loan;
 }
 
 // Saves the shared variables the checks write and puts them back: an import must leave the
@@ -65,7 +65,8 @@ struct CheckStateKeeper {
 }  // namespace
 
 std::optional<QString> NormaliseDate(const QString& text) {
-  static const QRegularExpression time(QStringLiteral("^(.*?)(?:[ T]\\d{1,2}:\\d{2}(?::\\d{2}(?:\\.\\d+)?)?)$"));
+  static const QRegularExpression time(
+      QStringLiteral("^(.*?)(?:[ T]\\d{1,2}:\\d{2}(?::\\d{2}(?:\\.\\d+)?)?)$"));
   static const QRegularExpression dmy(QStringLiteral("^(\\d{1,2})([/.])(\\d{1,2})\\2(\\d{4})$"));
   static const QRegularExpression ymd(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
   static const QRegularExpression dMony(
@@ -92,7 +93,8 @@ std::optional<QString> NormaliseAmount(const QString& text) {
     amount += c;
   }
   // A currency code before or after the figure: GBP 12.00, 12,00 EUR.
-  static const QRegularExpression code(QStringLiteral("^[A-Za-z]{1,3}(?=[\\d.,(-])|(?<=[\\d.,)])[A-Za-z]{1,3}$"));
+  static const QRegularExpression code(
+      QStringLiteral("^[A-Za-z]{1,3}(?=[\\d.,(-])|(?<=[\\d.,)])[A-Za-z]{1,3}$"));
   amount.remove(code);
   if (amount.startsWith(QLatin1Char('(')) && amount.endsWith(QLatin1Char(')'))) {
     amount = QLatin1Char('-') + amount.mid(1, amount.size() - 2);  // an accountant's negative
@@ -217,8 +219,8 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
   };
   QSet<QString> newCategories, newLocations;
 
-  const qsizetype count = rowLimit < 0 ? sheet.rows.size()
-                                       : std::min<qsizetype>(rowLimit, sheet.rows.size());
+  const qsizetype count =
+      rowLimit < 0 ? sheet.rows.size() : std::min<qsizetype>(rowLimit, sheet.rows.size());
   for (qsizetype r = 0; r < count; ++r) {
     const QStringList& row = sheet.rows[r];
     const int rowNumber = sheet.rowNumbers.value(r);
@@ -328,8 +330,8 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
     // The asset window's own checks; a column already reported is not reported again.
     const QList<assets::CheckFailure> failures = assets::CheckAssetValues(values, false, true);
     for (const assets::CheckFailure& failure : failures) {
-      const QString column = IsTypeColumn(failure.column) ? QString(store::col::New)
-                                                          : failure.column;
+      const QString column =
+          IsTypeColumn(failure.column) ? QString(store::col::New) : failure.column;
       if (badColumns.contains(column)) continue;
       problem(column,
               IsTypeColumn(failure.column) ? QStringLiteral("Acquired As")
@@ -359,7 +361,8 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
       plan.newLocations << location;
     }
 
-    values.insert(QString(store::col::Deleted), disposed ? QStringLiteral("Y") : QStringLiteral("N"));
+    values.insert(QString(store::col::Deleted),
+                  disposed ? QStringLiteral("Y") : QStringLiteral("N"));
     for (int line = 1; line <= store::kMemoLines; ++line) {
       values.insert(store::MemoLineColumn(line), memo[line - 1]);
     }
@@ -389,8 +392,7 @@ ImportOutcome WriteImport(store::Database& db, const ImportPlan& plan, const QSt
     }
   }
   for (const QString& name : plan.newLocations) {
-    if (!store::Update(db, QStringLiteral("INSERT INTO locations (LOCATIONNAME) VALUES(?)"),
-                       {name})
+    if (!store::Update(db, QStringLiteral("INSERT INTO locations (LOCATIONNAME) VALUES(?)"), {name})
              .ok) {
       return rollBack(ImportOutcome::Failed);
     }

@@ -107,12 +107,12 @@ void FillMapping(ImportWindow& w) {
 }
 
 void OpenSheet(ImportWindow& w) {
-  const QString initial = w.fileBox->text().isEmpty() ? shell::App().ProgramFolder
-                                                      : w.fileBox->text();
-  const QString path = ui::OpenFileDialog(
-      QStringLiteral("Open Spreadsheet File (CSV)"), initial,
-      {{QStringLiteral("CSV Files"), QStringLiteral("*.csv *.txt")},
-       {QStringLiteral("All Files"), QStringLiteral("*")}});
+  const QString initial =
+      w.fileBox->text().isEmpty() ? shell::App().ProgramFolder : w.fileBox->text();
+  const QString path =
+      ui::OpenFileDialog(QStringLiteral("Open Spreadsheet File (CSV)"), initial,
+                         {{QStringLiteral("CSV Files"), QStringLiteral("*.csv *.txt")},
+                          {QStringLiteral("All Files"), QStringLiteral("*")}});
   if (path.isEmpty()) return;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
@@ -196,9 +196,10 @@ void SaveProblems(ImportWindow& w) {
     shell::ShowError(QStringLiteral("No Problems To Save..Press Check First"));
     return;
   }
-  QList<QStringList> records{{QStringLiteral("Row"), QStringLiteral("Column"),
-                              QStringLiteral("Problem")}};
-  for (const ImportProblem& p : w.problems) records << QStringList{QString::number(p.row), p.column, p.text};
+  QList<QStringList> records{
+      {QStringLiteral("Row"), QStringLiteral("Column"), QStringLiteral("Problem")}};
+  for (const ImportProblem& p : w.problems)
+    records << QStringList{QString::number(p.row), p.column, p.text};
   const QString path = ProblemsPath(w.path);
   if (WriteCsvFile(path, records)) {
     shell::ShowMessage(QStringLiteral("Problems Saved To\r") + path);
@@ -211,10 +212,9 @@ void SaveProblems(ImportWindow& w) {
 ImportOutcome WritePlan(const ImportWindow& w, const ImportPlan& plan) {
   ui::BeginProgress(QStringLiteral("Importing Asset/Items"), int(plan.assets.size()),
                     QStringLiteral("Asset/Item"));
-  const ImportOutcome outcome =
-      WriteImport(shell::App().DatabaseId, plan, QString::fromLatin1(w.hash),
-                  QFileInfo(w.path).fileName(), shell::TodayText(),
-                  [](int done) { return ui::StepProgress(done); });
+  const ImportOutcome outcome = WriteImport(
+      shell::App().DatabaseId, plan, QString::fromLatin1(w.hash), QFileInfo(w.path).fileName(),
+      shell::TodayText(), [](int done) { return ui::StepProgress(done); });
   ui::EndProgress();
   return outcome;
 }
@@ -328,8 +328,9 @@ bool OpenImportWindow(ImportWindow& w) {
   StyleControl(w.typeBox);
   for (const TypeChoice& type : kTypes) w.typeBox->addItem(QLatin1String(type.caption));
   w.typeBox->setCurrentIndex(2);  // most of a society's objects were given
-  QObject::connect(w.typeBox, &QComboBox::currentIndexChanged, w.typeBox,
-                   [frame = w.window.frame] { ui::Post({ui::EventKind::Control, frame, kRefresh}); });
+  QObject::connect(w.typeBox, &QComboBox::currentIndexChanged, w.typeBox, [frame = w.window.frame] {
+    ui::Post({ui::EventKind::Control, frame, kRefresh});
+  });
 
   w.previewTable = AddTable(w.window, {10, 470, 920, 110});
   w.previewTable->setObjectName(QStringLiteral("previewTable"));
@@ -343,18 +344,38 @@ bool OpenImportWindow(ImportWindow& w) {
     Qt::Key key;
     const char* tip;
   } buttons[] = {
-      {&ImportWindow::checkButton, "checkButton", "&Check", {10, 590, 80, 25}, kCheck, Qt::Key_C,
+      {&ImportWindow::checkButton,
+       "checkButton",
+       "&Check",
+       {10, 590, 80, 25},
+       kCheck,
+       Qt::Key_C,
        "Check Every Row"},
-      {&ImportWindow::saveProblemsButton, "saveProblemsButton", "Sa&ve Problems",
-       {100, 590, 120, 25}, kSaveProblems, Qt::Key_V, "Save Problems As CSV Beside The File"},
-      {&ImportWindow::importButton, "importButton", "&Import", {230, 590, 80, 25}, kImport,
-       Qt::Key_I, "Import Every Row Into Database"},
-      {&ImportWindow::exitButton, "exitButton", "&Exit", {850, 590, 80, 25}, kExit, Qt::Key_E,
+      {&ImportWindow::saveProblemsButton,
+       "saveProblemsButton",
+       "Sa&ve Problems",
+       {100, 590, 120, 25},
+       kSaveProblems,
+       Qt::Key_V,
+       "Save Problems As CSV Beside The File"},
+      {&ImportWindow::importButton,
+       "importButton",
+       "&Import",
+       {230, 590, 80, 25},
+       kImport,
+       Qt::Key_I,
+       "Import Every Row Into Database"},
+      {&ImportWindow::exitButton,
+       "exitButton",
+       "&Exit",
+       {850, 590, 80, 25},
+       kExit,
+       Qt::Key_E,
        "Exit/Close Window"},
   };
   for (const auto& b : buttons) {
-    QPushButton* button = ui::AddButton(w.window, b.rect, QLatin1String(b.caption), b.command,
-                                        QLatin1String(b.tip));
+    QPushButton* button =
+        ui::AddButton(w.window, b.rect, QLatin1String(b.caption), b.command, QLatin1String(b.tip));
     button->setObjectName(QLatin1String(b.name));
     w.*b.button = button;
     shell::AltShortcut(w.window, b.key, b.command);

@@ -56,7 +56,8 @@ ExportResult WriteCsv(store::Query& query, const ExportRequest& request,
   QStringList values;
   while (query.Next()) {
     values.clear();
-    for (const int position : positions) values << (position < 0 ? QString() : query.Text(position));
+    for (const int position : positions)
+      values << (position < 0 ? QString() : query.Text(position));
     file.write(CsvRecord(values).toUtf8());
     if (++result.rows % kProgressEvery == 0 && !progress(result.rows)) {
       file.cancelWriting();

@@ -28,7 +28,7 @@ struct ExportRequest {
   QStringList params;
   SheetType type = SheetType::Csv;
   QString path;
-  QString societyName;  // and today's date, in the workbook's properties
+  QString societyName;   // and today's date, in the workbook's properties
   int expectedRows = 0;  // for the progress
 };
 

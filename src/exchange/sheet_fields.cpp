@@ -90,8 +90,8 @@ const QList<SheetField>& ImportFields() {
       }
       list << FieldOf(column);
       if (column.Name() == store::col::Loan) {
-        list << SheetField{kAcquiredAs, QStringLiteral("Acquired As"), store::ColumnKind::Text,
-                           0, false, WordsOf(kAcquiredAs)};
+        list << SheetField{kAcquiredAs, QStringLiteral("Acquired As"), store::ColumnKind::Text, 0,
+                           false,       WordsOf(kAcquiredAs)};
       }
     }
     list << FieldOf(store::AssetsTable().columns.front());  // DELETED

@@ -34,9 +34,8 @@ AssetInserter::AssetInserter(Database& db, const QStringList& columns) {
   count_ = int(columns.size());
   const QStringList marks(columns.size() + 2, QStringLiteral("?"));
   const QByteArray sql =
-      (QStringLiteral("INSERT INTO assets (") + columns.join(QLatin1Char(',')) +
-       QLatin1Char(',') + col::AssetNo + QLatin1Char(',') +
-       col::Record + QStringLiteral(") VALUES(") +
+      (QStringLiteral("INSERT INTO assets (") + columns.join(QLatin1Char(',')) + QLatin1Char(',') +
+       col::AssetNo + QLatin1Char(',') + col::Record + QStringLiteral(") VALUES(") +
        marks.join(QLatin1Char(',')) + QLatin1Char(')'))
           .toUtf8();
   if (sqlite3_prepare_v2(db.handle, sql.constData(), int(sql.size()), &statement_, nullptr) !=

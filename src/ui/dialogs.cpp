@@ -137,8 +137,9 @@ void BeginProgress(const QString& label, int total, const QString& unit) {
 bool StepProgress(int done) {
   if (progressHook) return progressHook(done, progressTotal);
   if (!progress) return true;
-  progress->setLabelText(progress->labelText().section(QLatin1Char('\n'), 0, 0) +
-                         QStringLiteral("\n%1 %2 of %3").arg(progressUnit).arg(done + 1).arg(progressTotal));
+  progress->setLabelText(
+      progress->labelText().section(QLatin1Char('\n'), 0, 0) +
+      QStringLiteral("\n%1 %2 of %3").arg(progressUnit).arg(done + 1).arg(progressTotal));
   progress->setValue(done);
   return !progress->wasCanceled();
 }

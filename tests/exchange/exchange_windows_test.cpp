@@ -5,8 +5,8 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
-#include <QLabel>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QProcess>
@@ -64,9 +64,9 @@ class ExchangeWindowsTest : public ListingTest {
     MessageResponder messages;
     messages.Expect(done);
     ScriptedInput script;
-    script.Then([] { PressAlt(Qt::Key_O); })
-        .Then([] { PressAlt(Qt::Key_I); })
-        .Then([] { PressAlt(Qt::Key_E); });
+    script.Then([] { PressAlt(Qt::Key_O); }).Then([] { PressAlt(Qt::Key_I); }).Then([] {
+      PressAlt(Qt::Key_E);
+    });
     app::RunMainCommand(app::kImportSpreadsheet);
   }
   // Exports through the window to `path`; `xlsx` picks the file type.
@@ -93,12 +93,13 @@ class ExchangeWindowsTest : public ListingTest {
 };
 
 TEST_F(ExchangeWindowsTest, SheetComesInWithItsProblemsListedAndNothingLost) {
-  const QString sheet = WriteFile(
-      QStringLiteral("catalogue.csv"),
-      QByteArray("Old No;Object Name;Date Acquired;Cost;Type;Room\r\n"
-                 "1963.1.1;Caf\xE9 chair;5 Mar 1963;\xA3" "12,50;Furniture;Hall\r\n"
-                 "1963.1.2;Butter churn;1963-04-02;about 5;Dairy;Barn\r\n"
-                 "1963.1.3;Milk pail;02.05.1963;3;Dairy;Barn\r\n"));
+  const QString sheet =
+      WriteFile(QStringLiteral("catalogue.csv"),
+                QByteArray("Old No;Object Name;Date Acquired;Cost;Type;Room\r\n"
+                           "1963.1.1;Caf\xE9 chair;5 Mar 1963;\xA3"
+                           "12,50;Furniture;Hall\r\n"
+                           "1963.1.2;Butter churn;1963-04-02;about 5;Dairy;Barn\r\n"
+                           "1963.1.3;Milk pail;02.05.1963;3;Dairy;Barn\r\n"));
   FileDialogResponder files;
   files.Answer(sheet);
   const QString problemsFile = PathOf(QStringLiteral("catalogue-problems.csv"));
@@ -121,7 +122,8 @@ TEST_F(ExchangeWindowsTest, SheetComesInWithItsProblemsListedAndNothingLost) {
         EXPECT_EQ(Import<QLabel>("sheetInfo")->text(),
                   QStringLiteral("Rows: 3   Columns: 6   Separator: Semicolon   Encoding: "
                                  "Windows-1252"));
-        EXPECT_EQ(Import<QComboBox>("map_ASSETNAME")->currentText(), QStringLiteral("2: Object Name"));
+        EXPECT_EQ(Import<QComboBox>("map_ASSETNAME")->currentText(),
+                  QStringLiteral("2: Object Name"));
         EXPECT_EQ(Import<QComboBox>("map_CATEGORY")->currentText(), QStringLiteral("5: Type"));
         EXPECT_EQ(Import<QComboBox>("map_LOCATION")->currentText(), QStringLiteral("6: Room"));
         EXPECT_EQ(Import<QComboBox>("map_INITCOST")->currentText(), QStringLiteral("4: Cost"));
@@ -135,7 +137,8 @@ TEST_F(ExchangeWindowsTest, SheetComesInWithItsProblemsListedAndNothingLost) {
           first << preview->horizontalHeaderItem(c)->text() + QLatin1Char('=') +
                        preview->item(0, c)->text();
         }
-        EXPECT_TRUE(first.contains(QStringLiteral("Asset Name=CAFÉ CHAIR"))) << first.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(first.contains(QStringLiteral("Asset Name=CAFÉ CHAIR")))
+            << first.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(first.contains(QStringLiteral("Date Acquired=05/03/1963")));
         EXPECT_TRUE(first.contains(QStringLiteral("Original Cost=12.50")));
         EXPECT_TRUE(first.contains(QStringLiteral("Memo Line 1=Old No: 1963.1.1")));
@@ -175,9 +178,9 @@ TEST_F(ExchangeWindowsTest, SheetComesInWithItsProblemsListedAndNothingLost) {
             (QStringList{QStringLiteral("FURNITURE"), QStringLiteral("DAIRY")}));
   EXPECT_EQ(Rows(QStringLiteral("SELECT LOCATIONNAME FROM locations ORDER BY record")),
             (QStringList{QStringLiteral("Hall"), QStringLiteral("Barn")}));
-  EXPECT_EQ(Rows(QStringLiteral("SELECT FILENAME, IMPORTED, ASSETS FROM imported_files")),
-            QStringList{QStringLiteral("catalogue.csv|") + shell::TodayText() +
-                        QStringLiteral("|3")});
+  EXPECT_EQ(
+      Rows(QStringLiteral("SELECT FILENAME, IMPORTED, ASSETS FROM imported_files")),
+      QStringList{QStringLiteral("catalogue.csv|") + shell::TodayText() + QStringLiteral("|3")});
 }
 
 TEST_F(ExchangeWindowsTest, FilesThatAreNoSheetsAreRefusedWithAClearMessage) {
@@ -247,8 +250,9 @@ TEST_F(ExchangeWindowsTest, CsvExportHasBomCrlfCaptionsQuotingAndNoFormulas) {
   for (const exchange::SheetField& field : exchange::ExportFields()) captions << field.caption;
   EXPECT_EQ(captions.size(), store::AssetsTable().columns.size() - 1) << "every column but record";
   EXPECT_EQ(QString::fromUtf8(lines[0].chopped(1)), captions.join(QLatin1Char(',')));
-  EXPECT_TRUE(lines[1].startsWith("N,1,01/02/2003,N,N,Y,N,\"'=HYPERLINK(\"\"http://x.example\"\","
-                                  "\"\"click\"\")\",,,,"))
+  EXPECT_TRUE(
+      lines[1].startsWith("N,1,01/02/2003,N,N,Y,N,\"'=HYPERLINK(\"\"http://x.example\"\","
+                          "\"\"click\"\")\",,,,"))
       << lines[1].data();
   EXPECT_TRUE(lines[1].contains(",'-2+3,")) << lines[1].data();
   EXPECT_TRUE(lines[1].contains(",'@SUM(A1),")) << lines[1].data();
@@ -303,7 +307,8 @@ TEST_F(ExchangeWindowsTest, XlsxHasNumbersDatesTextAndAFrozenBoldFilteredHeader)
            {{QStringLiteral("INITCOST"), QStringLiteral("1250.00")},
             {QStringLiteral("REPCOST"), QStringLiteral(".00")},
             {QStringLiteral("LINE1"), QStringLiteral("Crème, brûlée")}});
-  AddAsset(QStringLiteral("CAFÉ CHAIR"), {{QStringLiteral("DATEIN"), QStringLiteral("29/02/2000")}});
+  AddAsset(QStringLiteral("CAFÉ CHAIR"),
+           {{QStringLiteral("DATEIN"), QStringLiteral("29/02/2000")}});
   const QString path = PathOf(QStringLiteral("out.xlsx"));
   ExportThroughWindow(path, true, QStringLiteral("[2] Asset/Items Exported To\r") + path);
   QProcess reader;
@@ -316,7 +321,8 @@ TEST_F(ExchangeWindowsTest, XlsxHasNumbersDatesTextAndAFrozenBoldFilteredHeader)
   ASSERT_GE(lines.size(), 10);
   EXPECT_EQ(lines[0], QStringLiteral("title\tLARKMOOR MILL SOCIETY - Asset/Items"));
   EXPECT_EQ(lines[1], QStringLiteral("creator\tLARKMOOR MILL SOCIETY"));
-  EXPECT_EQ(lines[2], QStringLiteral("created\t") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+  EXPECT_EQ(lines[2], QStringLiteral("created\t") +
+                          QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
   EXPECT_EQ(lines[3], QStringLiteral("freeze\tA2"));
   EXPECT_EQ(lines[4], QStringLiteral("filter\tA1:AL3"));
   EXPECT_EQ(lines[5], QStringLiteral("bold\tTrue"));
@@ -370,7 +376,8 @@ TEST_F(ExchangeWindowsTest, DemonstrationRegisterGoesOutAndComesBackTheSame) {
   ASSERT_TRUE(QDir().mkpath(empty));
   shell::ResetAppState(empty);
   shell::OpenDatabaseFile();
-  ASSERT_EQ(Rows(QStringLiteral("SELECT count(*) FROM categories")), QStringList{QStringLiteral("0")});
+  ASSERT_EQ(Rows(QStringLiteral("SELECT count(*) FROM categories")),
+            QStringList{QStringLiteral("0")});
   ImportThroughWindow(sheet, QStringLiteral("Import Complete..[150] Asset/Items Added\r[%1] "
                                             "Categories Added\r[%2] Locations Added")
                                  .arg(categoriesUsed.size())

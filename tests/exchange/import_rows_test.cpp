@@ -18,13 +18,20 @@ TEST(ImportValuesTest, DatesInEveryAcceptedFormBecomeDayMonthYear) {
     const char* text;
     const char* stored;  // nullptr: not a date form
   } cases[] = {
-      {"5/3/1963", "05/03/1963"},      {"05/03/1963", "05/03/1963"},
-      {"1963-03-05", "05/03/1963"},    {"5.3.1963", "05/03/1963"},
-      {"5 Mar 1963", "05/03/1963"},    {"5 March 1963", "05/03/1963"},
-      {"05-Mar-1963", "05/03/1963"},   {"1963-03-05 00:00:00", "05/03/1963"},
-      {" 31/12/2001 ", "31/12/2001"},  {"5/3/63", nullptr},
-      {"March 1963", nullptr},         {"5 Foo 1963", nullptr},
-      {"1963", nullptr},               {"5/3.1963", nullptr},
+      {"5/3/1963", "05/03/1963"},
+      {"05/03/1963", "05/03/1963"},
+      {"1963-03-05", "05/03/1963"},
+      {"5.3.1963", "05/03/1963"},
+      {"5 Mar 1963", "05/03/1963"},
+      {"5 March 1963", "05/03/1963"},
+      {"05-Mar-1963", "05/03/1963"},
+      {"1963-03-05 00:00:00", "05/03/1963"},
+      {" 31/12/2001 ", "31/12/2001"},
+      {"5/3/63", nullptr},
+      {"March 1963", nullptr},
+      {"5 Foo 1963", nullptr},
+      {"1963", nullptr},
+      {"5/3.1963", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -41,10 +48,12 @@ TEST(ImportValuesTest, AmountsLoseCurrencySignsSeparatorsAndBlanks) {
     const char* text;
     const char* plain;  // nullptr: not an amount
   } cases[] = {
-      {"£1,250.00", "1250.00"}, {"$ 1 250", "1250"},   {"1.234,56 €", "1234.56"},
-      {"12,50", "12.50"},       {"1,234,567", "1234567"}, {"GBP 40", "40"},
-      {"(5.00)", "-5.00"},      {"", ""},              {"about 5", nullptr},
-      {"5 pounds", nullptr},    {"1.234", "1.234"},
+      {"£1,250.00", "1250.00"},  {"$ 1 250", "1250"},
+      {"1.234,56 €", "1234.56"}, {"12,50", "12.50"},
+      {"1,234,567", "1234567"},  {"GBP 40", "40"},
+      {"(5.00)", "-5.00"},       {"", ""},
+      {"about 5", nullptr},      {"5 pounds", nullptr},
+      {"1.234", "1.234"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -68,8 +77,8 @@ TEST(ImportValuesTest, YesNoAndAcquisitionWords) {
   const struct {
     const char* word;
     const char* column;
-  } words[] = {{"New", "NEW"},        {"second-hand", "USED"}, {"Donated", "GIFT"},
-               {"Bequest", "GIFT"},   {"on loan", "LOAN"},     {"", ""}};
+  } words[] = {{"New", "NEW"},      {"second-hand", "USED"}, {"Donated", "GIFT"},
+               {"Bequest", "GIFT"}, {"on loan", "LOAN"},     {"", ""}};
   for (const auto& w : words) {
     EXPECT_EQ(exchange::AcquisitionColumn(QLatin1String(w.word)), QLatin1String(w.column))
         << w.word;
@@ -80,7 +89,8 @@ TEST(ImportValuesTest, YesNoAndAcquisitionWords) {
 class PrepareImportTest : public RegisterTest {
  protected:
   // The sheet read from `csv` with its columns matched automatically.
-  exchange::ImportPlan Prepare(const QByteArray& csv, const QString& defaultType = QStringLiteral("GIFT"),
+  exchange::ImportPlan Prepare(const QByteArray& csv,
+                               const QString& defaultType = QStringLiteral("GIFT"),
                                const exchange::ListNames& lists = {}) {
     sheet_ = exchange::ReadCsv(csv);
     EXPECT_EQ(int(sheet_.error), 0);
@@ -101,9 +111,12 @@ class PrepareImportTest : public RegisterTest {
 };
 
 TEST_F(PrepareImportTest, UsualHeadingsAreMatchedToTheirFields) {
-  const QStringList header = {QStringLiteral("Object Name"), QStringLiteral("Date Acquired"),
-                              QStringLiteral("Insurance Value"), QStringLiteral("Room"),
-                              QStringLiteral("Old No"), QStringLiteral("Description"),
+  const QStringList header = {QStringLiteral("Object Name"),
+                              QStringLiteral("Date Acquired"),
+                              QStringLiteral("Insurance Value"),
+                              QStringLiteral("Room"),
+                              QStringLiteral("Old No"),
+                              QStringLiteral("Description"),
                               QStringLiteral("Type")};
   const QList<int> match = exchange::MatchColumns(header);
   QStringList matched;
@@ -119,15 +132,17 @@ TEST_F(PrepareImportTest, UsualHeadingsAreMatchedToTheirFields) {
 }
 
 TEST_F(PrepareImportTest, RowsBecomeStoredAssetsWithNothingOfTheSheetLost) {
-  const exchange::ImportPlan plan = Prepare(QByteArray(
-      "Old No;Name;Acquired;How Acquired;Value;Category;Where;Donor;Notes\r\n"
-      "1963.1.1;Caf\xE9 chair;5 Mar 1963;;\xA3" "1.250,00;furniture;Hall;Mrs Pike;Oak, worn\r\n"
-      "1963.1.2;Butter churn;1963-04-02;Loan;12,5;Dairy;Barn;;\r\n"));
+  const exchange::ImportPlan plan =
+      Prepare(QByteArray("Old No;Name;Acquired;How Acquired;Value;Category;Where;Donor;Notes\r\n"
+                         "1963.1.1;Caf\xE9 chair;5 Mar 1963;;\xA3"
+                         "1.250,00;furniture;Hall;Mrs Pike;Oak, worn\r\n"
+                         "1963.1.2;Butter churn;1963-04-02;Loan;12,5;Dairy;Barn;;\r\n"));
   EXPECT_EQ(Problems(plan), QStringList());
   ASSERT_EQ(plan.assets.size(), 2);
   EXPECT_EQ(Value(plan, 0, "ASSETNAME"), QStringLiteral("CAFÉ CHAIR"));
   EXPECT_EQ(Value(plan, 0, "DATEIN"), QStringLiteral("05/03/1963"));
-  EXPECT_EQ(Value(plan, 0, "GIFT"), QStringLiteral("Y")) << "the type chosen for rows that do not say";
+  EXPECT_EQ(Value(plan, 0, "GIFT"), QStringLiteral("Y"))
+      << "the type chosen for rows that do not say";
   EXPECT_EQ(Value(plan, 0, "NEW") + Value(plan, 0, "USED") + Value(plan, 0, "LOAN"),
             QStringLiteral("NNN"));
   EXPECT_EQ(Value(plan, 0, "INSVALUE"), QStringLiteral("1250.00"));
@@ -142,7 +157,8 @@ TEST_F(PrepareImportTest, RowsBecomeStoredAssetsWithNothingOfTheSheetLost) {
   EXPECT_EQ(Value(plan, 1, "LOAN"), QStringLiteral("Y"));
   EXPECT_EQ(Value(plan, 1, "GIFT"), QStringLiteral("N"));
   EXPECT_EQ(Value(plan, 1, "INSVALUE"), QStringLiteral("12.50"));
-  EXPECT_EQ(plan.newCategories, (QStringList{QStringLiteral("FURNITURE"), QStringLiteral("DAIRY")}));
+  EXPECT_EQ(plan.newCategories,
+            (QStringList{QStringLiteral("FURNITURE"), QStringLiteral("DAIRY")}));
   EXPECT_EQ(plan.newLocations, (QStringList{QStringLiteral("Hall"), QStringLiteral("Barn")}));
   EXPECT_EQ(plan.rowNumbers, (QList<int>{2, 3}));
 }
@@ -152,7 +168,8 @@ TEST_F(PrepareImportTest, EveryProblemIsListedByRowAndColumnAndTheRowLeftOut) {
   const exchange::ImportPlan plan = Prepare(
       "Name,Date,Cost,Category,Location,Acquired As,Disposal\n"
       "Good jug,01/02/2003,5,TOOLS,Attic,Gift,\n" +
-      name75 + ",01/02/2003,5,TOOLS,Attic,Gift,\n"
+      name75 +
+      ",01/02/2003,5,TOOLS,Attic,Gift,\n"
       "Lamp,31/04/2010,12.345,TOOLS,Attic,found,\n"
       "Ok,1/1/10,-5,,Attic,Gift,\n"
       "Sold plough,01/02/2003,10000000,TOOLS,,Gift,Sold 1990\n");
@@ -206,8 +223,8 @@ TEST_F(PrepareImportTest, CategoriesStayWithinTheirLimitAndExistingNamesAreNotAd
 }
 
 TEST_F(PrepareImportTest, ExtraTextWrapsIntoFreeMemoLinesAndARowThatCannotFitIsReported) {
-  const QString longNote = QString(60, QLatin1Char('a')) + QStringLiteral(" ") +
-                           QString(60, QLatin1Char('b'));
+  const QString longNote =
+      QString(60, QLatin1Char('a')) + QStringLiteral(" ") + QString(60, QLatin1Char('b'));
   QByteArray memo = "Name,Date,Category,Location,Notes";
   for (int line = 1; line <= 12; ++line) memo += ",Memo Line " + QByteArray::number(line);
   memo += "\nJug,01/02/2003,T,A," + longNote.toLatin1() + ",first,,,,,,,,,,,last\n";
