@@ -3,7 +3,7 @@
 //     sqlite3's own .import of the same file into a plain table;
 //   CSV export beside a plain loop writing the same statement's rows with the same quoting;
 //   XLSX export beside libxlsxwriter writing the same cells.
-//   exchange_bench REGISTER_FOLDER [RUNS]
+//   exchange_bench REGISTER_FOLDER [RUNS] [import | export]
 // Prints one line per measurement: name|program ms|baseline ms.
 
 #include <sqlite3.h>
@@ -121,16 +121,23 @@ void ImportInto(const QString& folder, const QByteArray& bytes) {
   shell::ResetAppState(folder);
   shell::OpenDatabaseFile();
   store::Database& db = shell::App().DatabaseId;
+  QElapsedTimer timer;
+  timer.start();
   const exchange::CsvSheet sheet = exchange::ReadCsv(bytes);
+  const qint64 read = timer.restart();
   const exchange::ImportPlan plan =
       exchange::PrepareImport(sheet, {exchange::MatchColumns(sheet.header), QStringLiteral("GIFT")},
                               exchange::ReadListNames(db));
+  const qint64 prepared = timer.restart();
   if (!plan.problems.isEmpty() ||
       exchange::WriteImport(db, plan, QStringLiteral("x"), QStringLiteral("x.csv"),
                             QStringLiteral("01/01/2026"),
                             NoCancel) != exchange::ImportOutcome::Done) {
     std::fprintf(stderr, "import failed: %d problems\n", int(plan.problems.size()));
   }
+  // The parts, on stderr: reading, checking, writing.
+  std::fprintf(stderr, "import: read %lld ms, prepare %lld ms, write %lld ms\n", read, prepared,
+               timer.elapsed());
   store::CloseConnection(db);
 }
 
@@ -151,6 +158,7 @@ int main(int argc, char** argv) {
   if (argc < 2) return 2;
   const QString folder = QString::fromLocal8Bit(argv[1]);
   const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
+  const QByteArray only = argc > 3 ? QByteArray(argv[3]) : QByteArray();
   QTemporaryDir scratch;
   const QString csv = scratch.filePath(QStringLiteral("register.csv"));
 
@@ -160,16 +168,21 @@ int main(int argc, char** argv) {
   sqlite3_open_v2(QFile::encodeName(folder + QStringLiteral("/Zovizavuro.db")).constData(), &raw,
                   SQLITE_OPEN_READONLY, nullptr);
 
-  const double csvProgram = MedianMs(runs, [&] { Export(csv, exchange::SheetType::Csv); });
-  const QByteArray bare = QFile::encodeName(scratch.filePath(QStringLiteral("bare.csv")));
-  const double csvBare = MedianMs(runs, [&] { BareCsv(raw, bare.constData()); });
-  std::printf("export csv|%.1f|%.1f\n", csvProgram, csvBare);
+  // The register's own export is the sheet the import reads.
+  const double csvProgram =
+      MedianMs(only == "import" ? 1 : runs, [&] { Export(csv, exchange::SheetType::Csv); });
+  if (only != "import") {
+    const QByteArray bare = QFile::encodeName(scratch.filePath(QStringLiteral("bare.csv")));
+    const double csvBare = MedianMs(runs, [&] { BareCsv(raw, bare.constData()); });
+    std::printf("export csv|%.1f|%.1f\n", csvProgram, csvBare);
 
-  const QString xlsx = scratch.filePath(QStringLiteral("register.xlsx"));
-  const double xlsxProgram = MedianMs(runs, [&] { Export(xlsx, exchange::SheetType::Xlsx); });
-  const QByteArray bareXlsx = QFile::encodeName(scratch.filePath(QStringLiteral("bare.xlsx")));
-  const double xlsxBare = MedianMs(runs, [&] { BareXlsx(raw, bareXlsx.constData()); });
-  std::printf("export xlsx|%.1f|%.1f\n", xlsxProgram, xlsxBare);
+    const QString xlsx = scratch.filePath(QStringLiteral("register.xlsx"));
+    const double xlsxProgram = MedianMs(runs, [&] { Export(xlsx, exchange::SheetType::Xlsx); });
+    const QByteArray bareXlsx = QFile::encodeName(scratch.filePath(QStringLiteral("bare.xlsx")));
+    const double xlsxBare = MedianMs(runs, [&] { BareXlsx(raw, bareXlsx.constData()); });
+    std::printf("export xlsx|%.1f|%.1f\n", xlsxProgram, xlsxBare);
+  }
+  if (only == "export") return 0;
   sqlite3_close(raw);
   store::CloseConnection(shell::App().DatabaseId);
 

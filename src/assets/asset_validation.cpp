@@ -35,6 +35,13 @@ struct AmountColumn {
 
 constexpr QLatin1String kPostCodeColumn("PCODE");
 
+// Whether an amount in its normal form (no leading zeros, two decimals) is above 9999999.99:
+// exactly when it has more than seven digits before the point.
+bool ExceedsLargestAmount(const QString& normal) {
+  const qsizetype point = normal.indexOf(QLatin1Char('.'));
+  return (point < 0 ? normal.size() : point) > 7;
+}
+
 }  // namespace
 
 void CheckDate() {
@@ -168,7 +175,7 @@ QList<CheckFailure> CheckAssetValues(QHash<QString, QString>& values, bool newRe
       if (fail(amount.column, amount.invalid)) return failures;
       continue;
     }
-    if (app.AmountText.startsWith(QLatin1Char('-')) || app.AmountText.toDouble() > 9999999.99) {
+    if (app.AmountText.startsWith(QLatin1Char('-')) || ExceedsLargestAmount(app.AmountText)) {
       if (fail(amount.column, amount.tooLarge)) return failures;
       continue;
     }

@@ -71,57 +71,61 @@ QString DecodeSheetBytes(const QByteArray& bytes, QString* encoding) {
 QList<QStringList> ParseCsv(const QString& text, QChar separator, int* unclosedRow) {
   QList<QStringList> records;
   QStringList record;
-  QString field;
-  const QChar* p = text.constData();
-  const QChar* const end = p + text.size();
+  const QChar* const begin = text.constData();
+  const QChar* const end = begin + text.size();
+  const QChar* p = begin;
   const QChar quote = QLatin1Char('"'), cr = QLatin1Char('\r'), lf = QLatin1Char('\n');
-  bool quoted = false;        // inside a quoted field
-  bool fieldStarted = false;  // the record has at least one character or separator
-  int quoteRow = 0;
   if (unclosedRow) *unclosedRow = 0;
-  const auto endRecord = [&] {
-    record << field;
-    field.clear();
-    records << record;
-    record.clear();
-    fieldStarted = false;
-  };
+  const auto endsField = [&](QChar c) { return c == separator || c == cr || c == lf; };
+  // One field per pass, from p; afterwards p stands on its separator, line end or the end.
   while (p < end) {
-    const QChar c = *p;
-    if (quoted) {
-      if (c == quote) {
-        if (p + 1 < end && p[1] == quote) {
-          field += quote;  // a doubled quote is one quote
-          p += 2;
+    QString field;
+    if (*p == quote) {
+      // Quoted: copied in runs up to each quote; a doubled quote is one quote.
+      const int openedIn = int(records.size()) + 1;
+      ++p;
+      for (;;) {
+        const QChar* run = p;
+        while (p < end && *p != quote) ++p;
+        field.append(run, p - run);
+        if (p == end) {
+          if (unclosedRow) *unclosedRow = openedIn;
+          record << field;
+          records << record;
+          return records;
+        }
+        ++p;  // the quote
+        if (p < end && *p == quote) {
+          field += quote;
+          ++p;
           continue;
         }
-        quoted = false;
-      } else {
-        field += c;
+        break;
       }
+      // Whatever follows the closing quote up to the separator belongs to the field as well.
+      const QChar* run = p;
+      while (p < end && !endsField(*p)) ++p;
+      field.append(run, p - run);
+    } else {
+      // Unquoted: one slice; a quote inside is a character as any.
+      const QChar* run = p;
+      while (p < end && !endsField(*p)) ++p;
+      field = QString(run, p - run);
+    }
+    record << field;
+    if (p == end) break;
+    if (*p == separator) {
       ++p;
+      if (p == end) record << QString();  // a separator last of all ends in an empty field
       continue;
     }
-    if (c == quote && field.isEmpty()) {
-      // A quote opens a quoted field only at its start; elsewhere it is a character as any.
-      quoted = true;
-      fieldStarted = true;
-      quoteRow = int(records.size()) + 1;
-    } else if (c == separator) {
-      record << field;
-      field.clear();
-      fieldStarted = true;
-    } else if (c == cr || c == lf) {
-      if (c == cr && p + 1 < end && p[1] == lf) ++p;
-      endRecord();
-    } else {
-      field += c;
-      fieldStarted = true;
-    }
+    // A line end: CR LF, LF or a lone CR.
+    if (*p == cr && p + 1 < end && p[1] == lf) ++p;
     ++p;
+    records << record;
+    record.clear();
   }
-  if (quoted && unclosedRow) *unclosedRow = quoteRow;
-  if (fieldStarted || !field.isEmpty() || !record.isEmpty()) endRecord();
+  if (!record.isEmpty()) records << record;
   return records;
 }
 

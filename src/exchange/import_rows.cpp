@@ -1,6 +1,7 @@
 #include "exchange/import_rows.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "assets/asset_validation.h"
 #include "exchange/sheet_fields.h"
@@ -64,7 +65,19 @@ struct CheckStateKeeper {
 
 }  // namespace
 
+// Already dd/mm/yyyy, as every date of a sheet this program wrote: no pattern needs to look.
+bool IsStoredDateForm(const QString& text) {
+  if (text.size() != 10 || text[2] != QLatin1Char('/') || text[5] != QLatin1Char('/')) {
+    return false;
+  }
+  for (const int i : {0, 1, 3, 4, 6, 7, 8, 9}) {
+    if (text[i] < QLatin1Char('0') || text[i] > QLatin1Char('9')) return false;
+  }
+  return true;
+}
+
 std::optional<QString> NormaliseDate(const QString& text) {
+  if (IsStoredDateForm(text)) return text;
   static const QRegularExpression time(
       QStringLiteral("^(.*?)(?:[ T]\\d{1,2}:\\d{2}(?::\\d{2}(?:\\.\\d+)?)?)$"));
   static const QRegularExpression dmy(QStringLiteral("^(\\d{1,2})([/.])(\\d{1,2})\\2(\\d{4})$"));
@@ -87,6 +100,12 @@ std::optional<QString> NormaliseDate(const QString& text) {
 }
 
 std::optional<QString> NormaliseAmount(const QString& text) {
+  // Plain digits with at most one point, as the register keeps them, stay as they are.
+  if (text.count(QLatin1Char('.')) <= 1 && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.');
+      })) {
+    return text;
+  }
   QString amount;
   for (const QChar c : text) {
     if (c.isSpace() || c.category() == QChar::Symbol_Currency || c == QLatin1Char('\'')) continue;
@@ -125,8 +144,9 @@ std::optional<QString> NormaliseAmount(const QString& text) {
 }
 
 std::optional<QString> NormaliseFlag(const QString& text) {
-  const QString word = MatchKey(text);
+  if (text == QLatin1String("Y") || text == QLatin1String("N")) return text;
   if (text.trimmed().isEmpty()) return QString();
+  const QString word = MatchKey(text);
   static const QSet<QString> yes = {QStringLiteral("y"), QStringLiteral("yes"),
                                     QStringLiteral("true"), QStringLiteral("1"),
                                     QStringLiteral("x")};
@@ -213,10 +233,20 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
     fieldOfColumn[c] = int(f);
     if (c < sheet.header.size()) headingOf.insert(fields[f].column, sheet.header[c]);
   }
-  const auto headingAt = [&sheet](qsizetype c) {
-    const QString heading = c < sheet.header.size() ? sheet.header[c].trimmed() : QString();
-    return heading.isEmpty() ? QStringLiteral("Column ") + QString::number(c + 1) : heading;
+  // Headings by column, worked out once; a row longer than the header names its extra cells.
+  QStringList headings;
+  const auto headingAt = [&sheet, &headings](qsizetype c) -> const QString& {
+    while (headings.size() <= c) {
+      const qsizetype i = headings.size();
+      const QString heading = i < sheet.header.size() ? sheet.header[i].trimmed() : QString();
+      headings << (heading.isEmpty() ? QStringLiteral("Column ") + QString::number(i + 1)
+                                     : heading);
+    }
+    return headings[c];
   };
+  static const QString kDeletedKey = store::col::Deleted;
+  QStringList memoKeys;
+  for (int line = 1; line <= store::kMemoLines; ++line) memoKeys << store::MemoLineColumn(line);
   QSet<QString> newCategories, newLocations;
 
   const qsizetype count =
@@ -225,6 +255,7 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
     const QStringList& row = sheet.rows[r];
     const int rowNumber = sheet.rowNumbers.value(r);
     QHash<QString, QString> values;
+    values.reserve(64);
     QStringList memo(store::kMemoLines);
     QList<std::pair<QString, QString>> extras;  // heading, value
     QList<ImportProblem> problems;
@@ -243,7 +274,7 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
         continue;
       }
       const SheetField& field = fields[f];
-      const QString heading = headingAt(c);
+      const QString& heading = headingAt(c);
       QString value = raw;
       if (field.column == kAcquiredAs) {
         const std::optional<QString> type = AcquisitionColumn(raw);
@@ -379,9 +410,25 @@ ImportOutcome WriteImport(store::Database& db, const ImportPlan& plan, const QSt
                           const QString& fileName, const QString& date,
                           const std::function<bool(int)>& progress) {
   constexpr int kProgressEvery = 200;
-  if (!store::Update(db, QStringLiteral("BEGIN IMMEDIATE")).ok) return ImportOutcome::Busy;
-  const auto rollBack = [&db](ImportOutcome outcome) {
+  // A larger page cache while the sheet goes in keeps the three asset indexes from spilling to
+  // the file page by page; the connection gets its own size back afterwards.
+  QString ownCacheSize = QStringLiteral("-2000");
+  {
+    store::Query cacheSize(db, QStringLiteral("PRAGMA cache_size"));
+    if (cacheSize.Next()) ownCacheSize = cacheSize.Text(0);
+  }
+  const auto restoreCache = [&db, &ownCacheSize] {
+    store::Update(
+        db, QStringLiteral("PRAGMA cache_size=") + QString::number(ownCacheSize.toLongLong()));
+  };
+  store::Update(db, QStringLiteral("PRAGMA cache_size=-65536"));
+  if (!store::Update(db, QStringLiteral("BEGIN IMMEDIATE")).ok) {
+    restoreCache();
+    return ImportOutcome::Busy;
+  }
+  const auto rollBack = [&db, &restoreCache](ImportOutcome outcome) {
     store::Update(db, QStringLiteral("ROLLBACK"));
+    restoreCache();
     return outcome;
   };
   for (const QString& name : plan.newCategories) {
@@ -411,6 +458,7 @@ ImportOutcome WriteImport(store::Database& db, const ImportPlan& plan, const QSt
       !store::Update(db, QStringLiteral("COMMIT")).ok) {
     return rollBack(ImportOutcome::Failed);
   }
+  restoreCache();
   return ImportOutcome::Done;
 }
 

@@ -51,16 +51,19 @@ AssetInserter::~AssetInserter() {
 
 std::optional<qint64> AssetInserter::Insert(const QStringList& values) {
   if (!statement_ || values.size() != count_) return std::nullopt;
-  sqlite3_reset(statement_);
+  // The texts stay alive until the step, so SQLite need not copy them again.
+  utf8_.resize(count_ + 1);
   for (int i = 0; i < count_; ++i) {
-    const QByteArray utf8 = values[i].toUtf8();
-    sqlite3_bind_text(statement_, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    utf8_[i] = values[i].toUtf8();
+    sqlite3_bind_text(statement_, i + 1, utf8_[i].constData(), int(utf8_[i].size()), SQLITE_STATIC);
   }
-  const QByteArray number = QByteArray::number(next_);
-  sqlite3_bind_text(statement_, count_ + 1, number.constData(), int(number.size()),
-                    SQLITE_TRANSIENT);
+  utf8_[count_] = QByteArray::number(next_);
+  sqlite3_bind_text(statement_, count_ + 1, utf8_[count_].constData(), int(utf8_[count_].size()),
+                    SQLITE_STATIC);
   sqlite3_bind_int64(statement_, count_ + 2, next_);
-  if (sqlite3_step(statement_) != SQLITE_DONE) return std::nullopt;
+  const int rc = sqlite3_step(statement_);
+  sqlite3_reset(statement_);
+  if (rc != SQLITE_DONE) return std::nullopt;
   return next_++;
 }
 

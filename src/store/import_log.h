@@ -3,6 +3,8 @@
 // came in (beside the four, made at start-up), and an insert prepared once for a whole sheet of
 // assets, numbered as the asset window numbers them.
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -36,6 +38,7 @@ class AssetInserter {
 
  private:
   sqlite3_stmt* statement_ = nullptr;
+  QList<QByteArray> utf8_;  // the bound texts of the row being inserted
   qint64 next_ = 0;
   int count_ = 0;
 };
