@@ -18,6 +18,81 @@ namespace {
 
 constexpr int kProgressEvery = 500;
 
+bool StartsFormula(const QString& value) {
+  if (value.isEmpty()) return false;
+  const QChar first = value[0];
+  return first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-') ||
+         first == QLatin1Char('@') || first == QLatin1Char('\t') || first == QLatin1Char('\r');
+}
+
+// One field onto `out`: guarded against formulas, quoted when RFC 4180 asks for it.
+void AppendCsvField(QString& out, const QString& value) {
+  const bool guard = StartsFormula(value);
+  bool quote = value.startsWith(QLatin1Char(' ')) || value.endsWith(QLatin1Char(' '));
+  for (const QChar c : value) {
+    if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\r') ||
+        c == QLatin1Char('\n')) {
+      quote = true;
+      break;
+    }
+  }
+  if (!guard && !quote) {
+    out += value;
+    return;
+  }
+  if (quote) out += QLatin1Char('"');
+  if (guard) out += QLatin1Char('\'');
+  if (!quote) {
+    out += value;
+    return;
+  }
+  for (const QChar c : value) {
+    if (c == QLatin1Char('"')) out += c;
+    out += c;
+  }
+  out += QLatin1Char('"');
+}
+
+// The same for a stored value of plain ASCII, straight from its bytes.
+void AppendCsvAscii(QByteArray& out, QByteArrayView value) {
+  const char first = value.isEmpty() ? '\0' : value[0];
+  const bool guard = first == '=' || first == '+' || first == '-' || first == '@' ||
+                     first == '\t' || first == '\r';
+  bool quote = !value.isEmpty() && (first == ' ' || value.back() == ' ');
+  for (const char c : value) {
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') {
+      quote = true;
+      break;
+    }
+  }
+  if (quote) out += '"';
+  if (guard) out += '\'';
+  if (!quote) {
+    out += value;
+    return;
+  }
+  for (const char c : value) {
+    if (c == '"') out += c;
+    out += c;
+  }
+  out += '"';
+}
+
+bool IsAscii(QByteArrayView bytes) {
+  for (const char c : bytes) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+void AppendCsvRecord(QString& out, const QStringList& fields) {
+  for (qsizetype i = 0; i < fields.size(); ++i) {
+    if (i) out += QLatin1Char(',');
+    AppendCsvField(out, fields[i]);
+  }
+  out += QLatin1String("\r\n");
+}
+
 // A temporary name beside the target, so the rename stays inside one folder.
 QString TemporaryPath(const QString& path) {
   const QFileInfo info(path);
@@ -52,19 +127,41 @@ ExportResult WriteCsv(store::Query& query, const ExportRequest& request,
   QSaveFile file(request.path);
   if (!file.open(QIODevice::WriteOnly)) return result;
   file.write("\xEF\xBB\xBF");
-  file.write(CsvRecord(Captions(fields)).toUtf8());
-  QStringList values;
+  // Records gather in one buffer and go to the file some hundreds at a time. Plain ASCII
+  // values go in as they are stored; others are read as text and written as UTF-8.
+  constexpr qsizetype kFlushBytes = 256 * 1024;
+  QByteArray buffer;
+  buffer.reserve(kFlushBytes + 8192);
+  const auto flush = [&] {
+    file.write(buffer);
+    buffer.resize(0);
+  };
+  QString record;
+  AppendCsvRecord(record, Captions(fields));
+  buffer += record.toUtf8();
+  QString field;
   while (query.Next()) {
-    values.clear();
-    for (const int position : positions)
-      values << (position < 0 ? QString() : query.Text(position));
-    file.write(CsvRecord(values).toUtf8());
+    for (qsizetype c = 0; c < positions.size(); ++c) {
+      if (c) buffer += ',';
+      if (positions[c] < 0) continue;
+      const QByteArrayView bytes = query.Bytes(positions[c]);
+      if (IsAscii(bytes)) {
+        AppendCsvAscii(buffer, bytes);
+      } else {
+        field.resize(0);
+        AppendCsvField(field, query.Text(positions[c]));
+        buffer += field.toUtf8();
+      }
+    }
+    buffer += "\r\n";
+    if (buffer.size() > kFlushBytes) flush();
     if (++result.rows % kProgressEvery == 0 && !progress(result.rows)) {
       file.cancelWriting();
       result.cancelled = true;
       return result;
     }
   }
+  flush();
   result.ok = !query.Failed() && file.commit();
   return result;
 }
@@ -87,19 +184,48 @@ double ColumnWidth(const SheetField& field) {
   }
 }
 
+int Digit(QChar c) {
+  return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c.unicode() - '0' : -1;
+}
+
 // A stored dd/mm/yyyy date as a date cell; false for any other text, which stays text.
 bool DateCell(const QString& text, lxw_datetime* cell) {
-  const QDate date = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
-  if (!date.isValid() || date.year() < 1900) return false;
-  *cell = {date.year(), date.month(), date.day(), 0, 0, 0};
+  if (text.size() != 10 || text[2] != QLatin1Char('/') || text[5] != QLatin1Char('/')) {
+    return false;
+  }
+  int digits[8];
+  const int positions[8] = {0, 1, 3, 4, 6, 7, 8, 9};
+  for (int i = 0; i < 8; ++i) {
+    digits[i] = Digit(text[positions[i]]);
+    if (digits[i] < 0) return false;
+  }
+  const int day = digits[0] * 10 + digits[1], month = digits[2] * 10 + digits[3];
+  const int year = digits[4] * 1000 + digits[5] * 100 + digits[6] * 10 + digits[7];
+  if (year < 1900 || !QDate::isValid(year, month, day)) return false;
+  *cell = {year, month, day, 0, 0, 0};
   return true;
 }
 
+// An amount in the register's form (digits, a point, at most two decimals) as a number; false
+// for any other text, which stays text.
 bool AmountCell(const QString& text, double* number) {
-  if (text.isEmpty() || text.startsWith(QLatin1Char('-'))) return false;
-  bool ok = false;
-  *number = text.toDouble(&ok);
-  return ok;
+  if (text.isEmpty()) return false;
+  qint64 cents = 0;
+  int decimals = -1;
+  for (const QChar c : text) {
+    if (c == QLatin1Char('.')) {
+      if (decimals >= 0) return false;
+      decimals = 0;
+      continue;
+    }
+    const int digit = Digit(c);
+    if (digit < 0 || decimals >= 2 || cents > 100'000'000'000'000LL) return false;
+    cents = cents * 10 + digit;
+    if (decimals >= 0) ++decimals;
+  }
+  for (int d = std::max(decimals, 0); d < 2; ++d) cents *= 10;
+  *number = double(cents) / 100.0;
+  return true;
 }
 
 ExportResult WriteXlsx(store::Query& query, const ExportRequest& request, const QString& temporary,
@@ -177,38 +303,18 @@ ExportResult WriteXlsx(store::Query& query, const ExportRequest& request, const 
 }  // namespace
 
 QString GuardFormula(const QString& value) {
-  if (value.isEmpty()) return value;
-  const QChar first = value[0];
-  if (first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-') ||
-      first == QLatin1Char('@') || first == QLatin1Char('\t') || first == QLatin1Char('\r')) {
-    return QLatin1Char('\'') + value;
-  }
-  return value;
+  return StartsFormula(value) ? QLatin1Char('\'') + value : value;
 }
 
 QString CsvField(const QString& value) {
-  const QString guarded = GuardFormula(value);
-  bool quote = guarded.startsWith(QLatin1Char(' ')) || guarded.endsWith(QLatin1Char(' '));
-  for (const QChar c : guarded) {
-    if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\r') ||
-        c == QLatin1Char('\n')) {
-      quote = true;
-      break;
-    }
-  }
-  if (!quote) return guarded;
-  QString quoted = guarded;
-  quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-  return QLatin1Char('"') + quoted + QLatin1Char('"');
+  QString field;
+  AppendCsvField(field, value);
+  return field;
 }
 
 QString CsvRecord(const QStringList& fields) {
   QString record;
-  for (qsizetype i = 0; i < fields.size(); ++i) {
-    if (i) record += QLatin1Char(',');
-    record += CsvField(fields[i]);
-  }
-  record += QStringLiteral("\r\n");
+  AppendCsvRecord(record, fields);
   return record;
 }
 
@@ -216,7 +322,9 @@ bool WriteCsvFile(const QString& path, const QList<QStringList>& records) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
   file.write("\xEF\xBB\xBF");
-  for (const QStringList& record : records) file.write(CsvRecord(record).toUtf8());
+  QString text;
+  for (const QStringList& record : records) AppendCsvRecord(text, record);
+  file.write(text.toUtf8());
   return file.commit();
 }
 
