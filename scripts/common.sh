@@ -13,6 +13,8 @@ QUENDALE_PACKAGES=(
 # What the test suite needs on top.
 # python3-openpyxl reads exported workbooks back as a spreadsheet program would.
 QUENDALE_TEST_PACKAGES=(libgtest-dev poppler-utils python3-openpyxl)
+# The format and static checks.
+QUENDALE_LINT_PACKAGES=(clang-format clang-tidy git)
 
 install_missing() {
   local missing=()

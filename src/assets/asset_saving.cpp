@@ -131,9 +131,8 @@ void SaveAssetRecord(AssetWindow& w) {
   if (app.NewRecordMode == shell::kTrue) {
     // The number is taken inside the insert's transaction: when another program has used the
     // offered one meanwhile, the asset gets the next, and ASSETNO and record stay equal.
-    values.removeIf([](const store::ColumnValue& value) {
-      return value.column == store::col::AssetNo;
-    });
+    values.removeIf(
+        [](const store::ColumnValue& value) { return value.column == store::col::AssetNo; });
     const std::optional<qint64> number = store::InsertNewAsset(app.DatabaseId, values);
     if (!number) {
       shell::ShowMessage(
@@ -176,10 +175,11 @@ void SaveAssetRecord(AssetWindow& w) {
 
 bool DeleteAssetRecord(AssetWindow& w) {
   shell::AppState& app = shell::App();
-  shell::Confirm(QStringLiteral("Delete Asset/Item [ ") + w.assetNameBox->text() +
-                 QStringLiteral(" ]\rAre You Sure?."));
+  const bool confirmed =
+      shell::Confirm(QStringLiteral("Delete Asset/Item [ ") + w.assetNameBox->text() +
+                     QStringLiteral(" ]\rAre You Sure?.")) == ui::kYes;
   w.dateAcquiredBox->setFocus();
-  if (app.ReplyCode != ui::kYes) return false;
+  if (!confirmed) return false;
   const store::ChangeResult result = store::DeleteAssetRow(app.DatabaseId, app.SelectedRecord);
   if (!result.ok || result.changes == 0) {
     shell::ShowMessage(QStringLiteral("Asset Has Failed To Be DELETED From The Database"));

@@ -12,10 +12,6 @@
 namespace assets {
 namespace {
 
-bool Passed() {
-  return shell::App().RecordsExist == shell::kTrue;
-}
-
 bool IsLeapYear(qint64 year) {
   return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
@@ -27,32 +23,18 @@ bool HasDigit(const QString& text) {
   return false;
 }
 
-struct AmountColumn {
-  QLatin1String column;
-  const char* invalid;
-  const char* tooLarge;
-};
-
-constexpr QLatin1String kPostCodeColumn("PCODE");
-
-// Whether an amount in its normal form (no leading zeros, two decimals) is above 9999999.99:
-// exactly when it has more than seven digits before the point.
-bool ExceedsLargestAmount(const QString& normal) {
-  const qsizetype point = normal.indexOf(QLatin1Char('.'));
-  return (point < 0 ? normal.size() : point) > 7;
+// Whether an amount in its stored form (no leading zeros, two decimals) is above 9999999.99:
+// exactly when more than seven digits stand before the point.
+bool ExceedsLargestAmount(const QString& stored) {
+  const qsizetype point = stored.indexOf(QLatin1Char('.'));
+  return (point < 0 ? stored.size() : point) > 7;
 }
 
 }  // namespace
 
-void CheckDate() {
-  shell::AppState& app = shell::App();
-  app.ReplyCode = 0;
-  const QString& date = app.WorkingDate;
+bool IsValidDate(const QString& date) {
   // dd/mm/yyyy: other separators would store dates in mixed forms.
-  if (date.size() < 10 || date[2] != QLatin1Char('/') || date[5] != QLatin1Char('/')) {
-    app.ReplyCode = -1;
-    return;
-  }
+  if (date.size() < 10 || date[2] != QLatin1Char('/') || date[5] != QLatin1Char('/')) return false;
   const QString dayText = date.mid(0, 2);
   const QString monthText = date.mid(3, 2);
   const QString yearText = date.right(4);
@@ -63,163 +45,153 @@ void CheckDate() {
   const bool missing =
       !HasDigit(dayText) || !HasDigit(monthText) || !HasDigit(yearText) || day < 1 || month < 1;
   const bool shortMonth = month == 4 || month == 6 || month == 9 || month == 11;
-  if (missing || day > 31 || month > 12 || (day == 31 && shortMonth) || (month == 2 && day > 29) ||
-      (month == 2 && day == 29 && !IsLeapYear(year))) {
-    app.ReplyCode = -1;
-  }
+  return !(missing || day > 31 || month > 12 || (day == 31 && shortMonth) ||
+           (month == 2 && day > 29) || (month == 2 && day == 29 && !IsLeapYear(year)));
 }
 
-void CheckAmount() {
+void CheckDate() {
   shell::AppState& app = shell::App();
-  const QString text = app.AmountText;
-  app.RecordsExist = shell::kFalse;
+  app.ReplyCode = IsValidDate(app.WorkingDate) ? 0 : -1;
+}
+
+std::optional<QString> AmountAsStored(const QString& text) {
   for (const QChar c : text) {
     if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char('.') && c != QLatin1Char('-')) {
-      return;
+      return std::nullopt;
     }
   }
-  if (text.startsWith(QLatin1Char('-'))) {
-    app.RecordsExist = shell::kTrue;
-    return;
-  }
+  // A negative amount passes as it is typed.
+  if (text.startsWith(QLatin1Char('-'))) return text;
   const qsizetype point = text.indexOf(QLatin1Char('.'));
   if (text.contains(QLatin1Char('-')) || text.count(QLatin1Char('.')) > 1 ||
       (point >= 0 && text.size() - point - 1 > 2)) {
-    return;
+    return std::nullopt;
   }
-  app.RecordsExist = shell::kTrue;
   qsizetype first = 0;
   while (first < text.size() && text[first] == QLatin1Char('0')) ++first;
   const QString rest = text.mid(first);
   const qsizetype restPoint = rest.indexOf(QLatin1Char('.'));
-  if (rest.isEmpty()) {
-    app.AmountText = QStringLiteral("0.00");
-  } else if (restPoint < 0) {
-    app.AmountText = rest + QStringLiteral(".00");
-  } else if (rest.size() == 1) {
-    app.AmountText = QStringLiteral(".00");  // only a point
-  } else {
-    const qsizetype decimals = rest.size() - restPoint - 1;
-    QString normal = rest + QString(2 - decimals, QLatin1Char('0'));
-    if (restPoint == 0) normal.prepend(QLatin1Char('0'));
-    app.AmountText = normal;
-  }
+  if (rest.isEmpty()) return QStringLiteral("0.00");
+  if (restPoint < 0) return rest + QStringLiteral(".00");
+  if (rest.size() == 1) return QStringLiteral(".00");  // only a point
+  const qsizetype decimals = rest.size() - restPoint - 1;
+  QString normal = rest + QString(2 - decimals, QLatin1Char('0'));
+  if (restPoint == 0) normal.prepend(QLatin1Char('0'));
+  return normal;
 }
 
-QList<CheckFailure> CheckAssetValues(QHash<QString, QString>& values, bool newRecord, bool all) {
+void CheckAmount() {
   shell::AppState& app = shell::App();
-  QList<CheckFailure> failures;
-  const auto fail = [&](QLatin1String column, const char* text) {
-    failures.append({column, QLatin1String(text)});
-    return !all;
-  };
+  const std::optional<QString> stored = AmountAsStored(app.AmountText);
+  app.RecordsExist = stored ? shell::kTrue : shell::kFalse;
+  if (stored) app.AmountText = *stored;
+}
 
-  app.WorkingDate = values.value(store::col::DateIn);
-  CheckDate();
-  if (app.WorkingDate.isEmpty() || app.ReplyCode == -1) {
-    if (fail(store::col::DateIn, "Invalid Date In")) return failures;
+std::optional<EntryFailure> CheckEntries(AssetEntries& entries, bool newRecord) {
+  namespace col = store::col;
+  const auto fail = [](QLatin1String column, const char* message, bool clear = false) {
+    return EntryFailure{column, QLatin1String(message), clear};
+  };
+  if (const QString date = entries.value(col::DateIn); date.isEmpty() || !IsValidDate(date)) {
+    return fail(col::DateIn, "Invalid Date In");
   }
 
-  const QLatin1String types[] = {store::col::New, store::col::Used, store::col::Gift,
-                                 store::col::Loan};
+  const QLatin1String types[] = {col::New, col::Used, col::Gift, col::Loan};
   int blanks = 0, noes = 0, yeses = 0;
   for (QLatin1String type : types) {
-    const QString text = values.value(type);
-    blanks += text.isEmpty();
-    noes += text == QLatin1String("N");
-    yeses += text == QLatin1String("Y");
+    const QString flag = entries.value(type);
+    blanks += flag.isEmpty();
+    noes += flag == QLatin1String("N");
+    yeses += flag == QLatin1String("Y");
   }
-  const char* typeFailure = blanks == 4  ? "Blank Entries Not Allowed For Asset Type"
-                            : noes == 4  ? "Must Enter [Y] For One Asset Type"
-                            : yeses > 1  ? "Only 1 Asset Type Allowed As [Y]"
-                            : yeses == 0 ? "Must Enter [Y] For One Asset Type"
-                                         : nullptr;
-  if (typeFailure) {
-    if (fail(store::col::New, typeFailure)) return failures;
-  } else {
-    for (QLatin1String type : types) {
-      if (values.value(type) != QLatin1String("Y")) values.insert(type, QStringLiteral("N"));
-    }
+  if (blanks == 4) return fail(col::New, "Blank Entries Not Allowed For Asset Type");
+  if (noes == 4) return fail(col::New, "Must Enter [Y] For One Asset Type");
+  if (yeses > 1) return fail(col::New, "Only 1 Asset Type Allowed As [Y]");
+  if (yeses == 0) return fail(col::New, "Must Enter [Y] For One Asset Type");
+  for (QLatin1String type : types) {
+    if (entries.value(type) != QLatin1String("Y")) entries.insert(type, QStringLiteral("N"));
   }
 
-  if (values.value(store::col::AssetName).size() < 3) {
-    if (fail(store::col::AssetName, "Invalid Asset Name [Minimum 3 Characters]")) return failures;
+  if (entries.value(col::AssetName).size() < 3) {
+    return fail(col::AssetName, "Invalid Asset Name [Minimum 3 Characters]");
   }
 
-  const QString postCode = values.value(kPostCodeColumn);
+  const QString postCode = entries.value(col::PostCode);
   if (!postCode.isEmpty() && postCode.size() <= 5 &&
       postCode.count(QLatin1Char('0')) == postCode.size()) {
-    values.insert(kPostCodeColumn, QString());
-    if (fail(kPostCodeColumn, "Post/Zip Codes [1 - 99999] Only")) return failures;
+    return fail(col::PostCode, "Post/Zip Codes [1 - 99999] Only", true);
   }
 
-  if (values.value(store::col::Category).isEmpty()) {
-    if (fail(store::col::Category, "Must Select a Category From List")) return failures;
+  if (entries.value(col::Category).isEmpty()) {
+    return fail(col::Category, "Must Select a Category From List");
   }
-  if (values.value(store::col::Location).isEmpty()) {
-    if (fail(store::col::Location, "Must Select a Location From List")) return failures;
+  if (entries.value(col::Location).isEmpty()) {
+    return fail(col::Location, "Must Select a Location From List");
   }
 
-  static const AmountColumn amounts[] = {
-      {store::col::InitCost, "Invalid Initial Cost",
-       "Invalid Initial Cost Maximum [9999999.99] Allowed"},
-      {store::col::RepCost, "Invalid Replacement Cost",
+  static const struct {
+    QLatin1String column;
+    const char* invalid;
+    const char* tooLarge;
+  } amounts[] = {
+      {col::InitCost, "Invalid Initial Cost", "Invalid Initial Cost Maximum [9999999.99] Allowed"},
+      {col::RepCost, "Invalid Replacement Cost",
        "Invalid Replacement Cost Maximum [9999999.99] Allowed"},
-      {store::col::InsValue, "Invalid Insured Value",
+      {col::InsValue, "Invalid Insured Value",
        "Invalid Insured Value Maximum [9999999.99] Allowed"},
   };
-  for (const AmountColumn& amount : amounts) {
-    app.AmountText = values.value(amount.column);
-    CheckAmount();
-    if (!Passed()) {
-      if (fail(amount.column, amount.invalid)) return failures;
-      continue;
+  for (const auto& amount : amounts) {
+    const std::optional<QString> stored = AmountAsStored(entries.value(amount.column));
+    if (!stored) return fail(amount.column, amount.invalid);
+    if (stored->startsWith(QLatin1Char('-')) || ExceedsLargestAmount(*stored)) {
+      return fail(amount.column, amount.tooLarge);
     }
-    if (app.AmountText.startsWith(QLatin1Char('-')) || ExceedsLargestAmount(app.AmountText)) {
-      if (fail(amount.column, amount.tooLarge)) return failures;
-      continue;
-    }
-    values.insert(amount.column, app.AmountText);
+    entries.insert(amount.column, *stored);
   }
 
-  if (newRecord && !values.value(store::col::Disposal).isEmpty()) {
-    fail(store::col::Disposal, "Cannot Have Disposal Details For [NEW] Asset");
+  if (newRecord && !entries.value(col::Disposal).isEmpty()) {
+    return fail(col::Disposal, "Cannot Have Disposal Details For [NEW] Asset");
   }
-  return failures;
+  return std::nullopt;
 }
 
-void CheckAssetEntries(AssetWindow& w) {
+bool CheckAssetEntries(AssetWindow& w) {
   shell::AppState& app = shell::App();
-  QHash<QString, QString> values;
+  // The date checked stays in WorkingDate, as it always has after a check.
+  app.WorkingDate = w.dateAcquiredBox->text();
+  AssetEntries entries;
   for (const AssetField& field : AssetFields()) {
-    if (field.box) values.insert(QLatin1String(field.column), (w.*field.box)->text());
+    entries.insert(QLatin1String(field.column), (w.*field.box)->text());
   }
-  const QList<CheckFailure> failures =
-      CheckAssetValues(values, app.NewRecordMode == shell::kTrue, false);
-  // The boxes take what the checks tidied, as far as they got.
-  QLineEdit* yesBox = nullptr;
+  const std::optional<EntryFailure> failure =
+      CheckEntries(entries, app.NewRecordMode == shell::kTrue);
+  // What the checks passed is shown in its stored form: the type flags and the amounts.
+  const QLatin1String passedDate = store::col::DateIn, passedTypes = store::col::New;
+  const bool typesPassed =
+      !failure || (failure->column != passedDate && failure->column != passedTypes);
   for (const AssetField& field : AssetFields()) {
-    if (!field.box) continue;
-    QLineEdit* box = w.*field.box;
-    const QString value = values.value(QLatin1String(field.column));
-    if (box->text() != value) box->setText(value);
-    const bool typeBox = QLatin1String(field.column) == store::col::New ||
-                         QLatin1String(field.column) == store::col::Used ||
-                         QLatin1String(field.column) == store::col::Gift ||
-                         QLatin1String(field.column) == store::col::Loan;
-    if (typeBox && value == QLatin1String("Y")) yesBox = box;
+    const QLatin1String column(field.column);
+    const store::ColumnKind kind =
+        store::AssetsTable().columns[std::size_t(store::AssetsTable().IndexOf(column))].kind;
+    const bool rewritten =
+        (kind == store::ColumnKind::Flag && typesPassed) ||
+        (kind == store::ColumnKind::Amount && entries.value(column) != (w.*field.box)->text());
+    if (rewritten) (w.*field.box)->setText(entries.value(column));
+    // The box whose "Y" passed takes the focus, as the person sees which type was kept.
+    if (kind == store::ColumnKind::Flag && typesPassed &&
+        entries.value(column) == QLatin1String("Y")) {
+      (w.*field.box)->setFocus();
+    }
   }
-  if (failures.isEmpty()) {
-    app.RecordsExist = shell::kTrue;
-    if (yesBox) yesBox->setFocus();
-    return;
-  }
-  const CheckFailure& failure = failures.first();
-  shell::ShowMessage(failure.message);
+  app.RecordsExist = failure ? shell::kFalse : shell::kTrue;
+  if (!failure) return true;
+  shell::ShowMessage(failure->message);
   for (const AssetField& field : AssetFields()) {
-    if (field.box && failure.column == QLatin1String(field.column)) (w.*field.box)->setFocus();
+    if (failure->column != QLatin1String(field.column)) continue;
+    if (failure->clearBox) (w.*field.box)->clear();
+    (w.*field.box)->setFocus();
   }
-  app.RecordsExist = shell::kFalse;
+  return false;
 }
 
 }  // namespace assets

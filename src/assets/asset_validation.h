@@ -2,35 +2,44 @@
 // The checks an asset passes before it is stored.
 
 #include <QHash>
-#include <QList>
+#include <QLatin1String>
 #include <QString>
+#include <optional>
 
 namespace assets {
 
 struct AssetWindow;
 
-struct CheckFailure {
-  QString column;
+// The texts of an asset's boxes by column, ASSETNO to PICTURE.
+using AssetEntries = QHash<QString, QString>;
+
+// The first check an asset's entries fail: the column, its message, and whether its box is
+// emptied.
+struct EntryFailure {
+  QLatin1String column;
   QString message;
+  bool clearBox = false;
 };
 
-// The same checks over an asset's values by column (the window's 24 boxes), for rows that do
-// not come through the window: the type flags and amounts are rewritten into their stored form,
-// a post code of zeros emptied. With `all` false it stops at the first failure, as the window
-// does; with `all` true every failure is listed. Writes WorkingDate and AmountText as the
-// window's check does; shows nothing.
-QList<CheckFailure> CheckAssetValues(QHash<QString, QString>& values, bool newRecord, bool all);
+// The checks of a save in their fixed order, on `entries`; `newRecord` for an asset not yet
+// stored. The type flags and the amounts that pass are rewritten into their stored form.
+std::optional<EntryFailure> CheckEntries(AssetEntries& entries, bool newRecord);
 
-// Checks the window's boxes in their fixed order; the first failure shows its message, puts the
-// focus in its box and leaves RecordsExist "false". Rewrites the type boxes and the amounts into
-// their stored form as it goes.
-void CheckAssetEntries(AssetWindow& w);
+// The same checks on the window's boxes: the first failure shows its message, puts the focus in
+// its box and leaves RecordsExist "false" (else "true"); the verdict is returned too. The type
+// boxes and the amounts that passed show their stored form.
+bool CheckAssetEntries(AssetWindow& w);
 
-// Checks AmountText; RecordsExist says whether it is an amount. A valid text not beginning with
-// "-" is replaced by its normal form (two decimals, no leading zeros).
+// The stored form of an amount: two decimals, no leading zeros; a text beginning with "-" stays
+// as it is. nullopt for a text that is no amount.
+std::optional<QString> AmountAsStored(const QString& text);
+// Checks AmountText; RecordsExist says whether it is an amount, and a valid one is replaced by
+// its stored form.
 void CheckAmount();
 
-// Checks WorkingDate as dd/mm/yyyy; ReplyCode 0 when valid, -1 when not.
+// Whether `date` is a real date written dd/mm/yyyy.
+bool IsValidDate(const QString& date);
+// Checks WorkingDate; ReplyCode 0 when valid, -1 when not.
 void CheckDate();
 
 }  // namespace assets

@@ -5,9 +5,9 @@
 
 #include "assets/asset_validation.h"
 #include "exchange/sheet_fields.h"
-#include "shell/app_state.h"
 #include "store/columns.h"
 #include "store/import_log.h"
+#include "store/lookup_rows.h"
 
 namespace exchange {
 namespace {
@@ -47,21 +47,37 @@ bool IsTypeColumn(const QString& column) {
          column == store::col::Loan;
 }
 
-// Saves the shared variables the checks write and puts them back: an import must leave the
-// working date as the person set it.
-struct CheckStateKeeper {
-  shell::AppState& app = shell::App();
-  QString workingDate = app.WorkingDate;
-  QString amountText = app.AmountText;
-  QString recordsExist = app.RecordsExist;
-  qint32 replyCode = app.ReplyCode;
-  ~CheckStateKeeper() {
-    app.WorkingDate = workingDate;
-    app.AmountText = amountText;
-    app.RecordsExist = recordsExist;
-    app.ReplyCode = replyCode;
+// The asset window's checks stop at the first failure, as a save does. To list every failure of
+// a row, the failed entry is given a value that passes and the checks run again; the row is then
+// left out of the import, so those values are never stored.
+QList<assets::EntryFailure> EveryFailure(assets::AssetEntries& entries) {
+  QList<assets::EntryFailure> failures;
+  assets::AssetEntries trial = entries;
+  for (int round = 0; round < 16; ++round) {
+    const std::optional<assets::EntryFailure> failure = assets::CheckEntries(trial, false);
+    if (!failure) break;
+    failures << *failure;
+    const QLatin1String column = failure->column;
+    if (column == store::col::DateIn) {
+      trial.insert(column, QStringLiteral("01/01/2000"));
+    } else if (IsTypeColumn(column)) {
+      for (const QLatin1String type :
+           {store::col::New, store::col::Used, store::col::Gift, store::col::Loan}) {
+        trial.insert(type, type == store::col::Gift ? QStringLiteral("Y") : QStringLiteral("N"));
+      }
+    } else if (column == store::col::AssetName || column == store::col::Category ||
+               column == store::col::Location) {
+      trial.insert(column, QStringLiteral("XXX"));
+    } else if (column == store::col::InitCost || column == store::col::RepCost ||
+               column == store::col::InsValue) {
+      trial.insert(column, QStringLiteral("0"));
+    } else {
+      trial.insert(column, QString());  // post code, disposal details
+    }
   }
-};
+  if (failures.isEmpty()) entries = trial;  // in stored form
+  return failures;
+}
 
 }  // namespace
 
@@ -203,18 +219,19 @@ QStringList WrapMemoText(const QString& text, int width) {
 
 ListNames ReadListNames(store::Database& db) {
   ListNames names;
-  for (store::Query q(db, QStringLiteral("SELECT CATEGORYNAME FROM categories")); q.Next();) {
-    names.categories.insert(q.Text(0));
+  for (const QString& name :
+       store::ReadNames(db, store::CategoriesTable(), QStringLiteral("SELECT * FROM categories"))) {
+    names.categories.insert(name);
   }
-  for (store::Query q(db, QStringLiteral("SELECT LOCATIONNAME FROM locations")); q.Next();) {
-    names.locations.insert(q.Text(0));
+  for (const QString& name :
+       store::ReadNames(db, store::LocationsTable(), QStringLiteral("SELECT * FROM locations"))) {
+    names.locations.insert(name);
   }
   return names;
 }
 
 ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
                          const ListNames& lists, int rowLimit) {
-  const CheckStateKeeper keeper;
   const QList<SheetField>& fields = ImportFields();
   ImportPlan plan;
   for (const store::Column& column : store::AssetsTable().columns) {
@@ -359,8 +376,8 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
     }
 
     // The asset window's own checks; a column already reported is not reported again.
-    const QList<assets::CheckFailure> failures = assets::CheckAssetValues(values, false, true);
-    for (const assets::CheckFailure& failure : failures) {
+    const QList<assets::EntryFailure> failures = EveryFailure(values);
+    for (const assets::EntryFailure& failure : failures) {
       const QString column =
           IsTypeColumn(failure.column) ? QString(store::col::New) : failure.column;
       if (badColumns.contains(column)) continue;
@@ -432,15 +449,12 @@ ImportOutcome WriteImport(store::Database& db, const ImportPlan& plan, const QSt
     return outcome;
   };
   for (const QString& name : plan.newCategories) {
-    if (!store::Update(db, QStringLiteral("INSERT INTO categories (CATEGORYNAME) VALUES(?)"),
-                       {name})
-             .ok) {
+    if (!store::InsertName(db, store::CategoriesTable(), name).ok) {
       return rollBack(ImportOutcome::Failed);
     }
   }
   for (const QString& name : plan.newLocations) {
-    if (!store::Update(db, QStringLiteral("INSERT INTO locations (LOCATIONNAME) VALUES(?)"), {name})
-             .ok) {
+    if (!store::InsertName(db, store::LocationsTable(), name).ok) {
       return rollBack(ImportOutcome::Failed);
     }
   }

@@ -9,7 +9,7 @@
 #include "shell/app_state.h"
 #include "shell/messages.h"
 #include "shell/window_conventions.h"
-#include "store/database.h"
+#include "store/lookup_rows.h"
 #include "ui/events.h"
 
 namespace lookups {
@@ -17,16 +17,11 @@ namespace {
 
 enum { kNew = 1, kAdd, kList, kExit, kSelect };
 
-QString CountStatement(const LookupList& list) {
-  return QStringLiteral("SELECT COUNT(record) AS totalrecs FROM ") + list.table;
-}
-
 }  // namespace
 
 const LookupList& Categories() {
   static const LookupList list{
-      .table = QStringLiteral("categories"),
-      .nameColumn = QStringLiteral("CATEGORYNAME"),
+      .table = &store::CategoriesTable(),
       .mostNames = 40,
       .longestName = 20,
       .upperCase = true,
@@ -55,8 +50,7 @@ const LookupList& Categories() {
 
 const LookupList& Locations() {
   static const LookupList list{
-      .table = QStringLiteral("locations"),
-      .nameColumn = QStringLiteral("LOCATIONNAME"),
+      .table = &store::LocationsTable(),
       .mostNames = 0,
       .longestName = 40,
       .upperCase = false,
@@ -116,7 +110,7 @@ bool OpenLookupWindow(LookupWindow& w, const LookupList& list) {
 void AddLookupName(LookupWindow& w) {
   const LookupList& list = *w.list;
   store::Database& db = shell::App().DatabaseId;
-  if (list.mostNames > 0 && store::CountRows(db, CountStatement(list)) >= list.mostNames) {
+  if (list.mostNames > 0 && store::CountNames(db, *list.table) >= list.mostNames) {
     shell::ShowError(QStringLiteral("Only [40] Category Items Allowed..Not Added to Database"),
                      ui::Icon::Stop);
     return;
@@ -126,11 +120,7 @@ void AddLookupName(LookupWindow& w) {
     shell::ShowError(QStringLiteral("Cannot Save Blank Names"));
     return;
   }
-  const store::ChangeResult result =
-      store::Update(db,
-                    QStringLiteral("INSERT INTO ") + list.table + QStringLiteral(" (") +
-                        list.nameColumn + QStringLiteral(") VALUES(?)"),
-                    {name});
+  const store::ChangeResult result = store::InsertName(db, *list.table, name);
   if (result.ok) {
     shell::ShowMessage(list.addedText);
   } else if (store::IsUniqueViolation(result)) {
@@ -191,34 +181,21 @@ bool OpenPickList(PickListWindow& w, const LookupList& list) {
 }
 
 QString RunPickList(PickListWindow& w) {
-  {
-    store::Query query(shell::App().DatabaseId, w.list->pickQuery);
-    while (query.Next()) w.nameList->addItem(query.Text(0));
-  }
+  w.nameList->addItems(
+      store::ReadNames(shell::App().DatabaseId, *w.list->table, w.list->pickQuery));
   shell::FocusFirst(w.nameList);
-  QString result;
-  for (;;) {
-    const ui::Event e = ui::WaitEvent();
-    if (e.kind == ui::EventKind::Close) break;
-    if (e.window != w.window.frame) continue;
-    if (e.id == shell::kHelpCommand) {
-      help::RunHelpCommand(w.list->helpSubject);
-      shell::FocusFirst(w.nameList);
-      continue;
-    }
-    if (e.id != kSelect) continue;
-    if (e.kind == ui::EventKind::MouseDown && !w.nameList->hasFocus()) continue;
-    const QListWidgetItem* item = w.nameList->currentItem();
-    const QString name = item ? item->text() : QString();
-    shell::Confirm(
-        w.list->confirmNoun + QStringLiteral(" [ ") + name + QStringLiteral(" ] Selected ?."),
-        ui::Icon::Question);
-    if (shell::App().ReplyCode == ui::kYes) {
-      result = name;
-      break;
-    }
-    shell::FocusFirst(w.nameList);
-  }
+  const LookupList& list = *w.list;
+  const shell::Pick pick =
+      shell::RunPickLoop({.frame = w.window.frame,
+                          .list = w.nameList,
+                          .pickCommand = kSelect,
+                          .help = [&list] { help::RunHelpCommand(list.helpSubject); },
+                          .question =
+                              [&list](const QString& name) -> QString {
+                                return list.confirmNoun + QStringLiteral(" [ ") + name +
+                                       QStringLiteral(" ] Selected ?.");
+                              }});
+  const QString result = pick.picked ? pick.text : QString();
   ui::DestroyWindow(w.window);
   return result;
 }

@@ -62,9 +62,8 @@ std::optional<qint64> InsertNewAsset(Database& db, const QList<ColumnValue>& val
   const std::optional<qint64> number = NextAssetNumber(db);
   if (number) {
     const QString text = QString::number(*number);
-    const ChangeResult inserted =
-        InsertAssetRow(db, QList(values) << ColumnValue{col::AssetNo, text}
-                                         << ColumnValue{col::Record, text});
+    const ChangeResult inserted = InsertAssetRow(
+        db, QList(values) << ColumnValue{col::AssetNo, text} << ColumnValue{col::Record, text});
     if (inserted.ok && (!own || Update(db, QStringLiteral("COMMIT")).ok)) return number;
   }
   if (own) Update(db, QStringLiteral("ROLLBACK"));
