@@ -59,7 +59,7 @@ QString DecodeSheetBytes(const QByteArray& bytes, QString* encoding) {
     return decoder.decode(bytes.mid(3));
   }
   QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-  const QString text = decoder.decode(bytes);
+  QString text = decoder.decode(bytes);
   if (!decoder.hasError()) {
     set("UTF-8");
     return text;

@@ -129,7 +129,7 @@ ExportResult WriteCsv(store::Query& query, const ExportRequest& request,
   file.write("\xEF\xBB\xBF");
   // Records gather in one buffer and go to the file some hundreds at a time. Plain ASCII
   // values go in as they are stored; others are read as text and written as UTF-8.
-  constexpr qsizetype kFlushBytes = 256 * 1024;
+  constexpr qsizetype kFlushBytes = qsizetype(256) * 1024;
   QByteArray buffer;
   buffer.reserve(kFlushBytes + 8192);
   const auto flush = [&] {

@@ -38,7 +38,7 @@ void Grab(const char* window, const char* file) {
 class ExchangeWindowsTest : public ListingTest {
  protected:
   QString WriteFile(const QString& name, const QByteArray& bytes) {
-    const QString path = PathOf(name);
+    QString path = PathOf(name);
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
