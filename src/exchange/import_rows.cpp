@@ -48,34 +48,33 @@ bool IsTypeColumn(const QString& column) {
 }
 
 // The asset window's checks stop at the first failure, as a save does. To list every failure of
-// a row, the failed entry is given a value that passes and the checks run again; the row is then
-// left out of the import, so those values are never stored.
+// a row, the failed entry is given a value that passes and the checks run again; such a row is
+// left out of the import, so those values are never stored. A row that passes holds its stored
+// form (type flags, amounts) afterwards.
 QList<assets::EntryFailure> EveryFailure(assets::AssetEntries& entries) {
   QList<assets::EntryFailure> failures;
-  assets::AssetEntries trial = entries;
   for (int round = 0; round < 16; ++round) {
-    const std::optional<assets::EntryFailure> failure = assets::CheckEntries(trial, false);
+    const std::optional<assets::EntryFailure> failure = assets::CheckEntries(entries, false);
     if (!failure) break;
     failures << *failure;
     const QLatin1String column = failure->column;
     if (column == store::col::DateIn) {
-      trial.insert(column, QStringLiteral("01/01/2000"));
+      entries.insert(column, QStringLiteral("01/01/2000"));
     } else if (IsTypeColumn(column)) {
       for (const QLatin1String type :
            {store::col::New, store::col::Used, store::col::Gift, store::col::Loan}) {
-        trial.insert(type, type == store::col::Gift ? QStringLiteral("Y") : QStringLiteral("N"));
+        entries.insert(type, type == store::col::Gift ? QStringLiteral("Y") : QStringLiteral("N"));
       }
     } else if (column == store::col::AssetName || column == store::col::Category ||
                column == store::col::Location) {
-      trial.insert(column, QStringLiteral("XXX"));
+      entries.insert(column, QStringLiteral("XXX"));
     } else if (column == store::col::InitCost || column == store::col::RepCost ||
                column == store::col::InsValue) {
-      trial.insert(column, QStringLiteral("0"));
+      entries.insert(column, QStringLiteral("0"));
     } else {
-      trial.insert(column, QString());  // post code, disposal details
+      entries.insert(column, QString());  // post code, disposal details
     }
   }
-  if (failures.isEmpty()) entries = trial;  // in stored form
   return failures;
 }
 

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+
 #include "store/asset_rows.h"
 #include "store/columns.h"
 
@@ -51,15 +53,20 @@ AssetInserter::~AssetInserter() {
 
 std::optional<qint64> AssetInserter::Insert(const QStringList& values) {
   if (!statement_ || values.size() != count_) return std::nullopt;
-  // The texts stay alive until the step, so SQLite need not copy them again.
-  utf8_.resize(count_ + 1);
+  // One buffer holds the row's texts as UTF-8 until the step, so SQLite need not copy them
+  // and no text needs a buffer of its own.
+  qsizetype space = 32;
+  for (const QString& value : values) space += encoder_.requiredSpace(value.size());
+  if (utf8_.size() < space) utf8_.resize(space);
+  char* out = utf8_.data();
   for (int i = 0; i < count_; ++i) {
-    utf8_[i] = values[i].toUtf8();
-    sqlite3_bind_text(statement_, i + 1, utf8_[i].constData(), int(utf8_[i].size()), SQLITE_STATIC);
+    char* const start = out;
+    out = encoder_.appendToBuffer(out, values[i]);
+    sqlite3_bind_text(statement_, i + 1, start, int(out - start), SQLITE_STATIC);
   }
-  utf8_[count_] = QByteArray::number(next_);
-  sqlite3_bind_text(statement_, count_ + 1, utf8_[count_].constData(), int(utf8_[count_].size()),
-                    SQLITE_STATIC);
+  char* const number = out;
+  out += std::snprintf(out, 24, "%lld", static_cast<long long>(next_));
+  sqlite3_bind_text(statement_, count_ + 1, number, int(out - number), SQLITE_STATIC);
   sqlite3_bind_int64(statement_, count_ + 2, next_);
   const int rc = sqlite3_step(statement_);
   sqlite3_reset(statement_);

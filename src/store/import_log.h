@@ -4,8 +4,8 @@
 // assets, numbered as the asset window numbers them.
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
+#include <QStringEncoder>
 #include <QStringList>
 #include <optional>
 
@@ -38,7 +38,8 @@ class AssetInserter {
 
  private:
   sqlite3_stmt* statement_ = nullptr;
-  QList<QByteArray> utf8_;  // the bound texts of the row being inserted
+  QStringEncoder encoder_{QStringEncoder::Utf8};
+  QByteArray utf8_;  // the bound texts of the row being inserted
   qint64 next_ = 0;
   int count_ = 0;
 };
