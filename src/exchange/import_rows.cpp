@@ -230,7 +230,9 @@ ListNames ReadListNames(store::Database& db) {
 }
 
 ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
-                         const ListNames& lists, int rowLimit) {
+                         const ListNames& lists, int rowLimit,
+                         const std::function<bool(int)>& progress) {
+  constexpr int kProgressEvery = 1000;
   const QList<SheetField>& fields = ImportFields();
   ImportPlan plan;
   for (const store::Column& column : store::AssetsTable().columns) {
@@ -268,6 +270,10 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
   const qsizetype count =
       rowLimit < 0 ? sheet.rows.size() : std::min<qsizetype>(rowLimit, sheet.rows.size());
   for (qsizetype r = 0; r < count; ++r) {
+    if (progress && r > 0 && r % kProgressEvery == 0 && !progress(int(r))) {
+      plan.cancelled = true;
+      return plan;
+    }
     const QStringList& row = sheet.rows[r];
     const int rowNumber = sheet.rowNumbers.value(r);
     QHash<QString, QString> values;

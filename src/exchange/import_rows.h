@@ -52,6 +52,7 @@ struct ImportPlan {
   QList<ImportProblem> problems;
   QStringList newCategories;  // in the order first met
   QStringList newLocations;
+  bool cancelled = false;  // the progress said stop: the plan is not complete
 };
 
 // The names the lists hold now.
@@ -62,9 +63,11 @@ struct ListNames {
 ListNames ReadListNames(store::Database& db);
 
 // Makes the first `rowLimit` rows of the sheet (all with -1) into assets and checks them. Rows
-// with problems are listed and left out of `assets`.
+// with problems are listed and left out of `assets`. `progress(done)`, when given, is asked now
+// and then; false stops the work and marks the plan cancelled.
 ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
-                         const ListNames& lists, int rowLimit = -1);
+                         const ListNames& lists, int rowLimit = -1,
+                         const std::function<bool(int done)>& progress = {});
 
 enum class ImportOutcome { Done, Failed, Cancelled, Busy };
 

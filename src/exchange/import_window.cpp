@@ -169,10 +169,20 @@ int ProblemRows(const QList<ImportProblem>& problems) {
   return int(rows.size());
 }
 
+// Every row made into an asset and checked, with the progress window and its Cancel.
+ImportPlan CheckedPlan(const ImportWindow& w) {
+  ui::BeginProgress(QStringLiteral("Checking Asset/Items"), int(w.sheet.rows.size()),
+                    QStringLiteral("Row"));
+  ImportPlan plan = PrepareImport(w.sheet, MappingOf(w), ReadListNames(shell::App().DatabaseId), -1,
+                                  [](int done) { return ui::StepProgress(done); });
+  ui::EndProgress();
+  return plan;
+}
+
 void CheckSheet(ImportWindow& w) {
   if (!SheetOpen(w)) return;
-  const ImportPlan plan =
-      PrepareImport(w.sheet, MappingOf(w), ReadListNames(shell::App().DatabaseId));
+  const ImportPlan plan = CheckedPlan(w);
+  if (plan.cancelled) return shell::ShowMessage(QStringLiteral("Check Cancelled"));
   w.problems = plan.problems;
   ShowProblems(w);
   if (w.problems.isEmpty()) {
@@ -222,7 +232,10 @@ ImportOutcome WritePlan(const ImportWindow& w, const ImportPlan& plan) {
 void ImportSheet(ImportWindow& w) {
   if (!SheetOpen(w)) return;
   store::Database& db = shell::App().DatabaseId;
-  const ImportPlan plan = PrepareImport(w.sheet, MappingOf(w), ReadListNames(db));
+  const ImportPlan plan = CheckedPlan(w);
+  if (plan.cancelled) {
+    return shell::ShowMessage(QStringLiteral("Import Cancelled..Nothing Added To Database"));
+  }
   w.problems = plan.problems;
   ShowProblems(w);
   if (!plan.problems.isEmpty()) {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QProcess>
 #include <QTableWidget>
 
@@ -214,19 +215,25 @@ TEST_F(ExchangeWindowsTest, FilesThatAreNoSheetsAreRefusedWithAClearMessage) {
 
 TEST_F(ExchangeWindowsTest, CancelPartWayLeavesTheRegisterAsItWas) {
   QByteArray csv = "Name,Date,Category,Location\n";
-  for (int i = 0; i < 700; ++i) csv += "Jug " + QByteArray::number(i) + ",01/02/2003,JUGS,Shelf\n";
-  const QString sheet = WriteFile(QStringLiteral("jugs.csv"), csv);
-  int steps = 0;
-  ui::SetProgressHook([&](int, int) { return ++steps < 3; });  // Cancel at the third step
-  ImportThroughWindow(sheet, QStringLiteral("Import Cancelled..Nothing Added To Database"));
-  ui::SetProgressHook({});
-  EXPECT_EQ(steps, 3);
-  for (const char* table : {"assets", "categories", "locations", "imported_files"}) {
-    EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table)),
-              QStringList{QStringLiteral("0")})
-        << table;
+  for (int i = 0; i < 2500; ++i) {
+    csv += "Jug " + QByteArray::number(i) + ",01/02/2003,JUGS,Shelf\n";
   }
-  EXPECT_FALSE(store::InTransaction(Db()));
+  const QString sheet = WriteFile(QStringLiteral("jugs.csv"), csv);
+  // The check asks at rows 1000 and 2000, the writing every 200 assets after it.
+  for (const int cancelAt : {1, 4, 10}) {
+    SCOPED_TRACE(cancelAt);
+    int steps = 0;
+    ui::SetProgressHook([&](int, int) { return ++steps < cancelAt; });
+    ImportThroughWindow(sheet, QStringLiteral("Import Cancelled..Nothing Added To Database"));
+    ui::SetProgressHook({});
+    EXPECT_EQ(steps, cancelAt);
+    for (const char* table : {"assets", "categories", "locations", "imported_files"}) {
+      EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table)),
+                QStringList{QStringLiteral("0")})
+          << table;
+    }
+    EXPECT_FALSE(store::InTransaction(Db()));
+  }
   // The counter was rolled back too: the first asset entered later is number 1.
   EXPECT_EQ(AddAsset(QStringLiteral("LATER")), QStringLiteral("1"));
 }
@@ -403,6 +410,33 @@ TEST_F(ExchangeWindowsTest, DemonstrationRegisterGoesOutAndComesBackTheSame) {
   }
   EXPECT_EQ(Rows(QStringLiteral("SELECT CATEGORYNAME FROM categories ORDER BY 1")), categoriesUsed);
   EXPECT_EQ(Rows(QStringLiteral("SELECT LOCATIONNAME FROM locations ORDER BY 1")), locationsUsed);
+}
+
+TEST_F(ExchangeWindowsTest, F1ShowsEachWindowsHelpSubject) {
+  AddAsset(QStringLiteral("ANVIL"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDALE_SOURCE_DIR "/data/AssetHelp.txt"),
+                          PathOf(QStringLiteral("AssetHelp.txt"))));
+  const auto firstHelpLine = [] {
+    QListWidget* text =
+        Find<QListWidget>(WindowTitled(QStringLiteral("  VIEW HELP FILE SUBJECT SELECTED >>>")),
+                          QStringLiteral("helpTextList"));
+    return text && text->count() > 0 ? text->item(0)->text() : QString();
+  };
+  for (const auto& [command, subject] :
+       {std::pair{app::kImportSpreadsheet, "IMPORT SPREADSHEET"},
+        std::pair{app::kExportSpreadsheet, "EXPORT SPREADSHEET"}}) {
+    SCOPED_TRACE(subject);
+    MessageResponder none;
+    ScriptedInput script;
+    script.Then([] { PressKey(Qt::Key_F1); })
+        .Then([&] {
+          EXPECT_EQ(firstHelpLine(),
+                    QStringLiteral("==== ") + QLatin1String(subject) + QStringLiteral(" ===="));
+          PressAlt(Qt::Key_E);  // leaves the help view
+        })
+        .Then([] { PressAlt(Qt::Key_E); });
+    app::RunMainCommand(command);
+  }
 }
 
 }  // namespace
