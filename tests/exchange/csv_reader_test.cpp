@@ -51,7 +51,7 @@ TEST(CsvReaderTest, ReadsTheSheetsSpreadsheetProgramsWrite) {
       {"UTF-16 with a byte-order mark, tabs, as \"Unicode Text\" is saved",
        QByteArray("\xFF\xFEN\0a\0m\0e\0\t\0Q\0t\0y\0\r\0\n\0J\0u\0g\0\t\0"
                   "2\0\r\0\n\0",
-                  34),
+                  36),
        SheetError::None,
        QStringLiteral("UTF-16"),
        QLatin1Char('\t'),
@@ -100,7 +100,7 @@ TEST(CsvReaderTest, ReadsTheSheetsSpreadsheetProgramsWrite) {
        {},
        {}},
       {"a workbook saved as .xlsx, not CSV",
-       QByteArray("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0", 16),
+       QByteArray("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0", 14),
        SheetError::NotText,
        QStringLiteral("UTF-8"),
        QChar(),
