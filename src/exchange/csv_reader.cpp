@@ -122,8 +122,10 @@ QList<QStringList> ParseCsv(const QString& text, QChar separator, int* unclosedR
     // A line end: CR LF, LF or a lone CR.
     if (*p == cr && p + 1 < end && p[1] == lf) ++p;
     ++p;
-    records << record;
-    record.clear();
+    const qsizetype width = record.size();
+    records << std::move(record);
+    record = QStringList();
+    record.reserve(width);
   }
   if (!record.isEmpty()) records << record;
   return records;

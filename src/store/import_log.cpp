@@ -53,6 +53,9 @@ AssetInserter::~AssetInserter() {
 
 std::optional<qint64> AssetInserter::Insert(const QStringList& values) {
   if (!statement_ || values.size() != count_) return std::nullopt;
+  // Held once for the row, the connection's mutex is only counted up by each call below.
+  sqlite3_mutex* const mutex = sqlite3_db_mutex(sqlite3_db_handle(statement_));
+  sqlite3_mutex_enter(mutex);
   // One buffer holds the row's texts as UTF-8 until the step, so SQLite need not copy them
   // and no text needs a buffer of its own.
   qsizetype space = 32;
@@ -70,6 +73,7 @@ std::optional<qint64> AssetInserter::Insert(const QStringList& values) {
   sqlite3_bind_int64(statement_, count_ + 2, next_);
   const int rc = sqlite3_step(statement_);
   sqlite3_reset(statement_);
+  sqlite3_mutex_leave(mutex);
   if (rc != SQLITE_DONE) return std::nullopt;
   return next_++;
 }
