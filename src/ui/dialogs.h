@@ -50,7 +50,9 @@ using PrintDialogHook = std::function<bool(QPrinter& printer)>;
 void SetPrintDialogHook(PrintDialogHook hook);
 
 // A progress window for a long job the person may cancel, one at a time. It appears only when
-// the job looks like taking more than a few seconds. StepProgress returns false once cancelled.
+// the job looks like taking more than a few seconds, and is brought up to date (and repainted)
+// at most ten times a second, however often StepProgress is called. StepProgress returns false
+// once cancelled.
 // `unit` names what is counted ("Page 3 of 12").
 void BeginProgress(const QString& label, int total, const QString& unit = QStringLiteral("Page"));
 bool StepProgress(int done);
