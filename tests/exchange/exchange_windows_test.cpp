@@ -422,16 +422,15 @@ TEST_F(ExchangeWindowsTest, F1ShowsEachWindowsHelpSubject) {
                           QStringLiteral("helpTextList"));
     return text && text->count() > 0 ? text->item(0)->text() : QString();
   };
-  for (const auto& [command, subject] :
-       {std::pair{app::kImportSpreadsheet, "IMPORT SPREADSHEET"},
-        std::pair{app::kExportSpreadsheet, "EXPORT SPREADSHEET"}}) {
-    SCOPED_TRACE(subject);
+  for (const auto& [command, name] : {std::pair{app::kImportSpreadsheet, "IMPORT SPREADSHEET"},
+                                      std::pair{app::kExportSpreadsheet, "EXPORT SPREADSHEET"}}) {
+    SCOPED_TRACE(name);
+    const QString subject = QLatin1String(name);
     MessageResponder none;
     ScriptedInput script;
     script.Then([] { PressKey(Qt::Key_F1); })
         .Then([&] {
-          EXPECT_EQ(firstHelpLine(),
-                    QStringLiteral("==== ") + QLatin1String(subject) + QStringLiteral(" ===="));
+          EXPECT_EQ(firstHelpLine(), QStringLiteral("==== ") + subject + QStringLiteral(" ===="));
           PressAlt(Qt::Key_E);  // leaves the help view
         })
         .Then([] { PressAlt(Qt::Key_E); });
