@@ -13,34 +13,38 @@
 namespace listings {
 namespace {
 
-QStringList SelectionRows(const std::optional<ListingStatement>& statement) {
+QStringList SelectionRows(const std::optional<ListingStatement>& statement, QStringList* records) {
   QStringList rows;
+  if (records) records->clear();
   ListingSource source(statement);
   const int deleted = source.Position("DELETED"), assetNo = source.Position("ASSETNO"),
             name = source.Position("ASSETNAME"), isNew = source.Position("NEW"),
             used = source.Position("USED"), gift = source.Position("GIFT"),
-            loan = source.Position("LOAN"), category = source.Position("CATEGORY");
+            loan = source.Position("LOAN"), category = source.Position("CATEGORY"),
+            record = source.Position("record");
   QString held;
   while (source.Next()) {
     const QString word = TypeWord(
         {source.Text(isNew), source.Text(used), source.Text(gift), source.Text(loan)}, held);
     rows << SelectionRow(source.Text(assetNo), source.Text(name), source.Text(category), word,
                          source.Text(deleted));
+    if (records) *records << source.Text(record);
   }
   return rows;
 }
 
 }  // namespace
 
-QStringList SelectionRowsByCriterion() {
+QStringList SelectionRowsByCriterion(QStringList* records) {
   const shell::AppState& app = shell::App();
   return SelectionRows(
-      AssetCriterionStatement(ListingKind::Selection, app.SortIndex, app.SortCategory));
+      AssetCriterionStatement(ListingKind::Selection, app.SortIndex, app.SortCategory), records);
 }
 
-QStringList SelectionRowsByLocation(const QString& location) {
+QStringList SelectionRowsByLocation(const QString& location, QStringList* records) {
   return SelectionRows(
-      LocationCriterionStatement(ListingKind::Selection, shell::App().SortIndex, location));
+      LocationCriterionStatement(ListingKind::Selection, shell::App().SortIndex, location),
+      records);
 }
 
 bool OpenAssetSelectionWindow(AssetSelectionWindow& w) {
@@ -77,18 +81,20 @@ void RunAssetSelectionWindow(AssetSelectionWindow& w) {
           QStringLiteral("LISTING SORTED USING --> [LOCATION] ") + app.SearchText +
           (app.SortIndex % 2 == 0 ? QStringLiteral("  {Including Disposals}")
                                   : QStringLiteral("  {Excluding Disposals}")));
-      w.rows = SelectionRowsByLocation(app.SearchText);
+      w.rows = SelectionRowsByLocation(app.SearchText, &w.records);
     }
   } else {
     w.window.statusPrompt->setText(QStringLiteral("LISTING SORTED USING --> ") + app.SortLabel);
-    w.rows = SelectionRowsByCriterion();
+    w.rows = SelectionRowsByCriterion(&w.records);
   }
   ui::ShowLines(w.assetList, &w.rows);
   w.assetList->setFocus();
   const LinePick pick =
       RunLinePick(w.window, w.assetList, QStringLiteral("ASSET SELECTION"),
-                  [&app](const QString& row) -> QString {
-                    app.SelectedRecord = RecordOfRow(row);
+                  [&app, &w](const QString& row) -> QString {
+                    // The row's own record, not its shown number: a register written by another
+                    // tool may number its assets otherwise. "" when no row is selected.
+                    app.SelectedRecord = w.records.value(ui::CurrentRow(w.assetList));
                     return QStringLiteral("Asset/Item [ ") + row + QStringLiteral(" ] Selected ?.");
                   });
   if (pick.picked) {

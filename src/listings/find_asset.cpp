@@ -52,20 +52,22 @@ void RunFindAssetWindow(FindAssetWindow& w) {
   RunSearchWindow(w, FindSearch());
 }
 
-QStringList FillFindResults() {
+QStringList FillFindResults(QStringList* records) {
   shell::AppState& app = shell::App();
   app.RecordsExist = shell::kTrue;
   QStringList rows;
+  if (records) records->clear();
   // The matching is done here, not in SQL: no typed text reaches a statement.
   store::Query query(
       app.DatabaseId,
       QStringLiteral(
-          "SELECT DELETED,ASSETNO,ASSETNAME,LOCATION FROM assets ORDER BY ASSETNAME ASC"));
+          "SELECT DELETED,ASSETNO,ASSETNAME,LOCATION,record FROM assets ORDER BY ASSETNAME ASC"));
   while (query.Next()) {
     const QString assetNo = query.Text(1);
     const QString name = query.Text(2);
     if (assetNo == app.SearchText || name.contains(app.SearchText, Qt::CaseSensitive)) {
       rows << FindResultRow(assetNo, name, query.Text(3), query.Text(0));
+      if (records) *records << query.Text(4);
     }
   }
   if (rows.isEmpty()) {
@@ -102,7 +104,7 @@ bool OpenFindResultsWindow(FindResultsWindow& w) {
 
 void RunFindResultsWindow(FindResultsWindow& w) {
   shell::AppState& app = shell::App();
-  w.rows = FillFindResults();
+  w.rows = FillFindResults(&w.records);
   app.SelectedRecord = QStringLiteral("0");
   if (app.RecordsExist != shell::kTrue) {
     ui::DestroyWindow(w.window);
@@ -112,8 +114,9 @@ void RunFindResultsWindow(FindResultsWindow& w) {
   ui::ShowWindow(w.window);
   w.resultsList->setFocus();
   const LinePick pick = RunLinePick(
-      w.window, w.resultsList, QLatin1String(kFindHelp), [&app](const QString& row) -> QString {
-        app.SelectedRecord = RecordOfRow(row);
+      w.window, w.resultsList, QLatin1String(kFindHelp), [&app, &w](const QString& row) -> QString {
+        // The row's own record, whatever its shown number; "" when no row is selected.
+        app.SelectedRecord = w.records.value(ui::CurrentRow(w.resultsList));
         return QStringLiteral("Asset/Item [ ") + row + QStringLiteral(" ] Selected ?.");
       });
   if (pick.picked && !app.SelectedRecord.isEmpty()) {

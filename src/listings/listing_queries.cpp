@@ -8,7 +8,8 @@ namespace {
 QString ColumnPart(ListingKind kind) {
   switch (kind) {
     case ListingKind::Selection:
-      return QStringLiteral("SELECT DELETED,ASSETNO,ASSETNAME,NEW,USED,GIFT,LOAN,CATEGORY");
+      // record too: a pick opens the asset by its key, whatever its ASSETNO says.
+      return QStringLiteral("SELECT DELETED,ASSETNO,ASSETNAME,NEW,USED,GIFT,LOAN,CATEGORY,record");
     case ListingKind::Full:
       return QStringLiteral("SELECT *");
     case ListingKind::Values:

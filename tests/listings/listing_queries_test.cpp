@@ -9,8 +9,9 @@ namespace {
 using listings::ListingKind;
 
 TEST(AssetCriterionStatement, FollowsTheCriterionTable) {
-  const QString selection =
-      QStringLiteral("SELECT DELETED,ASSETNO,ASSETNAME,NEW,USED,GIFT,LOAN,CATEGORY FROM assets");
+  // The selection list reads each row's record too, which a pick opens.
+  const QString selection = QStringLiteral(
+      "SELECT DELETED,ASSETNO,ASSETNAME,NEW,USED,GIFT,LOAN,CATEGORY,record FROM assets");
   const QString values = QStringLiteral(
       "SELECT DELETED,ASSETNO,NEW,USED,GIFT,LOAN,ASSETNAME,INITCOST,REPCOST,INSVALUE FROM assets");
   const struct {
