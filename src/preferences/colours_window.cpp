@@ -22,6 +22,15 @@ QList<QLineEdit*> ColourBoxes(const ColoursWindow& w) {
           w.boxes.textItemColour};
 }
 
+// After a save, what was saved is the new baseline: later edits are asked about on leaving.
+void StartAfresh() {
+  shell::AppState& app = shell::App();
+  if (app.DataChanged != shell::kClear) return;
+  app.WindowKey = shell::kColoursWindowKey;
+  shell::TakeOpenSnapshot();
+  app.DataChanged = QString();
+}
+
 QString PickColour() {
   ColourListWindow list;
   return OpenColourListWindow(list) ? RunColourListWindow(list) : QString();
@@ -142,6 +151,7 @@ void RunColoursWindow(ColoursWindow& w) {
                                 .save =
                                     [&w] {
                                       shell::SaveSettings(w.boxes);
+                                      StartAfresh();
                                       return false;
                                     }};
   for (;;) {
@@ -163,7 +173,10 @@ void RunColoursWindow(ColoursWindow& w) {
       w.boxes.fontType->setText(QStringLiteral("NORMAL"));
     } else if (e.id == kAdd) {
       CheckColourEntries(w);
-      if (app.RecordsExist == shell::kTrue) shell::SaveSettings(w.boxes);
+      if (app.RecordsExist == shell::kTrue) {
+        shell::SaveSettings(w.boxes);
+        StartAfresh();
+      }
     }
     w.boxes.fontType->setFocus();
   }
