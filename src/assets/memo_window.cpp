@@ -119,6 +119,7 @@ bool OpenMemoWindow(MemoWindow& w) {
 
 void LoadMemoLines(MemoWindow& w) {
   shell::AppState& app = shell::App();
+  w.storedLines = QStringList(w.lineBoxes.size(), QString());
   if (const auto row = store::ReadAssetRow(app.DatabaseId, app.SelectedRecord)) {
     w.assetNameBox->setText(row->value(QStringLiteral("ASSETNAME")));
     QStringList& record = AssetRecord();
@@ -129,8 +130,8 @@ void LoadMemoLines(MemoWindow& w) {
     }
     const QList<const AssetField*> memo = MemoFields();
     for (int line = 0; line < memo.size(); ++line) {
-      ShowStoredValue(w.lineBoxes[line], *memo[line],
-                      row->value(QLatin1String(memo[line]->column)));
+      w.storedLines[line] = row->value(QLatin1String(memo[line]->column));
+      ShowStoredValue(w.lineBoxes[line], *memo[line], w.storedLines[line]);
     }
   }
   FocusFirstLine(w);
@@ -141,13 +142,17 @@ void SaveMemoLines(MemoWindow& w) {
   QList<store::ColumnValue> values;
   const QList<const AssetField*> memo = MemoFields();
   for (int line = 0; line < memo.size(); ++line) {
-    values.append({QLatin1String(memo[line]->column), w.lineBoxes[line]->text()});
+    const QString text = w.lineBoxes[line]->text();
+    if (text != w.storedLines.value(line)) values.append({QLatin1String(memo[line]->column), text});
   }
   // The lines travel as bound values, apostrophes and all; an asset removed meanwhile stored
   // nothing, and that is said.
   const store::ChangeResult result =
       store::UpdateAssetRow(app.DatabaseId, app.SelectedRecord, values);
   if (result.ok && result.changes > 0) {
+    for (int line = 0; line < w.lineBoxes.size(); ++line) {
+      w.storedLines[line] = w.lineBoxes[line]->text();
+    }
     shell::ShowMessage(QStringLiteral("Existing Asset Record Has Been Updated In The Database"));
     app.DataChanged = shell::kClear;
   } else {
@@ -158,7 +163,13 @@ void SaveMemoLines(MemoWindow& w) {
 }
 
 void ClearMemoLines(MemoWindow& w) {
-  for (QLineEdit* box : w.lineBoxes) box->clear();
+  // A long line loaded from the row raised its box's limit to show it whole; cleared, the boxes
+  // take what a line takes when typed again.
+  const QList<const AssetField*> memo = MemoFields();
+  for (int line = 0; line < w.lineBoxes.size(); ++line) {
+    w.lineBoxes[line]->clear();
+    w.lineBoxes[line]->setMaxLength(memo[line]->options.maxLength);
+  }
   FocusFirstLine(w);
 }
 
