@@ -124,8 +124,7 @@ void ChoosePictureFile(AssetWindow& w, const QString& title) {
 // The save step of Save and of Yes to the leaving question.
 void CheckAndSave(AssetWindow& w) {
   shell::AppState& app = shell::App();
-  CheckAssetEntries(w);
-  if (app.RecordsExist != shell::kTrue) return;
+  if (!CheckAssetEntries(w)) return;
   SaveAssetRecord(w);
   if (app.DataChanged == shell::kClear) RetakeOpenSnapshot();
 }
