@@ -135,7 +135,7 @@ TEST_F(ListingWindowsTest, SelectionListPicksAnAssetToStepOnFrom) {
         EXPECT_EQ(list->window()->findChild<QLabel*>(QStringLiteral("statusPrompt"))->text(),
                   QStringLiteral("LISTING SORTED USING --> [ALL] BY NAME Excluding Disposal "
                                  "Asset/Items"));
-        PressKey(Qt::Key_Down);  // the first row
+        PressKey(Qt::Key_Down);    // the first row
         PressKey(Qt::Key_Return);  // No: the first row is chosen again
       })
       .Then([] { PressKey(Qt::Key_Return); });
@@ -257,11 +257,13 @@ TEST_F(ListingWindowsTest, ValuesListingTotalsWhatItLists) {
   ASSERT_TRUE(reports::OpenValuesListingWindow(w));
   reports::RunValuesListingWindow(w);
   ASSERT_EQ(shown.size(), 7);
-  EXPECT_TRUE(shown[1].endsWith(QStringLiteral("0.25") + Blanks(10) + QStringLiteral("2.00") + Blanks(10) + QStringLiteral("3.00  Gift")))
+  EXPECT_TRUE(shown[1].endsWith(QStringLiteral("0.25") + Blanks(10) + QStringLiteral("2.00") +
+                                Blanks(10) + QStringLiteral("3.00  Gift")))
       << "a row with no type flag keeps the word of the row before";
   EXPECT_TRUE(shown[2].endsWith(QStringLiteral("n/a  Gift"))) << "a text that is no number shows";
-  EXPECT_EQ(shown[3], QStringLiteral("Totals >>>>") + Blanks(39) +
-                          Blanks(9) + QStringLiteral("9.75") + Blanks(10) + QStringLiteral("6.00") + Blanks(10) + QStringLiteral("6.00"));
+  EXPECT_EQ(shown[3], QStringLiteral("Totals >>>>") + Blanks(39) + Blanks(9) +
+                          QStringLiteral("9.75") + Blanks(10) + QStringLiteral("6.00") +
+                          Blanks(10) + QStringLiteral("6.00"));
   EXPECT_EQ(shown.mid(4), (QStringList{QStringLiteral("Number Asset/Items Listed --->  3"),
                                        QStringLiteral("LIST SORTED USING --> ") + app.SortLabel,
                                        QStringLiteral("End Asset/Items Values Listing Report")}));
