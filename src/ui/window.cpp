@@ -94,8 +94,12 @@ class RowChoosingKeys : public QObject {
       case Qt::Key_End:
       case Qt::Key_PageUp:
       case Qt::Key_PageDown: {
-        // The view moves as it always does (called past this filter), then the row it stands
-        // on is chosen.
+        // The view moves as it always does (called past this filter), from the first row when
+        // it keeps none current, then the row it stands on is chosen.
+        if (!list->currentIndex().isValid()) {
+          list->selectionModel()->setCurrentIndex(list->model()->index(0, 0),
+                                                  QItemSelectionModel::NoUpdate);
+        }
         static_cast<QObject*>(list)->event(event);
         const QModelIndex current = list->currentIndex();
         if (current.isValid() && !list->selectionModel()->isSelected(current)) {

@@ -197,17 +197,21 @@ TEST(Window, MovingKeysChooseTheRowTheyMoveTo) {
       {"Page Down, one row", 1, Qt::Key_PageDown, 0},
       {"End, one row", 1, Qt::Key_End, 0},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    LineListWindow w(c.rows);
-    QTest::keyClick(w.list, c.key);
-    const int chosen = ui::CurrentRow(w.list);
-    if (c.chosen == -2) {
-      EXPECT_GT(chosen, 0);
-    } else {
-      EXPECT_EQ(chosen, c.chosen);
+  for (const bool keptCurrent : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      SCOPED_TRACE(keptCurrent ? "the view keeps a row current" : "no row current");
+      LineListWindow w(c.rows);
+      if (!keptCurrent) w.list->selectionModel()->clearCurrentIndex();
+      QTest::keyClick(w.list, c.key);
+      const int chosen = ui::CurrentRow(w.list);
+      if (c.chosen == -2) {
+        EXPECT_GT(chosen, 0);
+      } else {
+        EXPECT_EQ(chosen, c.chosen);
+      }
+      EXPECT_EQ(w.list->currentIndex().row(), chosen) << "the row chosen is the row shown";
     }
-    EXPECT_EQ(w.list->currentIndex().row(), chosen) << "the row chosen is the row shown";
   }
   // Once a row is chosen, the keys move on from it.
   LineListWindow w(100);
