@@ -40,10 +40,10 @@ class AwkwardRegisterTest : public ListingTest {
     return names;
   }
 
-  // The asset window on SelectedRecord, as the menu opens it after a pick; `step` runs in it.
-  static void RunAssetWindowOnPick(const ScriptedInput::Step& step) {
+  // The asset window on SelectedRecord, as the menu opens it after a pick; `steps` run in it.
+  static void RunAssetWindowOnPick(std::initializer_list<ScriptedInput::Step> steps) {
     ScriptedInput script;
-    script.Then(step);
+    for (const ScriptedInput::Step& step : steps) script.Then(step);
     shell::App().NewRecordMode = QStringLiteral("false");
     assets::AssetWindow w;
     ASSERT_TRUE(assets::OpenAssetWindow(w));
@@ -118,11 +118,12 @@ TEST_F(ForeignNumbersTest, SelectionListOpensTheRowPickedNotTheNumberShown) {
     const char* record;
     const char* name;
     const char* number;
+    const char* before;  // the asset Back steps to, by record
   } cases[] = {
-      {1, "2", "BELLOWS", "2"},
-      {2, "3", "CHURN", "7"},
-      {3, "4", "DOLLY", "3"},
-      {4, "5", "EWER", "123456789"},
+      {1, "2", "BELLOWS", "2", "ANVIL"},
+      {2, "3", "CHURN", "7", "BELLOWS"},
+      {3, "4", "DOLLY", "3", "CHURN"},
+      {4, "5", "EWER", "123456789", "DOLLY"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -141,12 +142,16 @@ TEST_F(ForeignNumbersTest, SelectionListOpensTheRowPickedNotTheNumberShown) {
         QLatin1String(c.number) + QStringLiteral("     ") + QLatin1String(c.name)))
         << "the row shows the asset number, whole";
     EXPECT_EQ(app.SelectedRecord, QLatin1String(c.record));
-    EXPECT_EQ(app.StepPosition, QByteArray(c.record).toInt());
-    RunAssetWindowOnPick([&] {
-      EXPECT_EQ(Shown("assetNameBox"), QLatin1String(c.name));
-      EXPECT_EQ(Shown("numberBox"), QLatin1String(c.number));
-      PressAlt(Qt::Key_E);
-    });
+    RunAssetWindowOnPick({[&] {
+                            EXPECT_EQ(Shown("assetNameBox"), QLatin1String(c.name));
+                            EXPECT_EQ(Shown("numberBox"), QLatin1String(c.number));
+                            PressAlt(Qt::Key_B);
+                          },
+                          [&] {
+                            EXPECT_EQ(Shown("assetNameBox"), QLatin1String(c.before))
+                                << "stepping goes on from the asset picked";
+                            PressAlt(Qt::Key_E);
+                          }});
   }
 }
 
@@ -178,10 +183,10 @@ TEST_F(ForeignNumbersTest, FindResultsOpenTheRowPicked) {
         });
     listings::FindAsset();
     EXPECT_EQ(app.SelectedRecord, QLatin1String(c.record));
-    RunAssetWindowOnPick([&] {
+    RunAssetWindowOnPick({[&] {
       EXPECT_EQ(Shown("assetNameBox"), QLatin1String(c.name));
       PressAlt(Qt::Key_E);
-    });
+    }});
   }
 }
 

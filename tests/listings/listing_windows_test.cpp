@@ -6,6 +6,7 @@
 #include <QListView>
 #include <QPushButton>
 
+#include "assets/asset_window.h"
 #include "listings/asset_listing.h"
 #include "listings/asset_selection.h"
 #include "listings/find_asset.h"
@@ -22,7 +23,32 @@ QString Blanks(int n) {
   return QString(n, QLatin1Char(' '));
 }
 
-class ListingWindowsTest : public ListingTest {};
+class ListingWindowsTest : public ListingTest {
+ protected:
+  // Opens the asset window on SelectedRecord, as the menu does after a pick, presses each of
+  // `keys` (Alt+F Forward, Alt+B Back) and returns the asset names shown: first, then after
+  // each key.
+  static QStringList NamesSteppingFromThePick(const QList<Qt::Key>& keys) {
+    shell::App().NewRecordMode = QStringLiteral("false");
+    const auto name = [] { return InWindow<QLineEdit>("assetWindow", "assetNameBox")->text(); };
+    QStringList names;
+    ScriptedInput script;
+    for (Qt::Key key : keys) {
+      script.Then([&names, name, key] {
+        names << name();
+        PressAlt(key);
+      });
+    }
+    script.Then([&names, name] {
+      names << name();
+      PressAlt(Qt::Key_E);
+    });
+    assets::AssetWindow w;
+    assets::OpenAssetWindow(w);
+    assets::RunAssetWindow(w);
+    return names;
+  }
+};
 
 TEST_F(ListingWindowsTest, CriteriaListFixedRowsThenFourPerCategoryByName) {
   for (const char* name : {"TOOLS", "FURNITURE", "O'BRIEN'S"}) AddCategory(QLatin1String(name));
@@ -141,8 +167,11 @@ TEST_F(ListingWindowsTest, SelectionListPicksAnAssetToStepOnFrom) {
       .Then([] { PressKey(Qt::Key_Return); });
   listings::SelectAsset();
   EXPECT_EQ(app.SelectedRecord, QStringLiteral("2"));
-  EXPECT_EQ(app.StepPosition, 2) << "stepping goes on from the picked asset";
   EXPECT_EQ(app.NewRecordMode, QStringLiteral("false"));
+  EXPECT_EQ(NamesSteppingFromThePick({Qt::Key_F, Qt::Key_B, Qt::Key_B}),
+            (QStringList{QStringLiteral("ANVIL"), QStringLiteral("MILK CHURN"),
+                         QStringLiteral("ANVIL"), QStringLiteral("WHEEL")}))
+      << "stepping goes on from the picked asset, in record order";
 
   // Closed without a pick: no record, also after a declined one.
   messages.Expect(QStringLiteral("Asset/Item [ ") + anvil + QStringLiteral(" ] Selected ?."),
@@ -304,7 +333,10 @@ TEST_F(ListingWindowsTest, FindMatchesNumbersAndNamePartsAndPicksOne) {
   EXPECT_TRUE(results[0].startsWith(QStringLiteral("      1   BRASS 12 BORE")));
   EXPECT_EQ(results[1], item12);
   EXPECT_EQ(app.SelectedRecord, QStringLiteral("12"));
-  EXPECT_EQ(app.StepPosition, 12);
+  EXPECT_EQ(NamesSteppingFromThePick({Qt::Key_B, Qt::Key_F}),
+            (QStringList{QStringLiteral("ITEM 12"), QStringLiteral("ITEM 11"),
+                         QStringLiteral("ITEM 12")}))
+      << "stepping goes on from the found asset";
 }
 
 TEST_F(ListingWindowsTest, FindWithoutMatchOrWithoutAPickLeavesNoAsset) {
