@@ -60,15 +60,7 @@ bool OpenMemoWindow(MemoWindow& w) {
     }
     w.lineBoxes << box;
   }
-  const struct {
-    QPushButton* MemoWindow::*button;
-    const char* name;
-    const char* caption;
-    QRect rect;
-    int command;
-    const char* tip;
-    Qt::Key key;
-  } buttons[] = {
+  static const shell::ButtonSpec<MemoWindow> kButtons[] = {
       {&MemoWindow::saveButton,
        "saveButton",
        "&Save",
@@ -98,13 +90,7 @@ bool OpenMemoWindow(MemoWindow& w) {
        "Exit/Close Window",
        Qt::Key_E},
   };
-  for (const auto& spec : buttons) {
-    QPushButton* button = ui::AddButton(w.window, spec.rect, QLatin1String(spec.caption),
-                                        spec.command, QLatin1String(spec.tip));
-    button->setObjectName(QLatin1String(spec.name));
-    w.*spec.button = button;
-    shell::AltShortcut(w.window, spec.key, spec.command);
-  }
+  shell::AddButtons<MemoWindow>(w, kButtons);
   shell::SetSnapshotControls(shell::kMemoWindowKey, w.lineBoxes);
   shell::ShowStandardWindow(w.window, w.lineBoxes.value(0));
   return w.window.frame != nullptr;
@@ -163,23 +149,16 @@ void RunMemoWindow(MemoWindow& w) {
   LoadMemoLines(w);
   RetakeOpenSnapshot();
   // After a save the lines saved are the new baseline: later edits are asked about.
-  const auto save = [&] {
+  const auto save = [&w] {
     SaveMemoLines(w);
-    if (app.DataChanged == shell::kClear) {
-      RetakeOpenSnapshot();
-      app.DataChanged = QString();
-    }
+    shell::StartAfreshAfterSave(shell::kMemoWindowKey);
     FocusFirstLine(w);
   };
-  const shell::LeaveCheck leave{.key = shell::kMemoWindowKey, .save = [&] {
+  const shell::LeaveCheck leave{.key = shell::kMemoWindowKey, .save = [&save] {
                                   save();
                                   return false;
                                 }};
-  for (;;) {
-    const ui::Event e = ui::WaitEvent();
-    const shell::LeaveRequest leaving = shell::AskToLeave(e, w.window.frame, kExit, leave);
-    if (leaving.close) break;
-    if (leaving.asked || e.window != w.window.frame) continue;
+  shell::RunLeaveCheckedWindow(w.window, kExit, leave, [&](const ui::Event& e) {
     if (e.id == shell::kHelpCommand) {
       help::RunHelpCommand(QLatin1String(kMemoHelpSubject));
       FocusFirstLine(w);
@@ -192,12 +171,11 @@ void RunMemoWindow(MemoWindow& w) {
           ui::kYes) {
         ClearMemoLines(w);
         SaveMemoLines(w);
-        break;
+        return true;
       }
     }
-  }
-  shell::ForgetSnapshotControls(shell::kMemoWindowKey);
-  ui::DestroyWindow(w.window);
+    return false;
+  });
 }
 
 }  // namespace assets

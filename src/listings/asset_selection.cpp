@@ -83,19 +83,14 @@ void RunAssetSelectionWindow(AssetSelectionWindow& w) {
   }
   ui::ShowLines(w.assetList, &w.rows);
   w.assetList->setFocus();
-  const LinePick pick =
-      RunLinePick(w.window, w.assetList, QStringLiteral("ASSET SELECTION"),
-                  [&app, &w](const QString& row) -> QString {
-                    // The row's own record, not its shown number: a register written by another
-                    // tool may number its assets otherwise. "" when no row is selected.
-                    app.SelectedRecord = w.records.value(ui::CurrentRow(w.assetList));
-                    return QStringLiteral("Asset/Item [ ") + row + QStringLiteral(" ] Selected ?.");
-                  });
-  if (pick.picked) {
-    app.NewRecordMode = shell::kFalse;
-  } else {
-    app.SelectedRecord = QString();
-  }
+  const LinePick pick = RunLinePick(
+      w.window, w.assetList, QStringLiteral("ASSET SELECTION"), [](const QString& row) -> QString {
+        return QStringLiteral("Asset/Item [ ") + row + QStringLiteral(" ] Selected ?.");
+      });
+  // The row's own record, not its shown number: a register written by another tool may number
+  // its assets otherwise. "" when nothing was picked, or Yes was given with no row selected.
+  app.SelectedRecord = pick.picked ? w.records.value(pick.row) : QString();
+  if (pick.picked) app.NewRecordMode = shell::kFalse;
   ui::DestroyWindow(w.window);
 }
 

@@ -111,12 +111,12 @@ void RunFindResultsWindow(FindResultsWindow& w) {
   ui::ShowWindow(w.window);
   w.resultsList->setFocus();
   const LinePick pick = RunLinePick(
-      w.window, w.resultsList, QLatin1String(kFindHelp), [&app, &w](const QString& row) -> QString {
-        // The row's own record, whatever its shown number; "" when no row is selected.
-        app.SelectedRecord = w.records.value(ui::CurrentRow(w.resultsList));
+      w.window, w.resultsList, QLatin1String(kFindHelp), [](const QString& row) -> QString {
         return QStringLiteral("Asset/Item [ ") + row + QStringLiteral(" ] Selected ?.");
       });
-  if (pick.picked && !app.SelectedRecord.isEmpty()) {
+  // The row's own record, whatever its shown number.
+  app.SelectedRecord = pick.picked ? w.records.value(pick.row) : QString();
+  if (!app.SelectedRecord.isEmpty()) {
     app.NewRecordMode = shell::kFalse;
   } else {
     // Nothing picked, or Yes with no row selected: no asset to open.

@@ -34,11 +34,7 @@ bool EnsureSettingsRow() {
 
 // After a save, the name saved is the new baseline: later edits are asked about on leaving.
 void StartAfresh() {
-  shell::AppState& app = shell::App();
-  if (app.DataChanged != shell::kClear) return;
-  app.WindowKey = shell::kSocietyNameWindowKey;
-  shell::TakeOpenSnapshot();
-  app.DataChanged = QString();
+  shell::StartAfreshAfterSave(shell::kSocietyNameWindowKey);
 }
 
 }  // namespace
@@ -114,17 +110,13 @@ void RunSocietyNameWindow(SocietyNameWindow& w) {
                                   w.nameBox->setFocus();
                                   return false;
                                 }};
-  for (;;) {
-    const ui::Event e = ui::WaitEvent();
-    const shell::LeaveRequest leaving = shell::AskToLeave(e, w.window.frame, kExit, leave);
-    if (leaving.close) break;
-    if (leaving.asked || e.window != w.window.frame || e.id != kSave) continue;
+  shell::RunLeaveCheckedWindow(w.window, kExit, leave, [&](const ui::Event& e) {
+    if (e.id != kSave) return false;
     CheckSocietyName(w);
     if (app.RecordsExist == shell::kTrue) SaveSocietyName(w);
     StartAfresh();
-  }
-  shell::ForgetSnapshotControls(shell::kSocietyNameWindowKey);
-  ui::DestroyWindow(w.window);
+    return false;
+  });
 }
 
 }  // namespace preferences
