@@ -64,6 +64,9 @@ declare -A target=(
   ["report pages/s (offscreen)"]="least 650 @100000"
   ["report pages/s (xcb)"]=""
   ["listing memory (MB)"]="ratio 3 @100000"
+  ["import csv"]="ratio 3 @100000"
+  ["export csv"]="ratio 1.5 @100000"
+  ["export xlsx"]="ratio 1.3 @100000"
   ["back-up"]="ratio 1.3"
   ["restore"]="ratio 1.3"
   ["automatic copy"]="ratio 1.2"
@@ -121,6 +124,7 @@ for size in 1000 10000 100000 1000000; do
     "$tree/bench/listings_bench" "$register" "$runs" 2>/dev/null
     "$tree/bench/listings_bench" "$register" 1 memory 2>/dev/null
     "$tree/bench/listings_bench" "$register" "$runs" report 2>/dev/null
+    "$tree/bench/exchange_bench" "$register" "$runs" 2>/dev/null
     if [ -n "$display" ]; then
       DISPLAY="$display" QT_QPA_PLATFORM=xcb \
         "$tree/bench/listings_bench" "$register" "$runs" report 2>/dev/null

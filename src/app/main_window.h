@@ -31,6 +31,8 @@ enum MainCommand {
   kDeleteDemoData = 22,
   kWorkingDate = 23,
   kProgramClose = 24,
+  kImportSpreadsheet = 25,
+  kExportSpreadsheet = 26,
 };
 
 struct MainWindow {

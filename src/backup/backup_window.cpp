@@ -31,8 +31,8 @@ constexpr int kMissingListed = 15;
 
 const QList<ui::FileFilter>& BackupFilters() {
   static const QList<ui::FileFilter> filters{
-      {QStringLiteral("QUENDALE Back-Up (*.zip)"), QStringLiteral("*.zip")},
-      {QStringLiteral("All files (*.*)"), QStringLiteral("*")}};
+      {QStringLiteral("QUENDALE Back-Up"), QStringLiteral("*.zip")},
+      {QStringLiteral("All files"), QStringLiteral("*")}};
   return filters;
 }
 

@@ -214,6 +214,13 @@ QString Query::Text(int position) const {
   return store::DecodeText(QByteArray(text, sqlite3_column_bytes(statement_, position)));
 }
 
+QByteArrayView Query::Bytes(int position) const {
+  if (!statement_) return {};
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, position));
+  if (!text) return {};
+  return QByteArrayView(text, sqlite3_column_bytes(statement_, position));
+}
+
 int Query::ColumnCount() const {
   return statement_ ? sqlite3_column_count(statement_) : 0;
 }

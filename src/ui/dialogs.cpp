@@ -15,11 +15,13 @@ namespace {
 
 MessageHook messageHook;
 FileDialogHook fileDialogHook;
+FileDialogHook saveDialogHook;
 PrintDialogHook printDialogHook;
 ProgressHook progressHook;
 QPointer<QProgressDialog> progress;
 int progressTotal = 0;
 QString progressLabel;
+QString progressUnit;
 QPointer<QWidget> progressParent;
 QElapsedTimer progressStarted;
 // Since the window was last brought up to date: it is touched at most ten times a second, so
@@ -27,7 +29,6 @@ QElapsedTimer progressStarted;
 QElapsedTimer progressShown;
 constexpr qint64 kProgressIntervalMs = 100;
 constexpr qint64 kProgressAfterMs = 4000;
-QString progressUnit;
 
 QMessageBox::Icon ToQtIcon(Icon icon) {
   switch (icon) {
@@ -81,9 +82,10 @@ void SetMessageHook(MessageHook hook) {
   messageHook = std::move(hook);
 }
 
-namespace {
-
-QString FilterText(const QList<FileFilter>& filters) {
+QString OpenFileDialog(const QString& title, const QString& initialPath,
+                       const QList<FileFilter>& filters) {
+  if (fileDialogHook) return fileDialogHook(title, initialPath, filters);
+  const ActivationKeeper keeper;
   QStringList parts;
   for (const FileFilter& filter : filters) {
     // Qt reads the patterns from the parentheses of each entry; a label may carry its own.
@@ -91,27 +93,28 @@ QString FilterText(const QList<FileFilter>& filters) {
     const QString label = open < 0 ? filter.label : filter.label.left(open).trimmed();
     parts << label + QStringLiteral(" (") + filter.pattern + QStringLiteral(")");
   }
-  return parts.join(QStringLiteral(";;"));
-}
-
-}  // namespace
-
-QString OpenFileDialog(const QString& title, const QString& initialPath,
-                       const QList<FileFilter>& filters) {
-  if (fileDialogHook) return fileDialogHook(title, initialPath, filters);
-  const ActivationKeeper keeper;
-  return QFileDialog::getOpenFileName(keeper.Previous(), title, initialPath, FilterText(filters));
-}
-
-QString SaveFileDialog(const QString& title, const QString& initialPath,
-                       const QList<FileFilter>& filters) {
-  if (fileDialogHook) return fileDialogHook(title, initialPath, filters);
-  const ActivationKeeper keeper;
-  return QFileDialog::getSaveFileName(keeper.Previous(), title, initialPath, FilterText(filters));
+  return QFileDialog::getOpenFileName(keeper.Previous(), title, initialPath,
+                                      parts.join(QStringLiteral(";;")));
 }
 
 void SetFileDialogHook(FileDialogHook hook) {
   fileDialogHook = std::move(hook);
+}
+
+QString SaveFileDialog(const QString& title, const QString& initialPath,
+                       const QList<FileFilter>& filters) {
+  if (saveDialogHook) return saveDialogHook(title, initialPath, filters);
+  const ActivationKeeper keeper;
+  QStringList parts;
+  for (const FileFilter& filter : filters) {
+    parts << filter.label + QStringLiteral(" (") + filter.pattern + QStringLiteral(")");
+  }
+  return QFileDialog::getSaveFileName(keeper.Previous(), title, initialPath,
+                                      parts.join(QStringLiteral(";;")));
+}
+
+void SetSaveFileDialogHook(FileDialogHook hook) {
+  saveDialogHook = std::move(hook);
 }
 
 bool ChoosePrinter(QPrinter& printer) {
@@ -129,8 +132,8 @@ void SetPrintDialogHook(PrintDialogHook hook) {
 void BeginProgress(const QString& label, int total, const QString& unit) {
   EndProgress();
   progressTotal = total;
-  progressUnit = unit;
   progressLabel = label;
+  progressUnit = unit;
   progressParent = QApplication::activeWindow();
   progressStarted.start();
   progressShown.start();
@@ -140,8 +143,8 @@ bool StepProgress(int done) {
   if (progressHook) return progressHook(done, progressTotal);
   if (progressShown.elapsed() < kProgressIntervalMs) return !progress || !progress->wasCanceled();
   progressShown.start();
-  const QString pageLine = QLatin1Char('\n') + progressUnit +
-                           QStringLiteral(" %1 of %2").arg(done + 1).arg(progressTotal);
+  const QString pageLine =
+      QStringLiteral("\n%1 %2 of %3").arg(progressUnit).arg(done + 1).arg(progressTotal);
   if (!progress) {
     // Built and shown only once the job looks like taking longer than kProgressAfterMs; a short
     // job never pays for the window.

@@ -34,15 +34,14 @@ struct FileFilter {
 QString OpenFileDialog(const QString& title, const QString& initialPath,
                        const QList<FileFilter>& filters);
 
-// The system file-save dialog: asks before replacing an existing file. Returns the chosen path,
-// or "" when cancelled.
-QString SaveFileDialog(const QString& title, const QString& initialPath,
-                       const QList<FileFilter>& filters);
-
-// Both file dialogs go through one hook; tests tell them apart by their titles.
 using FileDialogHook = std::function<QString(const QString& title, const QString& initialPath,
                                              const QList<FileFilter>& filters)>;
 void SetFileDialogHook(FileDialogHook hook);
+
+// The system file-save dialog. Returns the chosen path, or "" when cancelled.
+QString SaveFileDialog(const QString& title, const QString& initialPath,
+                       const QList<FileFilter>& filters);
+void SetSaveFileDialogHook(FileDialogHook hook);
 
 // The system print dialog for `printer`. Returns false when cancelled.
 bool ChoosePrinter(QPrinter& printer);
@@ -54,7 +53,7 @@ void SetPrintDialogHook(PrintDialogHook hook);
 // the job looks like taking more than a few seconds, and is brought up to date (and repainted)
 // at most ten times a second, however often StepProgress is called. StepProgress returns false
 // once cancelled.
-// The second line of the label counts `unit`s ("Page 3 of 12").
+// `unit` names what is counted ("Page 3 of 12").
 void BeginProgress(const QString& label, int total, const QString& unit = QStringLiteral("Page"));
 bool StepProgress(int done);
 void EndProgress();

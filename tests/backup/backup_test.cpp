@@ -83,6 +83,22 @@ QByteArray MemberOf(const QString& zipPath, const char* name) {
   return bytes;
 }
 
+// Answers the save dialog with `path`, every time, and records the path each one offered.
+class SaveDialogAnswer {
+ public:
+  explicit SaveDialogAnswer(const QString& path) {
+    ui::SetSaveFileDialogHook(
+        [this, path](const QString&, const QString& initial, const QList<ui::FileFilter>&) {
+          offered << initial;
+          return path;
+        });
+  }
+  ~SaveDialogAnswer() { ui::SetSaveFileDialogHook(nullptr); }
+  SaveDialogAnswer(const SaveDialogAnswer&) = delete;
+  SaveDialogAnswer& operator=(const SaveDialogAnswer&) = delete;
+  QStringList offered;
+};
+
 // Every file name in a folder (not below it).
 QStringList FilesIn(const QString& folder) {
   return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -202,8 +218,7 @@ TEST_F(BackupTest, TheDemonstrationRegisterIsBackedUpAndRestoredElsewhereWithIts
   const QString target = backups + QStringLiteral("/weekly.zip");
 
   {
-    FileDialogResponder files;
-    files.Answer(target);
+    SaveDialogAnswer files(target);
     MessageResponder messages;
     messages.Expect(QStringLiteral("Back-Up Completed And Checked\r") + target +
                     QStringLiteral("\rAssets/Items: 150\tPicture Files: %1\rPictures Named But "
@@ -243,8 +258,8 @@ TEST_F(BackupTest, TheDemonstrationRegisterIsBackedUpAndRestoredElsewhereWithIts
     RunBackupCommand();
     ui::SetProgressHook(nullptr);
     EXPECT_GT(steps, picturedNow.size()) << "the back-up shows its progress";
-    ASSERT_EQ(files.Calls().size(), 1u);
-    EXPECT_EQ(files.Calls()[0].initialPath.section(QLatin1Char('/'), -1).left(46),
+    ASSERT_EQ(files.offered.size(), 1);
+    EXPECT_EQ(files.offered[0].section(QLatin1Char('/'), -1).left(46),
               QStringLiteral("QUENDALE-DEMO-LARKMOOR-MILL-HERITAGE-SOCIETY-2"));
   }
   EXPECT_EQ(FilesIn(backups), QStringList{QStringLiteral("weekly.zip")})
@@ -487,8 +502,7 @@ TEST_F(BackupTest, ACancelOrAFailedTargetLeavesNoFileThatLooksLikeABackup) {
       total = all;
       return cancelAt > 0 ? done < cancelAt * all / 4 : done < all * 5 / 6;
     });
-    FileDialogResponder files;
-    files.Answer(stick + QStringLiteral("/cancelled.zip"));
+    SaveDialogAnswer files(stick + QStringLiteral("/cancelled.zip"));
     MessageResponder messages;
     messages.Expect(QStringLiteral("Back-Up Cancelled: No Back-Up File Was Written"));
     ScriptedInput script;
