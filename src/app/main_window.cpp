@@ -19,6 +19,7 @@
 #include "preferences/society_name.h"
 #include "preferences/working_date.h"
 #include "reports/values_listing.h"
+#include "search/detail_search.h"
 #include "shell/app_state.h"
 #include "shell/messages.h"
 #include "shell/records.h"
@@ -88,7 +89,8 @@ bool OpenMainWindow() {
                item("Location Asset/&Item List", kLocationList), separator,
                item("&Edit/View Last Asset/Item", kLastAsset), separator,
                item("&New Asset/Item", kNewAsset), separator, item("&Find Asset/Item", kFindAsset),
-               separator, item("&Add/View Asset/Item Category", kCategories), separator,
+               separator, item("Search All Asset/Item &Details", kSearchDetails), separator,
+               item("&Add/View Asset/Item Category", kCategories), separator,
                item("Add/&View Asset/Item Location", kLocations), separator});
   ui::AddMenu(main.window, QStringLiteral("&Reports"),
               {item("&Asset/Item List Report", kListReport), separator,
@@ -174,6 +176,12 @@ void RunMainCommand(int command) {
       app.CallerContext = QStringLiteral("Menu");
       listings::FindAsset();
       // Find leaves "0" for no pick; a pick of no row is no asset either.
+      if (app.SelectedRecord != QLatin1String("0")) RunAssetWindow();
+      return;
+    case kSearchDetails:
+      if (!RecordsCheck()) return;
+      app.CallerContext = QStringLiteral("Menu");
+      search::SearchAllDetails();
       if (app.SelectedRecord != QLatin1String("0")) RunAssetWindow();
       return;
     case kListReport: {

@@ -31,6 +31,7 @@ enum MainCommand {
   kDeleteDemoData = 22,
   kWorkingDate = 23,
   kProgramClose = 24,
+  kSearchDetails = 25,
 };
 
 struct MainWindow {

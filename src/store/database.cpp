@@ -86,6 +86,10 @@ QString Query::Text(int position) const {
   return store::DecodeText(QByteArray(text, sqlite3_column_bytes(statement_, position)));
 }
 
+qint64 Query::Integer(int position) const {
+  return statement_ ? sqlite3_column_int64(statement_, position) : 0;
+}
+
 int Query::ColumnCount() const {
   return statement_ ? sqlite3_column_count(statement_) : 0;
 }

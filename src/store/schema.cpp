@@ -42,7 +42,7 @@ QString LocationsTableStatement() {
          QStringLiteral("record INTEGER PRIMARY KEY AUTOINCREMENT)");
 }
 
-void CreateTables(Database& db) {
+void CreateTables(Database& db, const BuildProgress& progress) {
   Update(db, AssetsTableStatement());
   Update(db, SundriesTableStatement());
   Update(db, CategoriesTableStatement());
@@ -54,6 +54,8 @@ void CreateTables(Database& db) {
   Update(db, QStringLiteral("CREATE INDEX IF NOT EXISTS assets_location ON assets(LOCATION, "
                             "ASSETNAME)"));
   Update(db, QStringLiteral("CREATE INDEX IF NOT EXISTS assets_deleted ON assets(DELETED)"));
+  // A register written before the full-text index existed gets it here, once.
+  EnsureSearchIndex(db, progress);
 }
 
 }  // namespace store

@@ -115,11 +115,13 @@ void BeginProgress(const QString& label, int total) {
   progress->setValue(0);
 }
 
-bool StepProgress(int done) {
+bool StepProgress(int done, const QString& detail) {
   if (progressHook) return progressHook(done, progressTotal);
   if (!progress) return true;
-  progress->setLabelText(progress->labelText().section(QLatin1Char('\n'), 0, 0) +
-                         QStringLiteral("\nPage %1 of %2").arg(done + 1).arg(progressTotal));
+  progress->setLabelText(
+      progress->labelText().section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n') +
+      (detail.isEmpty() ? QStringLiteral("Page %1 of %2").arg(done + 1).arg(progressTotal)
+                        : detail));
   progress->setValue(done);
   return !progress->wasCanceled();
 }

@@ -46,8 +46,9 @@ void SetPrintDialogHook(PrintDialogHook hook);
 
 // A progress window for a long job the person may cancel, one at a time. It appears only when
 // the job looks like taking more than a few seconds. StepProgress returns false once cancelled.
+// `detail` is the second line of the label; "" shows "Page n of total".
 void BeginProgress(const QString& label, int total);
-bool StepProgress(int done);
+bool StepProgress(int done, const QString& detail = QString());
 void EndProgress();
 
 // Tests answer each step instead: the hook returns false to cancel.

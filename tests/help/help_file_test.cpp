@@ -5,6 +5,7 @@
 
 #include "help/help_subjects.h"
 #include "help/help_view.h"
+#include "search/detail_search.h"
 #include "store/text.h"
 #include "support/gui_test.h"
 
@@ -24,7 +25,8 @@ TEST(ShippedHelpFile, EverySubjectStandsAtItsOwnHeadingAndEndsAtItsMarker) {
   const QStringList lines = ShippedHelpLines();
   QStringList subjects = help::HelpSubjects();
   subjects.removeLast();  // "Last Entry"
-  subjects << QStringLiteral("CHANGE INSURANCE DETAILS");
+  subjects << QStringLiteral("CHANGE INSURANCE DETAILS")
+           << QLatin1String(search::kDetailSearchHelp);
   for (const QString& subject : subjects) {
     SCOPED_TRACE(subject.toStdString());
     const QStringList shown = help::SubjectLines(lines, subject);
