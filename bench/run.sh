@@ -23,6 +23,11 @@ declare -A target=(
   ["find results"]="<= 1.5x"
   ["asset listing report"]="<= 1.5x, linear"
   ["listing memory (MB)"]="<= 3x"
+  ["search common"]="<= 1.5x"
+  ["search rare"]="<= 1.5x"
+  ["save with index"]="<= 1.2x"
+  ["index size (MB)"]="report: index beside register"
+  ["index build (ms)"]="report: one-time build beside a start"
 )
 
 printf '%-22s %8s %12s %12s %7s  %s\n' measurement assets program baseline ratio target
@@ -37,6 +42,7 @@ for size in 1000 10000 100000; do
     "$tree/bench/asset_steps" "$register" "$runs" 2>/dev/null
     "$tree/bench/listings_bench" "$register" "$runs" 2>/dev/null
     "$tree/bench/listings_bench" "$register" 1 memory 2>/dev/null
+    "$tree/bench/search_bench" "$register" "$runs" 2>/dev/null
   } | while IFS='|' read -r name program baseline; do
     ratio=$(awk -v p="$program" -v b="$baseline" 'BEGIN { if (b > 0) printf "%.2f", p / b; else print "-" }')
     printf '%-22s %8s %12s %12s %7s  %s\n' "$name" "$size" "$program" "$baseline" "$ratio" \

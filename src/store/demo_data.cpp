@@ -20,7 +20,9 @@ bool RemoveDemoData(Database& db) {
   bool ok = true;
   for (const QString& step : steps) ok = ok && Update(db, step).ok;
   // The search triggers went with the assets table; the index, emptied, comes back with them.
-  ok = ok && BuildSearchIndex(db) == BuildResult::Built;
+  // Like the other structural steps its result does not stop the removal: an index that could
+  // not be made is made at the next start, or by the search itself.
+  if (ok) BuildSearchIndex(db);
   ok = ok && Update(db, QStringLiteral("UPDATE sundries SET SOCIETY=? WHERE record='1'"),
                     {QLatin1String(kNoSocietyName)})
                  .ok;

@@ -67,6 +67,13 @@ class LinesModel : public QAbstractListModel {
     endResetModel();
   }
   int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : count_; }
+  // Typing in the list looks for a line starting with the letters typed; over lines made on
+  // demand that would read every one of them, so it finds nothing there.
+  QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                        Qt::MatchFlags flags) const override {
+    if (line_) return {};
+    return QAbstractListModel::match(start, role, value, hits, flags);
+  }
   QVariant data(const QModelIndex& index, int role) const override {
     if (role != Qt::DisplayRole || (!lines_ && !line_) || index.row() < 0 ||
         index.row() >= count_) {
