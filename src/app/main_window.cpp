@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QMenuBar>
+#include <vector>
 
 #include "assets/asset_saving.h"
 #include "assets/asset_window.h"
@@ -10,6 +11,7 @@
 #include "listings/asset_listing.h"
 #include "listings/asset_selection.h"
 #include "listings/find_asset.h"
+#include "listings/listing_queries.h"
 #include "listings/location_listing.h"
 #include "listings/sort_criteria.h"
 #include "lookups/lookup_lists.h"
@@ -39,23 +41,298 @@ QPixmap LoadBackground(int width, int height) {
       shell::App().ProgramFolder + QLatin1String(kBackgroundPictureName), QSize(width, height)));
 }
 
-void RunAssetWindow() {
+// The steps a menu command runs in turn. Each reads what the window before it left in the
+// shared state and says whether the chain goes on.
+using Step = bool (*)();
+
+bool RunAssetWindow() {
   assets::AssetWindow w;
-  if (assets::OpenAssetWindow(w)) assets::RunAssetWindow(w);
+  assets::OpenAssetWindow(w);
+  assets::RunAssetWindow(w);
+  return true;
+}
+
+bool OpenNewAsset() {
+  shell::App().NewRecordMode = shell::kTrue;
+  return RunAssetWindow();
+}
+
+bool OpenLastAsset() {
+  shell::App().NewRecordMode = shell::kFalse;
+  assets::SelectLastRecord();
+  return shell::App().SelectedRecord == QLatin1String("0") || RunAssetWindow();
 }
 
 // The last step of the listing chains: the asset picked, unless nothing was.
-void RunAssetWindowOnSelection() {
+bool OpenPickedAsset() {
   shell::AppState& app = shell::App();
-  if (app.SelectedRecord.isEmpty()) return;
+  if (app.SelectedRecord.isEmpty()) return false;
   app.NewRecordMode = shell::kFalse;
-  RunAssetWindow();
+  return RunAssetWindow();
 }
 
-void RunLookupWindow(const lookups::LookupList& list) {
-  shell::App().CallerContext = QStringLiteral("Menu");
+// Find leaves "0" for no pick; a pick of no row is no asset either.
+bool OpenFoundAsset() {
+  return shell::App().SelectedRecord == QLatin1String("0") || RunAssetWindow();
+}
+
+bool AskSortOrder() {
+  shell::AppState& app = shell::App();
+  const bool byNumber =
+      shell::Confirm(QStringLiteral("Sort List Using Record Numbers...(Alpha Sort Default)")) ==
+      ui::kYes;
+  app.SortIndex = byNumber ? 2 : 0;
+  app.SortLabel = listings::DirectCriterionLabel(app.SortIndex);
+  return true;
+}
+
+bool ChooseSortCriterion() {
+  listings::ChooseSortCriterion();
+  return true;
+}
+
+bool ChooseLocationSortCriterion() {
+  listings::ChooseLocationSortCriterion();
+  return true;
+}
+
+bool LocationCriterionChosen() {
+  return !shell::App().SortLabel.isEmpty();
+}
+
+bool SearchLocation() {
+  listings::SearchLocation();
+  return !shell::App().SearchText.isEmpty();
+}
+
+bool SelectAsset() {
+  listings::SelectAsset();
+  return true;
+}
+
+bool FindAsset() {
+  listings::FindAsset();
+  return true;
+}
+
+// Like find, it leaves "0" when no asset was picked.
+bool SearchAllDetails() {
+  search::SearchAllDetails();
+  return true;
+}
+
+bool ShowAssetListing() {
+  listings::ListingWindow w;
+  listings::OpenAssetListingWindow(w);
+  listings::RunAssetListingWindow(w);
+  return true;
+}
+
+bool ShowLocationListing() {
+  listings::ListingWindow w;
+  listings::OpenLocationListingWindow(w);
+  listings::RunLocationListingWindow(w);
+  return true;
+}
+
+bool ShowValuesListing() {
+  reports::ValuesListingWindow w;
+  reports::OpenValuesListingWindow(w);
+  reports::RunValuesListingWindow(w);
+  return true;
+}
+
+bool MaintainCategories() {
   lookups::LookupWindow w;
-  if (lookups::OpenLookupWindow(w, list)) lookups::RunLookupWindow(w);
+  lookups::OpenLookupWindow(w, lookups::Categories());
+  lookups::RunLookupWindow(w);
+  return true;
+}
+
+bool MaintainLocations() {
+  lookups::LookupWindow w;
+  lookups::OpenLookupWindow(w, lookups::Locations());
+  lookups::RunLookupWindow(w);
+  return true;
+}
+
+bool SetColoursAndFont() {
+  shell::AppState& app = shell::App();
+  preferences::ColoursWindow w;
+  preferences::OpenColoursWindow(w);
+  preferences::RunColoursWindow(w);
+  // Windows opened from now on take the saved colours and font; this one keeps its look.
+  const QString title = app.MainWindowTitle;
+  shell::LoadSettings();
+  app.MainWindowTitle = title;
+  return true;
+}
+
+bool ChangeInsurer() {
+  preferences::InsurerWindow w;
+  preferences::OpenInsurerWindow(w);
+  preferences::RunInsurerWindow(w);
+  return true;
+}
+
+bool EditSocietyName() {
+  preferences::SocietyNameWindow w;
+  preferences::OpenSocietyNameWindow(w);
+  preferences::RunSocietyNameWindow(w);
+  return true;
+}
+
+bool DeleteDemoData() {
+  preferences::DeleteDemoData();
+  if (shell::App().RecordsExist != shell::kTrue) return false;
+  shell::ShowMessage(QStringLiteral("Demo Data Has Been Deleted"));
+  shell::SetMainWindowTitle(
+      QStringLiteral("HISTORICAL/MUSEUM SOCIETY -----> ASSET/ITEMS MAIN WINDOW >>>"));
+  return true;
+}
+
+bool SetWorkingDate() {
+  preferences::WorkingDateWindow w;
+  preferences::OpenWorkingDateWindow(w);
+  preferences::RunWorkingDateWindow(w);
+  return true;
+}
+
+bool ViewHelp() {
+  shell::App().WindowKey = QLatin1String(help::kOverviewSubject);
+  help::HelpSubjectsWindow subjects;
+  help::OpenHelpSubjectsWindow(subjects);
+  help::RunHelpSubjectsWindow(subjects);
+  return true;
+}
+
+bool TellHowToPrintHelp() {
+  shell::ShowInformation(
+      QStringLiteral("Use Any Wordprocessor or Wordpad To Print Help File\rASCII Text [") +
+      QLatin1String(help::kHelpFileName) +
+      QStringLiteral("] Help File\rLocated In Working Directory/Folder"));
+  return true;
+}
+
+bool ShowAbout() {
+  shell::ShowInformation(
+      QStringLiteral("QUENDALE\r") +
+      QStringLiteral("Written by the QUENDALE developers for volunteer curators\r") +
+      QStringLiteral("Version ") + shell::App().VersionText +
+      QStringLiteral("\rContact: quendale-support@example.org"));
+  return true;
+}
+
+bool TellNoBackUp() {
+  shell::ShowInformation(
+      QStringLiteral("No Backup/Restore Included With This Version\rSee Help File For Details"));
+  return true;
+}
+
+enum class Menu { Assets, Reports, Help, Sundry };
+
+// One row a menu command: where it sits in the menu (a separator follows unless it is the last
+// of its menu), whether it needs assets on file, the CallerContext it sets (none: left as it
+// is), and the windows it runs in turn. The menu is built in the order of this table.
+struct CommandRow {
+  int command;
+  Menu menu;
+  const char* caption;
+  bool needsRecords;
+  const char* callerContext;
+  std::vector<Step> chain;
+};
+
+const char* const kMenuTitles[] = {"&Assets", "&Reports", "&Help", "&Sundry"};
+
+const std::vector<CommandRow>& Commands() {
+  using M = Menu;
+  static const std::vector<CommandRow> rows = {
+      {kSelectAsset,
+       M::Assets,
+       "&Select Asset/Item",
+       true,
+       "Menu",
+       {AskSortOrder, SelectAsset, OpenPickedAsset}},
+      {kSortedList,
+       M::Assets,
+       "Sorted Asset/Item &List",
+       true,
+       "Menu",
+       {ChooseSortCriterion, SelectAsset, OpenPickedAsset}},
+      {kLocationList,
+       M::Assets,
+       "Location Asset/&Item List",
+       true,
+       "Location",
+       {ChooseLocationSortCriterion, LocationCriterionChosen, SearchLocation, SelectAsset,
+        OpenPickedAsset}},
+      {kLastAsset, M::Assets, "&Edit/View Last Asset/Item", true, "Menu", {OpenLastAsset}},
+      {kNewAsset, M::Assets, "&New Asset/Item", false, "Menu", {OpenNewAsset}},
+      {kFindAsset, M::Assets, "&Find Asset/Item", true, "Menu", {FindAsset, OpenFoundAsset}},
+      {kSearchDetails,
+       M::Assets,
+       "Search All Asset/Item &Details",
+       true,
+       "Menu",
+       {SearchAllDetails, OpenFoundAsset}},
+      {kCategories,
+       M::Assets,
+       "&Add/View Asset/Item Category",
+       false,
+       "Menu",
+       {MaintainCategories}},
+      {kLocations, M::Assets, "Add/&View Asset/Item Location", false, "Menu", {MaintainLocations}},
+      {kListReport,
+       M::Reports,
+       "&Asset/Item List Report",
+       true,
+       "Menu",
+       {ChooseSortCriterion, ShowAssetListing}},
+      {kValuesReport,
+       M::Reports,
+       "Asset/Item &Values Report",
+       true,
+       "Menu",
+       {ChooseSortCriterion, ShowValuesListing}},
+      {kLocationReport,
+       M::Reports,
+       "Asset/Item &Location Report",
+       true,
+       "Menu",
+       {ChooseLocationSortCriterion, SearchLocation, ShowLocationListing}},
+      {kViewHelp, M::Help, "&View Help File", false, "MenuHelp", {ViewHelp}},
+      {kHelpPrint, M::Help, "&Help File Print", false, nullptr, {TellHowToPrintHelp}},
+      {kAbout, M::Sundry, "&About", false, nullptr, {ShowAbout}},
+      {kBackUpRestore, M::Sundry, "&Back-Up/Restore", false, nullptr, {TellNoBackUp}},
+      {kColoursAndFont,
+       M::Sundry,
+       "Set Display Colours/&Font Type",
+       false,
+       "Menu",
+       {SetColoursAndFont}},
+      {kInsurerChange, M::Sundry, "&Change Insurer/Policy Details", true, "Menu", {ChangeInsurer}},
+      {kSocietyTitle, M::Sundry, "New/Edit Society &Title", false, nullptr, {EditSocietyName}},
+      {kDeleteDemoData, M::Sundry, "&Delete Demo Data", false, nullptr, {DeleteDemoData}},
+      {kWorkingDate, M::Sundry, "New Working Date", false, nullptr, {SetWorkingDate}},
+      // Ends the main loop, which looks for it before any row runs.
+      {kProgramClose, M::Sundry, "&Program Close", false, nullptr, {}},
+  };
+  return rows;
+}
+
+void AddMenus(ui::Window& window) {
+  const std::vector<CommandRow>& rows = Commands();
+  for (int menu = 0; menu < int(std::size(kMenuTitles)); ++menu) {
+    QList<ui::MenuItem> items;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (int(rows[i].menu) != menu) continue;
+      items << ui::MenuItem{QString::fromLatin1(rows[i].caption), rows[i].command};
+      const bool lastOfAll = i + 1 == rows.size();
+      if (!lastOfAll) items << ui::MenuItem{QString(), 0};
+    }
+    ui::AddMenu(window, QLatin1String(kMenuTitles[menu]), items);
+  }
 }
 
 bool RecordsCheck() {
@@ -79,34 +356,7 @@ bool OpenMainWindow() {
   if (!main.window.frame) return false;
   main.window.frame->setObjectName(QStringLiteral("mainWindow"));
 
-  const auto item = [](const char* caption, int command) {
-    return ui::MenuItem{QString::fromLatin1(caption), command};
-  };
-  const ui::MenuItem separator{QString(), 0};
-  ui::AddMenu(main.window, QStringLiteral("&Assets"),
-              {item("&Select Asset/Item", kSelectAsset), separator,
-               item("Sorted Asset/Item &List", kSortedList), separator,
-               item("Location Asset/&Item List", kLocationList), separator,
-               item("&Edit/View Last Asset/Item", kLastAsset), separator,
-               item("&New Asset/Item", kNewAsset), separator, item("&Find Asset/Item", kFindAsset),
-               separator, item("Search All Asset/Item &Details", kSearchDetails), separator,
-               item("&Add/View Asset/Item Category", kCategories), separator,
-               item("Add/&View Asset/Item Location", kLocations), separator});
-  ui::AddMenu(main.window, QStringLiteral("&Reports"),
-              {item("&Asset/Item List Report", kListReport), separator,
-               item("Asset/Item &Values Report", kValuesReport), separator,
-               item("Asset/Item &Location Report", kLocationReport), separator});
-  ui::AddMenu(main.window, QStringLiteral("&Help"),
-              {item("&View Help File", kViewHelp), separator, item("&Help File Print", kHelpPrint),
-               separator});
-  ui::AddMenu(
-      main.window, QStringLiteral("&Sundry"),
-      {item("&About", kAbout), separator, item("&Back-Up/Restore", kBackUpRestore), separator,
-       item("Set Display Colours/&Font Type", kColoursAndFont), separator,
-       item("&Change Insurer/Policy Details", kInsurerChange), separator,
-       item("New/Edit Society &Title", kSocietyTitle), separator,
-       item("&Delete Demo Data", kDeleteDemoData), separator,
-       item("New Working Date", kWorkingDate), separator, item("&Program Close", kProgramClose)});
+  AddMenus(main.window);
 
   // The menu bar sits above the client area; together they fill the desktop.
   const int clientHeight = std::max(0, height - main.window.menuBar->sizeHint().height());
@@ -126,156 +376,14 @@ bool OpenMainWindow() {
 }
 
 void RunMainCommand(int command) {
-  shell::AppState& app = shell::App();
-  switch (command) {
-    case kLastAsset:
-      if (!RecordsCheck()) return;
-      app.CallerContext = QStringLiteral("Menu");
-      app.NewRecordMode = shell::kFalse;
-      assets::SelectLastRecord();
-      if (app.SelectedRecord != QLatin1String("0")) RunAssetWindow();
-      return;
-    case kNewAsset:
-      app.CallerContext = QStringLiteral("Menu");
-      app.NewRecordMode = shell::kTrue;
-      RunAssetWindow();
-      return;
-    case kSelectAsset: {
-      if (!RecordsCheck()) return;
-      app.CallerContext = QStringLiteral("Menu");
-      const bool byNumber =
-          shell::Confirm(QStringLiteral("Sort List Using Record Numbers...(Alpha Sort Default)")) ==
-          ui::kYes;
-      app.SortIndex = byNumber ? 2 : 0;
-      app.SortLabel =
-          byNumber ? QStringLiteral("[ALL] BY RECORD NUMBER Including Disposal Asset/Items")
-                   : QStringLiteral("[ALL] BY NAME Including Disposal Asset/Items [DEFAULT]");
-      listings::SelectAsset();
-      RunAssetWindowOnSelection();
-      return;
+  for (const CommandRow& row : Commands()) {
+    if (row.command != command) continue;
+    if (row.needsRecords && !RecordsCheck()) return;
+    if (row.callerContext) shell::App().CallerContext = QLatin1String(row.callerContext);
+    for (const Step step : row.chain) {
+      if (!step()) return;
     }
-    case kSortedList:
-      if (!RecordsCheck()) return;
-      app.CallerContext = QStringLiteral("Menu");
-      listings::ChooseSortCriterion();
-      listings::SelectAsset();
-      RunAssetWindowOnSelection();
-      return;
-    case kLocationList:
-      if (!RecordsCheck()) return;
-      app.CallerContext = QStringLiteral("Location");
-      listings::ChooseLocationSortCriterion();
-      if (app.SortLabel.isEmpty()) return;
-      listings::SearchLocation();
-      if (app.SearchText.isEmpty()) return;
-      listings::SelectAsset();
-      RunAssetWindowOnSelection();
-      return;
-    case kFindAsset:
-      if (!RecordsCheck()) return;
-      app.CallerContext = QStringLiteral("Menu");
-      listings::FindAsset();
-      // Find leaves "0" for no pick; a pick of no row is no asset either.
-      if (app.SelectedRecord != QLatin1String("0")) RunAssetWindow();
-      return;
-    case kSearchDetails:
-      if (!RecordsCheck()) return;
-      app.CallerContext = QStringLiteral("Menu");
-      search::SearchAllDetails();
-      if (app.SelectedRecord != QLatin1String("0")) RunAssetWindow();
-      return;
-    case kListReport: {
-      if (!RecordsCheck()) return;
-      app.CallerContext = QStringLiteral("Menu");
-      listings::ChooseSortCriterion();
-      listings::ListingWindow w;
-      if (listings::OpenAssetListingWindow(w)) listings::RunAssetListingWindow(w);
-      return;
-    }
-    case kValuesReport: {
-      if (!RecordsCheck()) return;
-      app.CallerContext = QStringLiteral("Menu");
-      listings::ChooseSortCriterion();
-      reports::ValuesListingWindow w;
-      if (reports::OpenValuesListingWindow(w)) reports::RunValuesListingWindow(w);
-      return;
-    }
-    case kLocationReport: {
-      if (!RecordsCheck()) return;
-      app.CallerContext = QStringLiteral("Menu");
-      listings::ChooseLocationSortCriterion();
-      listings::SearchLocation();
-      if (app.SearchText.isEmpty()) return;
-      listings::ListingWindow w;
-      if (listings::OpenLocationListingWindow(w)) listings::RunLocationListingWindow(w);
-      return;
-    }
-    case kCategories:
-      RunLookupWindow(lookups::Categories());
-      return;
-    case kLocations:
-      RunLookupWindow(lookups::Locations());
-      return;
-    case kColoursAndFont: {
-      app.CallerContext = QStringLiteral("Menu");
-      preferences::ColoursWindow w;
-      if (preferences::OpenColoursWindow(w)) preferences::RunColoursWindow(w);
-      // Windows opened from now on take the saved colours and font; this one keeps its look.
-      const QString title = app.MainWindowTitle;
-      shell::LoadSettings();
-      app.MainWindowTitle = title;
-      return;
-    }
-    case kInsurerChange: {
-      if (!RecordsCheck()) return;
-      app.CallerContext = QStringLiteral("Menu");
-      preferences::InsurerWindow w;
-      if (preferences::OpenInsurerWindow(w)) preferences::RunInsurerWindow(w);
-      return;
-    }
-    case kSocietyTitle: {
-      preferences::SocietyNameWindow w;
-      if (preferences::OpenSocietyNameWindow(w)) preferences::RunSocietyNameWindow(w);
-      return;
-    }
-    case kDeleteDemoData:
-      preferences::DeleteDemoData();
-      if (app.RecordsExist != shell::kTrue) return;
-      shell::ShowMessage(QStringLiteral("Demo Data Has Been Deleted"));
-      shell::SetMainWindowTitle(
-          QStringLiteral("HISTORICAL/MUSEUM SOCIETY -----> ASSET/ITEMS MAIN WINDOW >>>"));
-      return;
-    case kWorkingDate: {
-      preferences::WorkingDateWindow w;
-      if (preferences::OpenWorkingDateWindow(w)) preferences::RunWorkingDateWindow(w);
-      return;
-    }
-    case kViewHelp: {
-      app.CallerContext = QStringLiteral("MenuHelp");
-      app.WindowKey = QLatin1String(help::kOverviewSubject);
-      help::HelpSubjectsWindow subjects;
-      if (help::OpenHelpSubjectsWindow(subjects)) help::RunHelpSubjectsWindow(subjects);
-      return;
-    }
-    case kHelpPrint:
-      shell::ShowInformation(
-          QStringLiteral("Use Any Wordprocessor or Wordpad To Print Help File\rASCII Text [") +
-          QLatin1String(help::kHelpFileName) +
-          QStringLiteral("] Help File\rLocated In Working Directory/Folder"));
-      return;
-    case kAbout:
-      shell::ShowInformation(
-          QStringLiteral("QUENDALE\r") +
-          QStringLiteral("Written by the QUENDALE developers for volunteer curators\r") +
-          QStringLiteral("Version ") + app.VersionText +
-          QStringLiteral("\rContact: quendale-support@example.org"));
-      return;
-    case kBackUpRestore:
-      shell::ShowInformation(QStringLiteral(
-          "No Backup/Restore Included With This Version\rSee Help File For Details"));
-      return;
-    default:
-      return;
+    return;
   }
 }
 

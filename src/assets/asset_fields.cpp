@@ -9,7 +9,6 @@ using W = AssetWindow;
 
 // clang-format off
 const AssetField kFields[] = {
-    {"DELETED"},
     {"ASSETNO", &W::numberBox, "numberBox", {140, 10, 60, 25}, {.readOnly = true, .centred = true}, "Number", {10, 15, 90, 20}, 3.0f, 0.35f, 4.7f},
     {"DATEIN", &W::dateAcquiredBox, "dateAcquiredBox", {330, 10, 90, 25}, {.centred = true}, "Date Acquired", {210, 15, 100, 20}, 3.0f, 6.7f, 9.7f},
     {"NEW", &W::newBox, "newBox", {510, 10, 30, 25}, {.upper = true, .centred = true}, "New", {460, 15, 30, 20}, 3.0f, 12.5f, 13.5f},
@@ -35,19 +34,6 @@ const AssetField kFields[] = {
     {"POLICYNO", &W::policyNumberBox, "policyNumberBox", {140, 430, 300, 25}, {.maxLength = 30}, "Policy Number", {10, 435, 110, 20}, 10.0f, 0.35f, 4.7f},
     {"DISPOSAL", &W::disposalDetailsBox, "disposalDetailsBox", {140, 460, 350, 25}, {.maxLength = 35}, "Disposal Details", {10, 465, 120, 20}, 10.5f, 0.35f, 4.7f},
     {"PICTURE", &W::pictureFileBox, "pictureFileBox", {140, 490, 670, 25}, {}, "Asset/Item File", {10, 495, 130, 20}, 11.0f, 0.35f, 4.7f},
-    {"LINE1", nullptr, "", {}, {.maxLength = 75}},
-    {"LINE2", nullptr, "", {}, {.maxLength = 75}},
-    {"LINE3", nullptr, "", {}, {.maxLength = 75}},
-    {"LINE4", nullptr, "", {}, {.maxLength = 75}},
-    {"LINE5", nullptr, "", {}, {.maxLength = 75}},
-    {"LINE6", nullptr, "", {}, {.maxLength = 75}},
-    {"LINE7", nullptr, "", {}, {.maxLength = 75}},
-    {"LINE8", nullptr, "", {}, {.maxLength = 75}},
-    {"LINE9", nullptr, "", {}, {.maxLength = 75}},
-    {"LINE10", nullptr, "", {}, {.maxLength = 75}},
-    {"LINE11", nullptr, "", {}, {.maxLength = 75}},
-    {"LINE12", nullptr, "", {}, {.maxLength = 75}},
-    {store::kAssetKeyColumn},
 };
 // clang-format on
 
@@ -58,15 +44,10 @@ std::span<const AssetField> AssetFields() {
 }
 
 QList<store::ColumnValue> SavedValues(const AssetWindow& w) {
-  QList<store::ColumnValue> values;
+  QList<store::ColumnValue> values{
+      {store::col::Deleted, store::DisposedFlag(w.disposalDetailsBox->text())}};
   for (const AssetField& field : kFields) {
-    const QString column = QLatin1String(field.column);
-    if (column == QLatin1String(kDisposedColumn)) {
-      values.append({column, w.disposalDetailsBox->text().isEmpty() ? QStringLiteral("N")
-                                                                    : QStringLiteral("Y")});
-    } else if (field.box) {
-      values.append({column, (w.*field.box)->text()});
-    }
+    values.append({QLatin1String(field.column), (w.*field.box)->text()});
   }
   return values;
 }
@@ -78,34 +59,28 @@ QList<store::ColumnValue> ChangedValues(const AssetWindow& w,
   };
   bool disposalChanged = false;
   for (const store::ColumnValue& value : values) {
-    if (value.column == QLatin1String(kDisposalColumn)) disposalChanged = differs(value);
+    if (value.column == store::col::Disposal) disposalChanged = differs(value);
   }
   QList<store::ColumnValue> changed;
   for (const store::ColumnValue& value : values) {
-    const bool disposed = value.column == QLatin1String(kDisposedColumn);
+    const bool disposed = value.column == store::col::Deleted;
     if (disposed ? disposalChanged : differs(value)) changed << value;
   }
   return changed;
 }
 
-namespace {
-
-int TypingLimit(const AssetField& field) {
+int TypingLimit(const ui::InputOptions& options) {
   constexpr int kQtDefaultLimit = 32767;
-  return field.options.maxLength > 0 ? field.options.maxLength : kQtDefaultLimit;
+  return options.maxLength > 0 ? options.maxLength : kQtDefaultLimit;
 }
 
-}  // namespace
-
-void ShowStoredValue(QLineEdit* box, const AssetField& field, const QString& value) {
-  box->setMaxLength(std::max(TypingLimit(field), int(value.size())));
+void ShowStoredValue(QLineEdit* box, const ui::InputOptions& options, const QString& value) {
+  box->setMaxLength(std::max(TypingLimit(options), int(value.size())));
   box->setText(value);
 }
 
 void RestoreTypingLimits(AssetWindow& w) {
-  for (const AssetField& field : kFields) {
-    if (field.box) (w.*field.box)->setMaxLength(TypingLimit(field));
-  }
+  for (const AssetField& field : kFields) (w.*field.box)->setMaxLength(TypingLimit(field.options));
 }
 
 }  // namespace assets

@@ -1,7 +1,8 @@
 #pragma once
-// The asset field map: one row per column of the assets table, in table order, with the asset
-// window's box that shows it (member, object name, rectangle, options) and the caption beside
-// it. The window layout, loading, saving and the reports all read this one table.
+// The asset field map: for each column of the assets table that the asset window shows, in table
+// order, the box that shows it (member, object name, rectangle, options), the caption beside it
+// and where the single-asset report prints it. The columns themselves are the catalogue's
+// (store/columns.h); the window layout, loading, saving and the reports all read this table.
 
 #include <QLineEdit>
 #include <QRect>
@@ -18,8 +19,8 @@ using AssetBox = QLineEdit* AssetWindow::*;
 
 struct AssetField {
   const char* column;
-  AssetBox box = nullptr;  // none for DELETED, the memo lines and record
-  const char* boxName = "";
+  AssetBox box;
+  const char* boxName;
   QRect rect;
   ui::InputOptions options;
   const char* caption = "";  // the label beside the box
@@ -30,12 +31,11 @@ struct AssetField {
   float fieldX = 0;
 };
 
-// Every column of the assets table, DELETED to record.
+// ASSETNO to PICTURE: the columns with a box.
 std::span<const AssetField> AssetFields();
 
-// The column DELETED mirrors: an asset counts as disposed of when it has disposal details.
-inline constexpr const char kDisposalColumn[] = "DISPOSAL";
-inline constexpr const char kDisposedColumn[] = "DELETED";
+// The typing limit of each memo line (the memo lines are the catalogue's Memo columns).
+inline constexpr ui::InputOptions kMemoLineOptions{.maxLength = 75};
 
 // The column values a save stores, from the window's boxes: every box's column, and DELETED
 // worked out from the disposal details.
@@ -47,7 +47,9 @@ QList<store::ColumnValue> ChangedValues(const AssetWindow& w,
 
 // Puts a stored value into its box. A value longer than the box's typing limit (written by
 // another tool) is shown whole: the limit grows to it, so nothing is cut on loading.
-void ShowStoredValue(QLineEdit* box, const AssetField& field, const QString& value);
+void ShowStoredValue(QLineEdit* box, const ui::InputOptions& options, const QString& value);
+// The typing limit `options` give a box (Qt's own when they set none).
+int TypingLimit(const ui::InputOptions& options);
 // The typing limits of the field map again, after entries are cleared.
 void RestoreTypingLimits(AssetWindow& w);
 

@@ -11,11 +11,6 @@
 
 namespace assets {
 
-QStringList& AssetRecord() {
-  static QStringList record(qsizetype(AssetFields().size()));
-  return record;
-}
-
 void LoadAssetRecord(AssetWindow& w) {
   shell::AppState& app = shell::App();
   ClearAssetPicture(w);
@@ -26,15 +21,9 @@ void LoadAssetRecord(AssetWindow& w) {
   }
   ApplyButtonMode(w);
   if (const auto row = store::ReadAssetRow(app.DatabaseId, app.SelectedRecord)) {
-    QStringList& record = AssetRecord();
-    w.stored.clear();
-    qsizetype i = 0;
+    w.stored = *row;
     for (const AssetField& field : AssetFields()) {
-      const QString column = QLatin1String(field.column);
-      const QString value = row->value(column);
-      record[i++] = value;
-      w.stored.insert(column, value);
-      if (field.box) ShowStoredValue(w.*field.box, field, value);
+      ShowStoredValue(w.*field.box, field.options, row->value(QLatin1String(field.column)));
     }
   }
   app.PicturePath = w.pictureFileBox->text();

@@ -7,13 +7,9 @@ namespace assets {
 
 struct AssetWindow;
 
-// The asset last read, one text per column in field-map order: a transfer area, nothing decides
-// from it.
-QStringList& AssetRecord();
-
 // Reads the asset SelectedRecord into the window's boxes, sets the button state from
 // NewRecordMode and shows the asset's picture. Boxes keep their texts when there is no such row.
-// Reads SelectedRecord, NewRecordMode; writes AssetRecord, PicturePath, AssetButtonMode and, in
+// Reads SelectedRecord, NewRecordMode; writes PicturePath, AssetButtonMode and, in
 // new-record mode, StepPosition.
 void LoadAssetRecord(AssetWindow& w);
 

@@ -131,9 +131,8 @@ void SaveAssetRecord(AssetWindow& w) {
   if (app.NewRecordMode == shell::kTrue) {
     // The number is taken inside the insert's transaction: when another program has used the
     // offered one meanwhile, the asset gets the next, and ASSETNO and record stay equal.
-    values.removeIf([](const store::ColumnValue& value) {
-      return value.column == QLatin1String(store::kAssetNumberColumn);
-    });
+    values.removeIf(
+        [](const store::ColumnValue& value) { return value.column == store::col::AssetNo; });
     const std::optional<qint64> number = store::InsertNewAsset(app.DatabaseId, values);
     if (!number) {
       shell::ShowMessage(
@@ -146,7 +145,7 @@ void SaveAssetRecord(AssetWindow& w) {
     w.numberBox->setText(app.SelectedRecord);
     w.stored.clear();
     for (const store::ColumnValue& value : values) w.stored.insert(value.column, value.value);
-    w.stored.insert(QLatin1String(store::kAssetNumberColumn), app.SelectedRecord);
+    w.stored.insert(store::col::AssetNo, app.SelectedRecord);
     shell::ShowMessage(QStringLiteral("New Asset Record Has Been Inserted Into Database"));
     app.DataChanged = shell::kClear;
     SetButtonMode(w, kExistingRecordButtons);

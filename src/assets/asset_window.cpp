@@ -13,6 +13,7 @@
 #include "assets/memo_window.h"
 #include "help/help_view.h"
 #include "listings/asset_selection.h"
+#include "listings/listing_queries.h"
 #include "listings/sort_criteria.h"
 #include "lookups/lookup_lists.h"
 #include "preferences/date_picker.h"
@@ -75,7 +76,6 @@ void AddButton(AssetWindow& w, const ButtonSpec& spec) {
 // The boxes in column order, each followed by the buttons that belong to it, then the rest.
 void AddBoxesAndButtons(AssetWindow& w) {
   for (const AssetField& field : AssetFields()) {
-    if (!field.box) continue;
     QLineEdit* box = shell::InputBox(w.window, field.rect, field.options);
     box->setObjectName(QLatin1String(field.boxName));
     w.*field.box = box;
@@ -143,14 +143,8 @@ void ListAndPick(AssetWindow& w, bool quick) {
     const bool byNumber =
         shell::Confirm(QStringLiteral("Sort List Using Record Numbers...(Alpha Sort Default)")) ==
         ui::kYes;
-    static const char* const labels[] = {
-        "[ALL] BY NAME Including Disposal Asset/Items [DEFAULT]",
-        "[ALL] BY NAME Excluding Disposal Asset/Items",
-        "[ALL] BY RECORD NUMBER Including Disposal Asset/Items",
-        "[ALL] BY RECORD NUMBER Excluding Disposal Asset/Items",
-    };
     app.SortIndex = (byNumber ? 2 : 0) + (include ? 0 : 1);
-    app.SortLabel = QLatin1String(labels[app.SortIndex]);
+    app.SortLabel = listings::DirectCriterionLabel(app.SortIndex);
   } else {
     listings::ChooseSortCriterion();
   }
@@ -268,7 +262,7 @@ bool RunAssetCommand(AssetWindow& w, const ui::Event& e) {
 QList<QLineEdit*> AssetWindow::DataBoxes() const {
   QList<QLineEdit*> boxes;
   for (const AssetField& field : AssetFields()) {
-    if (field.box && field.box != &AssetWindow::numberBox) boxes << this->*field.box;
+    if (field.box != &AssetWindow::numberBox) boxes << this->*field.box;
   }
   return boxes;
 }
@@ -284,7 +278,7 @@ bool OpenAssetWindow(AssetWindow& w) {
                  QStringLiteral(" BOX = UNABLE To ENTER/EDIT Data")});
   w.window.frame->setObjectName(QStringLiteral("assetWindow"));
   for (const AssetField& field : AssetFields()) {
-    if (field.box) shell::TextLabel(w.window, field.captionRect, QLatin1String(field.caption));
+    shell::TextLabel(w.window, field.captionRect, QLatin1String(field.caption));
   }
   shell::TextLabel(w.window, kPictureCaptionRect, QLatin1String(kPictureCaption));
   AddBoxesAndButtons(w);

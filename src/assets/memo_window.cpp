@@ -4,7 +4,6 @@
 #include <QPushButton>
 
 #include "assets/asset_fields.h"
-#include "assets/asset_record.h"
 #include "help/help_view.h"
 #include "shell/app_state.h"
 #include "shell/change_detection.h"
@@ -17,15 +16,6 @@ namespace assets {
 namespace {
 
 enum { kSave = 1, kClear, kDelete, kExit };
-
-// The memo columns of the field map, LINE1 to LINE12.
-QList<const AssetField*> MemoFields() {
-  QList<const AssetField*> fields;
-  for (const AssetField& field : AssetFields()) {
-    if (QLatin1String(field.column).startsWith(QLatin1String("LINE"))) fields << &field;
-  }
-  return fields;
-}
 
 void RetakeOpenSnapshot() {
   shell::AppState& app = shell::App();
@@ -61,10 +51,9 @@ bool OpenMemoWindow(MemoWindow& w) {
   shell::TextLabels(w.window, kLabels);
   w.assetNameBox = shell::InputBox(w.window, {120, 10, 650, 25}, {.readOnly = true});
   w.assetNameBox->setObjectName(QStringLiteral("assetNameBox"));
-  int line = 0;
-  for (const AssetField* field : MemoFields()) {
-    QLineEdit* box = shell::InputBox(w.window, {120, 70 + 30 * line, 650, 25}, field->options);
-    box->setObjectName(QStringLiteral("memoLine%1").arg(++line));
+  for (int line = 0; line < store::kMemoLines; ++line) {
+    QLineEdit* box = shell::InputBox(w.window, {120, 70 + 30 * line, 650, 25}, kMemoLineOptions);
+    box->setObjectName(QStringLiteral("memoLine%1").arg(line + 1));
     w.lineBoxes << box;
   }
   const struct {
@@ -120,17 +109,10 @@ bool OpenMemoWindow(MemoWindow& w) {
 void LoadMemoLines(MemoWindow& w) {
   shell::AppState& app = shell::App();
   if (const auto row = store::ReadAssetRow(app.DatabaseId, app.SelectedRecord)) {
-    w.assetNameBox->setText(row->value(QStringLiteral("ASSETNAME")));
-    QStringList& record = AssetRecord();
-    const auto fields = AssetFields();
-    for (qsizetype i = 0; i < qsizetype(fields.size()); ++i) {
-      const QString column = QLatin1String(fields[i].column);
-      record[i] = row->value(column);
-    }
-    const QList<const AssetField*> memo = MemoFields();
-    for (int line = 0; line < memo.size(); ++line) {
-      ShowStoredValue(w.lineBoxes[line], *memo[line],
-                      row->value(QLatin1String(memo[line]->column)));
+    w.assetNameBox->setText(row->value(store::col::AssetName));
+    for (int line = 1; line <= store::kMemoLines; ++line) {
+      ShowStoredValue(w.lineBoxes[line - 1], kMemoLineOptions,
+                      row->value(store::MemoLineColumn(line)));
     }
   }
   FocusFirstLine(w);
@@ -139,9 +121,8 @@ void LoadMemoLines(MemoWindow& w) {
 void SaveMemoLines(MemoWindow& w) {
   shell::AppState& app = shell::App();
   QList<store::ColumnValue> values;
-  const QList<const AssetField*> memo = MemoFields();
-  for (int line = 0; line < memo.size(); ++line) {
-    values.append({QLatin1String(memo[line]->column), w.lineBoxes[line]->text()});
+  for (int line = 1; line <= store::kMemoLines; ++line) {
+    values.append({store::MemoLineColumn(line), w.lineBoxes[line - 1]->text()});
   }
   // The lines travel as bound values, apostrophes and all; an asset removed meanwhile stored
   // nothing, and that is said.

@@ -27,21 +27,14 @@ int BuildRowPairs(const std::optional<ListingStatement>& statement) {
   app.ReportLines = QStringList{QString()};
   app.ReportLineCount = 0;
   ListingSource source(statement);
-  const int assetNo = source.Position("ASSETNO"), name = source.Position("ASSETNAME"),
-            dateIn = source.Position("DATEIN"), category = source.Position("CATEGORY"),
-            sourced = source.Position("SOURCED"), location = source.Position("LOCATION"),
-            picture = source.Position("PICTURE"), deleted = source.Position("DELETED"),
-            isNew = source.Position("NEW"), used = source.Position("USED"),
-            gift = source.Position("GIFT"), loan = source.Position("LOAN");
+  ListingRow row;
   QString held;
   int assets = 0;
-  while (source.Next()) {
-    const QString word = TypeWord(
-        {source.Text(isNew), source.Text(used), source.Text(gift), source.Text(loan)}, held);
-    const QStringList pair = ListingRowPair(
-        {source.Text(assetNo), source.Text(name), source.Text(dateIn), source.Text(category),
-         source.Text(sourced), source.Text(location), source.Text(picture), source.Text(deleted)},
-        word);
+  while (source.Next(row)) {
+    const QString word = TypeWord({row.isNew, row.used, row.gift, row.loan}, held);
+    const QStringList pair = ListingRowPair({row.assetNo, row.name, row.dateIn, row.category,
+                                             row.sourced, row.location, row.picture, row.deleted},
+                                            word);
     AddReportLine(pair[0]);
     AddReportLine(pair[1]);
     ++assets;

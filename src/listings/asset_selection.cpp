@@ -16,16 +16,11 @@ namespace {
 QStringList SelectionRows(const std::optional<ListingStatement>& statement) {
   QStringList rows;
   ListingSource source(statement);
-  const int deleted = source.Position("DELETED"), assetNo = source.Position("ASSETNO"),
-            name = source.Position("ASSETNAME"), isNew = source.Position("NEW"),
-            used = source.Position("USED"), gift = source.Position("GIFT"),
-            loan = source.Position("LOAN"), category = source.Position("CATEGORY");
+  ListingRow row;
   QString held;
-  while (source.Next()) {
-    const QString word = TypeWord(
-        {source.Text(isNew), source.Text(used), source.Text(gift), source.Text(loan)}, held);
-    rows << SelectionRow(source.Text(assetNo), source.Text(name), source.Text(category), word,
-                         source.Text(deleted));
+  while (source.Next(row)) {
+    const QString word = TypeWord({row.isNew, row.used, row.gift, row.loan}, held);
+    rows << SelectionRow(row.assetNo, row.name, row.category, word, row.deleted);
   }
   return rows;
 }

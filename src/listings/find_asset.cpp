@@ -9,6 +9,7 @@
 #include "help/help_view.h"
 #include "listings/line_pick.h"
 #include "listings/listing_rows.h"
+#include "listings/listing_source.h"
 #include "shell/app_state.h"
 #include "shell/messages.h"
 #include "shell/window_conventions.h"
@@ -57,15 +58,11 @@ QStringList FillFindResults() {
   app.RecordsExist = shell::kTrue;
   QStringList rows;
   // The matching is done here, not in SQL: no typed text reaches a statement.
-  store::Query query(
-      app.DatabaseId,
-      QStringLiteral(
-          "SELECT DELETED,ASSETNO,ASSETNAME,LOCATION FROM assets ORDER BY ASSETNAME ASC"));
-  while (query.Next()) {
-    const QString assetNo = query.Text(1);
-    const QString name = query.Text(2);
-    if (assetNo == app.SearchText || name.contains(app.SearchText, Qt::CaseSensitive)) {
-      rows << FindResultRow(assetNo, name, query.Text(3), query.Text(0));
+  ListingSource source(FindStatement());
+  ListingRow row;
+  while (source.Next(row)) {
+    if (row.assetNo == app.SearchText || row.name.contains(app.SearchText, Qt::CaseSensitive)) {
+      rows << FindResultRow(row.assetNo, row.name, row.location, row.deleted);
     }
   }
   if (rows.isEmpty()) {

@@ -1,21 +1,65 @@
 #include "listings/listing_queries.h"
 
+#include "store/columns.h"
 #include "store/text.h"
 
 namespace listings {
 namespace {
 
-QString ColumnPart(ListingKind kind) {
+using Row = ListingRow;
+namespace col = store::col;
+
+// Which listing reads which column, and where it goes in the row.
+enum : unsigned { kSel = 1u << 0, kFull = 1u << 1, kVal = 1u << 2, kFind = 1u << 3 };
+struct Binding {
+  QLatin1String column;
+  QString Row::*member;
+  unsigned kinds;
+};
+const Binding kBindings[] = {
+    {col::Record, &Row::record, kSel | kFull | kVal | kFind},
+    {col::Deleted, &Row::deleted, kSel | kFull | kVal | kFind},
+    {col::AssetNo, &Row::assetNo, kSel | kFull | kVal | kFind},
+    {col::DateIn, &Row::dateIn, kFull},
+    {col::New, &Row::isNew, kSel | kFull | kVal},
+    {col::Used, &Row::used, kSel | kFull | kVal},
+    {col::Gift, &Row::gift, kSel | kFull | kVal},
+    {col::Loan, &Row::loan, kSel | kFull | kVal},
+    {col::AssetName, &Row::name, kSel | kFull | kVal | kFind},
+    {col::Sourced, &Row::sourced, kFull},
+    {col::Category, &Row::category, kSel | kFull},
+    {col::Location, &Row::location, kFull | kFind},
+    {col::InitCost, &Row::initialCost, kVal},
+    {col::RepCost, &Row::replacementCost, kVal},
+    {col::InsValue, &Row::insuredValue, kVal},
+    {col::Picture, &Row::picture, kFull},
+};
+
+unsigned KindBit(ListingKind kind) {
   switch (kind) {
     case ListingKind::Selection:
-      return QStringLiteral("SELECT DELETED,ASSETNO,ASSETNAME,NEW,USED,GIFT,LOAN,CATEGORY");
+      return kSel;
     case ListingKind::Full:
-      return QStringLiteral("SELECT *");
+      return kFull;
     case ListingKind::Values:
-      return QStringLiteral(
-          "SELECT DELETED,ASSETNO,NEW,USED,GIFT,LOAN,ASSETNAME,INITCOST,REPCOST,INSVALUE");
+      return kVal;
+    case ListingKind::Find:
+      return kFind;
   }
-  return QString();
+  return 0;
+}
+
+// "SELECT A,B,C": the columns `kind` reads, in table order.
+QString ColumnPart(ListingKind kind) {
+  QStringList columns;
+  for (const store::Column& column : store::AssetsTable().columns) {
+    for (const Binding& binding : kBindings) {
+      if (binding.column == column.Name() && (binding.kinds & KindBit(kind))) {
+        columns << column.Name();
+      }
+    }
+  }
+  return QStringLiteral("SELECT ") + columns.join(QLatin1Char(','));
 }
 
 // The pattern every criterion family follows within its group of four: odd numbers leave out
@@ -34,12 +78,19 @@ ListingStatement Build(ListingKind kind, QStringList conditions, int variant,
   if (!conditions.isEmpty())
     sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
   sql += QStringLiteral(" ORDER BY ") + OrderColumn(variant) + QStringLiteral(" ASC");
-  return {sql, params};
+  return {sql, params, kind};
 }
 
 const char* const kTypeColumns[] = {nullptr, "NEW", "USED", "GIFT", "LOAN"};
 
 }  // namespace
+
+QString ListingRow::*ListingRowMember(const QString& column) {
+  for (const Binding& binding : kBindings) {
+    if (binding.column == column) return binding.member;
+  }
+  return nullptr;
+}
 
 QString FixedCriterionLabel(int number) {
   static const char* const labels[kFixedCriteria] = {
@@ -65,6 +116,12 @@ QString FixedCriterionLabel(int number) {
       "[LOAN] BY RECORD NUMBER Asset/Items Excluding Disposals",
   };
   return number >= 0 && number < kFixedCriteria ? QLatin1String(labels[number]) : QString();
+}
+
+QString DirectCriterionLabel(int number) {
+  QString label = FixedCriterionLabel(number);
+  if (label.startsWith(QLatin1String("[ALL["))) label[4] = QLatin1Char(']');
+  return label;
 }
 
 QString CategoryCriterionLabel(const QString& category, int variant) {
@@ -111,6 +168,12 @@ std::optional<ListingStatement> LocationCriterionStatement(ListingKind kind, int
                                                            const QString& location) {
   if (number < 0 || number >= kLocationCriteria) return std::nullopt;
   return Build(kind, {QStringLiteral("LOCATION=?")}, number, {location});
+}
+
+ListingStatement FindStatement() {
+  return {ColumnPart(ListingKind::Find) + QStringLiteral(" FROM assets ORDER BY ASSETNAME ASC"),
+          {},
+          ListingKind::Find};
 }
 
 }  // namespace listings

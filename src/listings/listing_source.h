@@ -2,7 +2,7 @@
 // Running a listing statement and reading its rows by column name, so a register whose table
 // has its columns in another order (written by another tool) lists the right values.
 
-#include <QHash>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -13,15 +13,12 @@ namespace listings {
 
 struct ListingSource {
   explicit ListingSource(const std::optional<ListingStatement>& statement);
-  bool Next() { return query_ && query_->Next(); }
-  // Where `column` stands in the rows, -1 when the statement does not read it; look it up once.
-  int Position(const char* column) const;
-  // The text at `position` of the current row; "" for -1.
-  QString Text(int position) const { return position < 0 ? QString() : query_->Text(position); }
+  // The next row into `row`; false after the last one (or when the statement failed).
+  bool Next(ListingRow& row);
 
  private:
   std::optional<store::Query> query_;
-  QHash<QString, int> positions_;
+  QList<QString ListingRow::*> members_;  // by result column; nullptr for one not read
 };
 
 }  // namespace listings

@@ -6,7 +6,7 @@
 #include "listings/listing_queries.h"
 #include "shell/app_state.h"
 #include "shell/window_conventions.h"
-#include "store/database.h"
+#include "store/lookup_rows.h"
 
 namespace listings {
 namespace {
@@ -71,14 +71,10 @@ QStringList FillSortCriteriaList() {
   QStringList rows;
   for (int number = 0; number < kFixedCriteria; ++number) rows << FixedCriterionLabel(number);
   store::Database& db = shell::App().DatabaseId;
-  if (store::CountRows(db, QStringLiteral("SELECT COUNT(record) AS totalrecs FROM categories")) ==
-      0) {
-    return rows;
-  }
-  store::Query query(db, QStringLiteral("SELECT * FROM categories ORDER BY CATEGORYNAME ASC"));
-  while (query.Next()) {
+  if (store::CountNames(db, store::CategoriesTable()) == 0) return rows;
+  for (const QString& category : store::CategoryNames(db)) {
     for (int variant = 0; variant < 4; ++variant) {
-      rows << CategoryCriterionLabel(query.Text(0), variant);
+      rows << CategoryCriterionLabel(category, variant);
     }
   }
   return rows;

@@ -9,7 +9,7 @@
 #include "shell/app_state.h"
 #include "shell/messages.h"
 #include "shell/window_conventions.h"
-#include "store/database.h"
+#include "store/lookup_rows.h"
 #include "ui/events.h"
 
 namespace lookups {
@@ -17,16 +17,11 @@ namespace {
 
 enum { kNew = 1, kAdd, kList, kExit, kSelect };
 
-QString CountStatement(const LookupList& list) {
-  return QStringLiteral("SELECT COUNT(record) AS totalrecs FROM ") + list.table;
-}
-
 }  // namespace
 
 const LookupList& Categories() {
   static const LookupList list{
-      .table = QStringLiteral("categories"),
-      .nameColumn = QStringLiteral("CATEGORYNAME"),
+      .table = &store::CategoriesTable(),
       .mostNames = 40,
       .longestName = 20,
       .upperCase = true,
@@ -55,8 +50,7 @@ const LookupList& Categories() {
 
 const LookupList& Locations() {
   static const LookupList list{
-      .table = QStringLiteral("locations"),
-      .nameColumn = QStringLiteral("LOCATIONNAME"),
+      .table = &store::LocationsTable(),
       .mostNames = 0,
       .longestName = 40,
       .upperCase = false,
@@ -116,7 +110,7 @@ bool OpenLookupWindow(LookupWindow& w, const LookupList& list) {
 void AddLookupName(LookupWindow& w) {
   const LookupList& list = *w.list;
   store::Database& db = shell::App().DatabaseId;
-  if (list.mostNames > 0 && store::CountRows(db, CountStatement(list)) >= list.mostNames) {
+  if (list.mostNames > 0 && store::CountNames(db, *list.table) >= list.mostNames) {
     shell::ShowError(QStringLiteral("Only [40] Category Items Allowed..Not Added to Database"),
                      ui::Icon::Stop);
     return;
@@ -126,11 +120,7 @@ void AddLookupName(LookupWindow& w) {
     shell::ShowError(QStringLiteral("Cannot Save Blank Names"));
     return;
   }
-  const store::ChangeResult result =
-      store::Update(db,
-                    QStringLiteral("INSERT INTO ") + list.table + QStringLiteral(" (") +
-                        list.nameColumn + QStringLiteral(") VALUES(?)"),
-                    {name});
+  const store::ChangeResult result = store::InsertName(db, *list.table, name);
   if (result.ok) {
     shell::ShowMessage(list.addedText);
   } else if (store::IsUniqueViolation(result)) {
@@ -191,10 +181,8 @@ bool OpenPickList(PickListWindow& w, const LookupList& list) {
 }
 
 QString RunPickList(PickListWindow& w) {
-  {
-    store::Query query(shell::App().DatabaseId, w.list->pickQuery);
-    while (query.Next()) w.nameList->addItem(query.Text(0));
-  }
+  w.nameList->addItems(
+      store::ReadNames(shell::App().DatabaseId, *w.list->table, w.list->pickQuery));
   shell::FocusFirst(w.nameList);
   QString result;
   for (;;) {

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "store/columns.h"
 #include "ui/window.h"
 
 class QLabel;
@@ -14,9 +15,8 @@ class QPushButton;
 namespace lookups {
 
 struct LookupList {
-  QString table;       // categories / locations
-  QString nameColumn;  // CATEGORYNAME / LOCATIONNAME
-  int mostNames;       // 0: no limit
+  const store::Table* table;  // categories / locations
+  int mostNames;              // 0: no limit
   int longestName;
   bool upperCase;
   QString helpSubject;

@@ -3,7 +3,6 @@
 #include <QLineEdit>
 
 #include "assets/asset_fields.h"
-#include "assets/asset_record.h"
 #include "assets/asset_window.h"
 #include "reports/report_frame.h"
 #include "shell/app_state.h"
@@ -35,16 +34,10 @@ void PrintSingleAssetReport(assets::AssetWindow& w) {
   shell::AppState& app = shell::App();
   app.PicturePath = w.pictureFileBox->text();
   // The memo as stored, not as any unsaved edit has it.
-  app.ReportLines = QStringList(13);
+  QStringList memo;
   if (const auto row = store::ReadAssetRow(app.DatabaseId, app.SelectedRecord)) {
-    QStringList& record = assets::AssetRecord();
-    const auto fields = assets::AssetFields();
-    for (int line = 1; line <= 12; ++line) {
-      const QString column = QStringLiteral("LINE%1").arg(line);
-      app.ReportLines[line] = row->value(column);
-      for (qsizetype i = 0; i < qsizetype(fields.size()); ++i) {
-        if (column == QLatin1String(fields[i].column)) record[i] = app.ReportLines[line];
-      }
+    for (int line = 1; line <= store::kMemoLines; ++line) {
+      memo << row->value(store::MemoLineColumn(line));
     }
   }
   Report report;
@@ -54,7 +47,6 @@ void PrintSingleAssetReport(assets::AssetWindow& w) {
     DrawRule(report, 2.5f);
     SelectBodyFont(report);
     for (const assets::AssetField& field : assets::AssetFields()) {
-      if (!field.box) continue;
       DrawText(report, field.captionX, field.reportY, QLatin1String(field.caption));
       DrawText(report, field.fieldX, field.reportY, (w.*field.box)->text());
     }
@@ -62,10 +54,10 @@ void PrintSingleAssetReport(assets::AssetWindow& w) {
     DrawPicture(report, app.PicturePath, 14.0f, 7.0f, 6.1f, 4.1f);
     DrawText(report, kLeft, 11.5f, QStringLiteral("<<<< Memo Text >>>>"));
     float y = 11.5f;
-    for (int line = 1; line <= 12; ++line) {
-      if (app.ReportLines[line].isEmpty()) continue;
+    for (const QString& line : memo) {
+      if (line.isEmpty()) continue;
       y += 0.5f;
-      DrawText(report, kLeft, y, app.ReportLines[line]);
+      DrawText(report, kLeft, y, line);
     }
     DrawText(report, kLeft, y + 1.0f, QStringLiteral("End Single Asset/Item Details>>>>"));
     EndReport(report);

@@ -20,20 +20,13 @@ void BuildValuesListing() {
   app.ReportLineCount = 0;
   ListingSource source(
       AssetCriterionStatement(ListingKind::Values, app.SortIndex, app.SortCategory));
-  const int assetNo = source.Position("ASSETNO"), name = source.Position("ASSETNAME"),
-            initialCost = source.Position("INITCOST"), replacement = source.Position("REPCOST"),
-            insured = source.Position("INSVALUE"), isNew = source.Position("NEW"),
-            used = source.Position("USED"), gift = source.Position("GIFT"),
-            loan = source.Position("LOAN");
+  ListingRow row;
   QString held;
   double totals[3] = {0, 0, 0};
-  while (source.Next()) {
-    const QString word = TypeWord(
-        {source.Text(isNew), source.Text(used), source.Text(gift), source.Text(loan)}, held);
-    const QString values[3] = {source.Text(initialCost), source.Text(replacement),
-                               source.Text(insured)};
-    AddReportLine(
-        ValuesRow(source.Text(assetNo), source.Text(name), values[0], values[1], values[2], word));
+  while (source.Next(row)) {
+    const QString word = TypeWord({row.isNew, row.used, row.gift, row.loan}, held);
+    const QString values[3] = {row.initialCost, row.replacementCost, row.insuredValue};
+    AddReportLine(ValuesRow(row.assetNo, row.name, values[0], values[1], values[2], word));
     for (int i = 0; i < 3; ++i) totals[i] += LeadingNumber(values[i]);
   }
   AddReportLine(ValuesTotalsLine(totals[0], totals[1], totals[2]));

@@ -30,18 +30,7 @@ std::optional<QStringList> CurrentTexts() {
 
 }  // namespace
 
-int SnapshotSize(const QString& key) {
-  static const QMap<QString, int> sizes = {{kAssetWindowKey, 24},
-                                           {kMemoWindowKey, 12},
-                                           {kSocietyNameWindowKey, 1},
-                                           {kWorkingDateWindowKey, 1},
-                                           {kColoursWindowKey, 6}};
-  return sizes.value(key, 0);
-}
-
 void SetSnapshotControls(const QString& key, const QList<QLineEdit*>& boxes) {
-  Q_ASSERT(SnapshotSize(key) == boxes.size());
-  if (SnapshotSize(key) != boxes.size()) return;
   QList<QPointer<QLineEdit>> guarded;
   for (QLineEdit* box : boxes) guarded << box;
   openWindows.insert(key, guarded);

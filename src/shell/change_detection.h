@@ -19,10 +19,8 @@ inline constexpr QLatin1String kSocietyNameWindowKey("W9");
 inline constexpr QLatin1String kWorkingDateWindowKey("W32");
 inline constexpr QLatin1String kColoursWindowKey("W122");
 
-// How many boxes the snapshot of each key holds.
-int SnapshotSize(const QString& key);  // 0 for an unknown key
-
-// The open window of `key` names its boxes, in snapshot order; ForgetSnapshotControls when it
+// The open window of `key` names its boxes, in snapshot order (the snapshot holds one text
+// for each); ForgetSnapshotControls when it
 // closes. A key whose window is not open behaves as unknown.
 void SetSnapshotControls(const QString& key, const QList<QLineEdit*>& boxes);
 void ForgetSnapshotControls(const QString& key);

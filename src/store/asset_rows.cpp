@@ -26,6 +26,10 @@ std::optional<QString> OneValue(Database& db, const QString& sql, const QStringL
   return value;
 }
 
+QString DisposedFlag(const QString& disposalDetails) {
+  return disposalDetails.isEmpty() ? QStringLiteral("N") : QStringLiteral("Y");
+}
+
 int CountAssets(Database& db) {
   return CountRows(db, QStringLiteral("SELECT COUNT(record) AS totalrecs FROM assets"));
 }
@@ -58,9 +62,8 @@ std::optional<qint64> InsertNewAsset(Database& db, const QList<ColumnValue>& val
   const std::optional<qint64> number = NextAssetNumber(db);
   if (number) {
     const QString text = QString::number(*number);
-    const ChangeResult inserted =
-        InsertAssetRow(db, QList(values) << ColumnValue{QLatin1String(kAssetNumberColumn), text}
-                                         << ColumnValue{QLatin1String(kAssetKeyColumn), text});
+    const ChangeResult inserted = InsertAssetRow(
+        db, QList(values) << ColumnValue{col::AssetNo, text} << ColumnValue{col::Record, text});
     if (inserted.ok && (!own || Update(db, QStringLiteral("COMMIT")).ok)) return number;
   }
   if (own) Update(db, QStringLiteral("ROLLBACK"));

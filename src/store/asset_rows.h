@@ -10,16 +10,17 @@
 #include <QStringList>
 #include <optional>
 
+#include "store/columns.h"
 #include "store/database.h"
 
 namespace store {
 
-inline constexpr const char kAssetKeyColumn[] = "record";
-// The asset number shown to the person; an asset entered by the program has it equal to record.
-inline constexpr const char kAssetNumberColumn[] = "ASSETNO";
-
 // One stored asset: column name to text ("" for NULL). Columns another tool added are kept.
 using AssetRow = QHash<QString, QString>;
+
+// DELETED mirrors DISPOSAL: "Y" for an asset with disposal details, "N" otherwise. Every
+// listing that leaves out disposed assets tests it.
+QString DisposedFlag(const QString& disposalDetails);
 
 struct ColumnValue {
   QString column;

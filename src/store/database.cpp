@@ -80,7 +80,7 @@ bool Query::Next() {
 }
 
 QString Query::Text(int position) const {
-  if (!statement_) return QString();
+  if (!statement_ || position < 0) return QString();
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, position));
   if (!text) return QString();
   return store::DecodeText(QByteArray(text, sqlite3_column_bytes(statement_, position)));
@@ -97,6 +97,13 @@ int Query::ColumnCount() const {
 QString Query::ColumnName(int position) const {
   const char* name = statement_ ? sqlite3_column_name(statement_, position) : nullptr;
   return name ? QString::fromUtf8(name) : QString();
+}
+
+int Query::ColumnIndex(QLatin1String name) const {
+  for (int i = 0; i < ColumnCount(); ++i) {
+    if (ColumnName(i) == name) return i;
+  }
+  return -1;
 }
 
 ChangeResult Update(Database& db, const QString& sql, const QStringList& params) {

@@ -47,6 +47,8 @@ class Query {
   qint64 Integer(int position) const;
   int ColumnCount() const;
   QString ColumnName(int position) const;
+  // The position of the result column called `name`; -1 when there is none (Text then reads "").
+  int ColumnIndex(QLatin1String name) const;
 
  private:
   sqlite3_stmt* statement_ = nullptr;

@@ -1,5 +1,9 @@
 #include "store/settings_row.h"
 
+#include <span>
+
+#include "store/columns.h"
+
 namespace store {
 
 int CountSettingsRows(Database& db) {
@@ -8,10 +12,22 @@ int CountSettingsRows(Database& db) {
 
 std::optional<SettingsRow> ReadSettingsRow(Database& db, const QString& recordId) {
   Query query(db, QStringLiteral("SELECT * FROM sundries WHERE record=?"), {recordId});
+  // By name: the row's members in the catalogue's order, wherever the table has them.
+  QString SettingsRow::*const members[] = {
+      &SettingsRow::windowColour,   &SettingsRow::inputBoxColour, &SettingsRow::textItemColour,
+      &SettingsRow::listViewColour, &SettingsRow::readOnlyColour, &SettingsRow::fontType,
+      &SettingsRow::society};
+  const std::span<const Column> columns = SundriesTable().columns;
+  static_assert(std::size(members) == 7);
+  int positions[std::size(members)];
+  for (std::size_t i = 0; i < std::size(members); ++i) {
+    positions[i] = query.ColumnIndex(columns[i].Name());
+  }
   std::optional<SettingsRow> found;
   while (query.Next()) {
-    found = SettingsRow{query.Text(0), query.Text(1), query.Text(2), query.Text(3),
-                        query.Text(4), query.Text(5), query.Text(6)};
+    SettingsRow row;
+    for (std::size_t i = 0; i < std::size(members); ++i) row.*members[i] = query.Text(positions[i]);
+    found = row;
   }
   return found;
 }

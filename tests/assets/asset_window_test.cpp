@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "assets/asset_fields.h"
 #include "assets/asset_fixture.h"
 #include "assets/asset_saving.h"
 #include "shell/settings.h"
@@ -31,6 +32,16 @@ class AssetWindowTest : public AssetTest {
     return names;
   }
 };
+
+// The boxes show ASSETNO to PICTURE of the catalogue, in table order, one box each.
+TEST(AssetFieldMap, BoxesFollowTheCatalogue) {
+  const store::Table& assets = store::AssetsTable();
+  int index = assets.IndexOf(store::col::AssetNo);
+  for (const assets::AssetField& field : assets::AssetFields()) {
+    EXPECT_EQ(QLatin1String(field.column), assets.columns[std::size_t(index++)].Name());
+  }
+  EXPECT_EQ(index - 1, assets.IndexOf(store::col::Picture));
+}
 
 TEST_F(AssetWindowTest, LayoutFollowsItsTable) {
   shell::LoadSettings();

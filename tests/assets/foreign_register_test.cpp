@@ -4,7 +4,11 @@
 #include <QFile>
 
 #include "assets/asset_fixture.h"
+#include "listings/sort_criteria.h"
+#include "lookups/lookup_lists.h"
 #include "shell/records.h"
+#include "shell/settings.h"
+#include "store/lookup_rows.h"
 
 namespace {
 
@@ -106,6 +110,44 @@ TEST_F(ForeignRegisterTest, ColumnsAreReadAndWrittenByNameWhereverTheTableKeepsT
   RunWindow(QStringLiteral("false"), QStringLiteral("1"));
   EXPECT_EQ(Rows(QStringLiteral("SELECT ASSETNAME, SHELFMARK, SOURCED, DATEIN FROM assets")),
             QStringList{QStringLiteral("LANTERN|B-12|FLEA MARKET|05/06/1950")});
+}
+
+TEST_F(ForeignRegisterTest, SettingsAndNameListsAreReadByNameWithAnExtraColumnInTheMiddle) {
+  store::CloseConnection(Db());
+  const QString path = PathOf(QStringLiteral("Zovizavuro.db"));
+  QFile::remove(path);
+  {
+    store::Database other;
+    ASSERT_EQ(store::OpenConnection(other, path), store::OpenResult::Opened);
+    ASSERT_TRUE(
+        store::Update(
+            other,
+            QStringLiteral(
+                "CREATE TABLE sundries(WINCOLOR TEXT, NOTE TEXT, SGCOLOR TEXT, TGCOLOR TEXT, "
+                "LVCOLOR TEXT, ROCOLOR TEXT, FONT1 TEXT, SOCIETY TEXT, "
+                "record INTEGER PRIMARY KEY AUTOINCREMENT);"
+                "INSERT INTO sundries VALUES('WHITE', 'kept for the treasurer', 'WHITE', "
+                "'WHITE', 'WHITE', 'GRAYED', 'NORMAL', 'LARKMOOR SOCIETY', 1);"
+                "CREATE TABLE categories(code TEXT, CATEGORYNAME TEXT UNIQUE, "
+                "record INTEGER PRIMARY KEY AUTOINCREMENT);"
+                "INSERT INTO categories (code, CATEGORYNAME) VALUES('code-1', 'TOOLS');"
+                "CREATE TABLE locations(code TEXT, LOCATIONNAME TEXT UNIQUE, "
+                "record INTEGER PRIMARY KEY AUTOINCREMENT);"
+                "INSERT INTO locations (code, LOCATIONNAME) VALUES('code-2', 'Attic')"))
+            .ok);
+    store::CloseConnection(other);
+  }
+  shell::OpenDatabaseFile();
+  shell::LoadSettings();
+  EXPECT_EQ(shell::App().MainWindowTitle,
+            QStringLiteral("LARKMOOR SOCIETY -----> ASSET/ITEMS MAIN WINDOW >>>"));
+  EXPECT_EQ(shell::App().ReadOnlyColourName, QStringLiteral("GRAYED"));
+  EXPECT_TRUE(listings::FillSortCriteriaList().contains(
+      QStringLiteral("[TOOLS] CATEGORY Asset/Items BY NAME Including Disposals")));
+  EXPECT_EQ(store::ReadNames(Db(), store::LocationsTable(), lookups::Locations().pickQuery),
+            QStringList{QStringLiteral("Attic")});
+  EXPECT_EQ(store::ReadNames(Db(), store::CategoriesTable(), lookups::Categories().pickQuery),
+            QStringList{QStringLiteral("TOOLS")});
 }
 
 }  // namespace

@@ -17,8 +17,11 @@ set(expected
   "store/rows.cpp:5: the store layer includes a Qt GUI header"
   "store/rows.cpp:6: the store layer includes a Qt GUI header"
   "shell/state.h:4: the shell layer includes assets/"
+  "store/rows.cpp:7: the store layer includes ui/"
   "help/view.cpp:2: the features layer includes app/"
-  "7 include(s) break the layering")
+  "help/view.cpp:4: the features layer includes app/"
+  "help/view.cpp:5: the features layer includes app/"
+  "10 include(s) break the layering")
 foreach(text IN LISTS expected)
   string(FIND "${output}" "${text}" at)
   if(at EQUAL -1)
@@ -26,7 +29,8 @@ foreach(text IN LISTS expected)
   endif()
 endforeach()
 # What is allowed stays unreported.
-foreach(text "ui/button.cpp:2" "store/rows.cpp:4" "shell/state.h:3" "help/view.cpp:3" "app/main.cpp")
+foreach(text "ui/button.cpp:2" "store/rows.cpp:4" "shell/state.h:3" "help/view.cpp:3"
+             "help/view.cpp:6" "app/main.cpp")
   string(FIND "${output}" "${text}" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "the check reported an allowed include (${text}):\n${output}")

@@ -2,95 +2,126 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "listings/listing_fixture.h"
+#include "listings/listing_source.h"
 #include "support/gui_test.h"
 
 namespace {
 
 using listings::ListingKind;
 
-TEST(AssetCriterionStatement, FollowsTheCriterionTable) {
-  const QString selection =
-      QStringLiteral("SELECT DELETED,ASSETNO,ASSETNAME,NEW,USED,GIFT,LOAN,CATEGORY FROM assets");
-  const QString values = QStringLiteral(
-      "SELECT DELETED,ASSETNO,NEW,USED,GIFT,LOAN,ASSETNAME,INITCOST,REPCOST,INSVALUE FROM assets");
+// Five assets whose names, types, disposals, categories and locations tell the criteria apart.
+class CriterionStatementTest : public testing_support::ListingTest {
+ protected:
+  void SetUp() override {
+    ListingTest::SetUp();
+    const QString barn = QStringLiteral("Mrs O'Neil's \"barn\"");
+    const QString odd = QStringLiteral("O'BRIEN]S");
+    const auto asset = [](const char* type, bool disposed, const QString& category,
+                          const QString& location) {
+      QMap<QString, QString> columns = {
+          {QStringLiteral("GIFT"), QStringLiteral("N")},
+          {QLatin1String(type), QStringLiteral("Y")},
+          {QStringLiteral("DELETED"), disposed ? QStringLiteral("Y") : QStringLiteral("N")},
+          {QStringLiteral("CATEGORY"), category},
+          {QStringLiteral("LOCATION"), location},
+          {QStringLiteral("INITCOST"), QStringLiteral("12.50")}};
+      return columns;
+    };
+    AddAsset(QStringLiteral("DRUM"), asset("NEW", false, QStringLiteral("TOOLS"), barn));
+    AddAsset(QStringLiteral("ANVIL"), asset("USED", true, QStringLiteral("TOOLS"), barn));
+    AddAsset(QStringLiteral("CHAIR"), asset("GIFT", false, odd, QStringLiteral("Attic")));
+    AddAsset(QStringLiteral("BELL"), asset("LOAN", true, odd, QStringLiteral("Attic")));
+    AddAsset(QStringLiteral("AXE"),
+             asset("GIFT", false, QStringLiteral("TOOLS"), QStringLiteral("Attic")));
+  }
+
+  // The records a statement lists, in its order; every kind must list the same.
+  static QStringList Listed(
+      const std::function<std::optional<listings::ListingStatement>(ListingKind)>& statement) {
+    QStringList seen;
+    for (ListingKind kind : {ListingKind::Selection, ListingKind::Full, ListingKind::Values}) {
+      const auto built = statement(kind);
+      if (!built) return {QStringLiteral("none")};
+      listings::ListingSource source(built);
+      listings::ListingRow row;
+      QStringList records;
+      while (source.Next(row)) records << row.record;
+      if (!seen.isEmpty() && records != seen) return {QStringLiteral("kinds differ")};
+      seen = records;
+    }
+    return seen;
+  }
+};
+
+TEST_F(CriterionStatementTest, EachAssetCriterionListsItsAssetsInItsOrder) {
   const struct {
-    ListingKind kind;
     int number;
-    QString sql;
-    QStringList params;
+    const char* category;
+    const char* records;
   } cases[] = {
-      {ListingKind::Selection, 0, selection + QStringLiteral(" ORDER BY ASSETNAME ASC"), {}},
-      {ListingKind::Full,
-       7,
-       QStringLiteral("SELECT * FROM assets WHERE NEW= 'Y' AND DELETED= 'N' ORDER BY record ASC"),
-       {}},
-      {ListingKind::Values,
-       9,
-       values + QStringLiteral(" WHERE USED= 'Y' AND DELETED= 'N' ORDER BY ASSETNAME ASC"),
-       {}},
-      {ListingKind::Full, 2, QStringLiteral("SELECT * FROM assets ORDER BY record ASC"), {}},
-      {ListingKind::Full,
-       3,
-       QStringLiteral("SELECT * FROM assets WHERE DELETED= 'N' ORDER BY record ASC"),
-       {}},
-      {ListingKind::Selection,
-       12,
-       selection + QStringLiteral(" WHERE GIFT= 'Y' ORDER BY ASSETNAME ASC"),
-       {}},
-      {ListingKind::Full,
-       19,
-       QStringLiteral("SELECT * FROM assets WHERE LOAN= 'Y' AND DELETED= 'N' ORDER BY record ASC"),
-       {}},
-      {ListingKind::Selection,
-       20,
-       selection + QStringLiteral(" WHERE CATEGORY=? ORDER BY ASSETNAME ASC"),
-       {QStringLiteral("O'BRIEN]S")}},
-      {ListingKind::Values,
-       23,
-       values + QStringLiteral(" WHERE CATEGORY=? AND DELETED= 'N' ORDER BY record ASC"),
-       {QStringLiteral("O'BRIEN]S")}},
-      {ListingKind::Full,
-       178,
-       QStringLiteral("SELECT * FROM assets WHERE CATEGORY=? ORDER BY record ASC"),
-       {QStringLiteral("O'BRIEN]S")}},
+      {0, "", "2 5 4 3 1"},
+      {1, "", "5 3 1"},
+      {2, "", "1 2 3 4 5"},
+      {3, "", "1 3 5"},
+      {4, "", "1"},
+      {7, "", "1"},
+      {8, "", "2"},
+      {9, ""},
+      {12, "", "5 3"},
+      {14, "", "3 5"},
+      {15, "", "3 5"},
+      {16, "", "4"},
+      {19, ""},
+      {20, "O'BRIEN]S", "4 3"},
+      {21, "O'BRIEN]S", "3"},
+      {22, "O'BRIEN]S", "3 4"},
+      {23, "O'BRIEN]S", "3"},
       // A register written by another tool may hold more than forty categories.
-      {ListingKind::Full,
-       185,
-       QStringLiteral(
-           "SELECT * FROM assets WHERE CATEGORY=? AND DELETED= 'N' ORDER BY ASSETNAME ASC"),
-       {QStringLiteral("O'BRIEN]S")}},
+      {178, "TOOLS", "1 2 5"},
+      {185, "TOOLS", "5 1"},
   };
   for (const auto& c : cases) {
-    const auto statement =
-        listings::AssetCriterionStatement(c.kind, c.number, QStringLiteral("O'BRIEN]S"));
-    ASSERT_TRUE(statement.has_value()) << c.number;
-    EXPECT_EQ(statement->sql, c.sql) << c.number;
-    EXPECT_EQ(statement->params, c.params) << c.number;
+    const QStringList records = Listed([&c](ListingKind kind) {
+      return listings::AssetCriterionStatement(kind, c.number, QString::fromUtf8(c.category));
+    });
+    EXPECT_EQ(records.join(QLatin1Char(' ')), QLatin1String(c.records ? c.records : ""))
+        << c.number;
   }
   EXPECT_FALSE(listings::AssetCriterionStatement(ListingKind::Full, -1, QString()).has_value());
 }
 
-TEST(LocationCriterionStatement, BindsTheLocationAndFollowsTheNumber) {
-  const struct {
-    int number;
-    const char* tail;
-  } cases[] = {
-      {0, " WHERE LOCATION=? ORDER BY ASSETNAME ASC"},
-      {1, " WHERE LOCATION=? AND DELETED= 'N' ORDER BY ASSETNAME ASC"},
-      {2, " WHERE LOCATION=? ORDER BY record ASC"},
-      {3, " WHERE LOCATION=? AND DELETED= 'N' ORDER BY record ASC"},
-  };
-  const QString place = QStringLiteral("Mrs O'Neil's \"barn\"");
-  for (const auto& c : cases) {
-    const auto statement = listings::LocationCriterionStatement(ListingKind::Full, c.number, place);
-    ASSERT_TRUE(statement.has_value());
-    EXPECT_EQ(statement->sql, QStringLiteral("SELECT * FROM assets") + QLatin1String(c.tail));
-    EXPECT_EQ(statement->params, QStringList{place});
+TEST_F(CriterionStatementTest, EachLocationCriterionListsThatLocationOnly) {
+  const QString barn = QStringLiteral("Mrs O'Neil's \"barn\"");
+  const char* const expected[] = {"2 1", "1", "1 2", "1"};
+  for (int number = 0; number < 4; ++number) {
+    const QStringList records = Listed(
+        [&](ListingKind kind) { return listings::LocationCriterionStatement(kind, number, barn); });
+    EXPECT_EQ(records.join(QLatin1Char(' ')), QLatin1String(expected[number])) << number;
   }
   for (int outside : {-1, 4, 20}) {
     EXPECT_FALSE(
-        listings::LocationCriterionStatement(ListingKind::Selection, outside, place).has_value());
+        listings::LocationCriterionStatement(ListingKind::Selection, outside, barn).has_value());
   }
+}
+
+TEST_F(CriterionStatementTest, RowsAreReadByNameWhateverTheKind) {
+  listings::ListingSource values(
+      listings::AssetCriterionStatement(ListingKind::Values, 2, QString()));
+  listings::ListingRow row;
+  ASSERT_TRUE(values.Next(row));
+  EXPECT_EQ(row.name, QStringLiteral("DRUM"));
+  EXPECT_EQ(row.initialCost, QStringLiteral("12.50"));
+  EXPECT_EQ(row.isNew, QStringLiteral("Y"));
+  EXPECT_TRUE(row.location.isEmpty());  // the values listing does not read it
+  listings::ListingSource found(listings::FindStatement());
+  ASSERT_TRUE(found.Next(row = {}));
+  EXPECT_EQ(row.name, QStringLiteral("ANVIL"));
+  EXPECT_EQ(row.location, QStringLiteral("Mrs O'Neil's \"barn\""));
+  EXPECT_EQ(row.deleted, QStringLiteral("Y"));
+  EXPECT_EQ(row.record, QStringLiteral("2"));
 }
 
 TEST(CriterionLabels, SpelledAsListedAndTheCategoryComesBackFromThem) {

@@ -106,7 +106,6 @@ TEST_F(AssetReportTest, EveryCaptionAndFieldStandsOnItsRowWithThePictureAndTheSt
   ExpectAt(pdf, "Mended", 0.35, 12.0);
   ExpectAt(pdf, "Shown", 0.35, 12.5);
   ExpectAt(pdf, "End", 0.35, 13.5);
-  EXPECT_EQ(assets::AssetRecord().value(28), QStringLiteral("Mended in 1987"));
   // The square picture is stretched to 6.1 x 4.1 cm at (14.0, 7.0).
   const QRect box = RedBox(printer.Printed().value(0));
   EXPECT_NEAR(box.left(), X(14.0), 2.0);

@@ -164,8 +164,6 @@ TEST_F(ChangeDetectionTest, UnknownKeysDoNothing) {
   shell::CompareSnapshots();
   EXPECT_EQ(shell::App().DataChanged, QStringLiteral("false"));
   EXPECT_TRUE(shell::App().OpenSnapshot.isEmpty());
-  EXPECT_EQ(shell::SnapshotSize(QStringLiteral("W1")), 24);
-  EXPECT_EQ(shell::SnapshotSize(QStringLiteral("w1")), 0);
 }
 
 TEST_F(ChangeDetectionTest, StandardWindowFollowsTheConventions) {

@@ -1,3 +1,6 @@
 #include "help/view.h"
 #include "app/main_window.h"
 #include "shell/app_state.h"
+#include "../app/main_window.h"
+#include <app/main_window.h>
+#include "view.h"

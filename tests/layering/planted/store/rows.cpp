@@ -4,3 +4,4 @@
 #include <QString>
 #include <QLineEdit>
 #include <QtGui/QImage>
+#include "./../ui/button.h"
