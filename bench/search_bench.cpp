@@ -158,34 +158,23 @@ int main(int argc, char** argv) {
     store::Database a, b;
     store::OpenConnection(a, Database(withIndex));
     store::OpenConnection(b, Database(without));
-    const auto last = store::LastAssetRecord(a).value_or(QStringLiteral("1"));
-    constexpr int kSaves = 40;
-    int round = 0;
-    // The 26 columns a save of the asset window writes, one text changed.
-    const auto saves = [&round](store::Database& db, qint64 top) {
-      ++round;
-      for (int i = 0; i < kSaves; ++i) {
-        const QString record = QString::number(1 + (qint64(round) * 7919 + i * 104729) % top);
-        const auto row = store::ReadAssetRow(db, record);
-        if (!row) continue;
-        QList<store::ColumnValue> values;
-        for (const store::Column& column : store::AssetsTable().columns) {
-          if (column.kind == store::ColumnKind::Key || column.kind == store::ColumnKind::Memo) {
-            continue;
-          }
-          values.append({column.Name(), row->value(column.Name())});
-        }
-        for (store::ColumnValue& value : values) {
-          if (value.column == QLatin1String("SOURCED")) {
-            value.value = QStringLiteral("MRS R. BENCHMARK %1").arg(round);
-          }
-        }
-        store::UpdateAssetRow(db, record, values);
-      }
-    };
-    const qint64 top = last.toLongLong();
-    const double program = MedianMs(runs, [&] { saves(a, top); }) / kSaves;
-    const double baseline = MedianMs(runs, [&] { saves(b, top); }) / kSaves;
+    const qint64 top = store::LastAssetRecord(a).value_or(QStringLiteral("1")).toLongLong();
+    // The asset window stores the fields the person changed: here a new donor in Sourced From,
+    // an indexed field, so the triggers work on every save. Each asset is saved in both copies
+    // in turn, so that the disk's moods fall on both alike; only the update is timed.
+    constexpr int kSaves = 200;
+    std::vector<double> with, bare;
+    for (int i = 0; i < std::max(kSaves, runs); ++i) {
+      const QString record = QString::number(1 + (qint64(i) * 104729) % top);
+      const QList<store::ColumnValue> changed = {
+          {QStringLiteral("SOURCED"), QStringLiteral("MRS R. BENCHMARK %1").arg(i)}};
+      with.push_back(MedianMs(1, [&] { store::UpdateAssetRow(a, record, changed); }));
+      bare.push_back(MedianMs(1, [&] { store::UpdateAssetRow(b, record, changed); }));
+    }
+    std::sort(with.begin(), with.end());
+    std::sort(bare.begin(), bare.end());
+    const double program = with[with.size() / 2];
+    const double baseline = bare[bare.size() / 2];
     Print("save with index", program, baseline);
     store::CloseConnection(a);
     store::CloseConnection(b);

@@ -53,6 +53,7 @@ QString FieldCaption(int position) {
 
 // The second line of a match: where the words were found, and the words around them.
 QString FoundLine(const store::SearchHit& hit) {
+  if (hit.columns.isEmpty()) return QString();
   QStringList captions;
   for (int position : hit.columns) captions << FieldCaption(position);
   return QString(10, QLatin1Char(' ')) + QStringLiteral("Found In ") +

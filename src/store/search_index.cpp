@@ -7,6 +7,8 @@
 #include <array>
 #include <vector>
 
+#include "store/text.h"
+
 namespace store {
 namespace {
 
@@ -14,8 +16,6 @@ constexpr char kInsertTrigger[] = "assets_search_insert";
 constexpr char kDeleteTrigger[] = "assets_search_delete";
 constexpr char kUpdateTrigger[] = "assets_search_update";
 constexpr char kIfNotExists[] = "IF NOT EXISTS ";
-// The reading columns' function that tells where a match lies (see MatchedColumns).
-constexpr char kFieldsFunction[] = "search_fields";
 // Assets read and indexed per step of a build, between two reports of progress.
 constexpr int kBuildBatch = 5000;
 
@@ -85,42 +85,133 @@ QString AsStored(QString statement) {
   return statement.remove(L(kIfNotExists));
 }
 
-// The auxiliary function `search_fields(assets_search)`: the index positions holding a match of
-// the current row, most matches first, as "3 9". FTS5 knows where each phrase matched; asking it
-// saves tokenizing the row's text again.
-void MatchedColumns(const Fts5ExtensionApi* api, Fts5Context* context, sqlite3_context* result, int,
-                    sqlite3_value**) {
-  int instances = 0;
-  if (api->xInstCount(context, &instances) != SQLITE_OK) {
-    sqlite3_result_error_code(result, SQLITE_ERROR);
-    return;
-  }
-  QHash<int, int> hits;
-  for (int i = 0; i < instances; ++i) {
-    int phrase = 0, column = 0, offset = 0;
-    if (api->xInst(context, i, &phrase, &column, &offset) == SQLITE_OK) ++hits[column];
-  }
-  QList<int> columns = hits.keys();
-  std::sort(columns.begin(), columns.end(),
-            [&hits](int a, int b) { return hits[a] != hits[b] ? hits[a] > hits[b] : a < b; });
-  QByteArray text;
-  for (int column : columns) text += (text.isEmpty() ? "" : " ") + QByteArray::number(column);
-  sqlite3_result_text(result, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-}
-
 // FTS5 hands out its API through a pointer bound to "SELECT fts5(?)".
-bool RegisterMatchedColumns(Database& db) {
-  if (!db.handle) return false;
+fts5_api* Fts5Api(Database& db) {
+  if (!db.handle) return nullptr;
   fts5_api* api = nullptr;
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v2(db.handle, "SELECT fts5(?1)", -1, &statement, nullptr) != SQLITE_OK) {
-    return false;
+    return nullptr;
   }
   sqlite3_bind_pointer(statement, 1, static_cast<void*>(&api), "fts5_api_ptr", nullptr);
   sqlite3_step(statement);
   sqlite3_finalize(statement);
-  return api &&
-         api->xCreateFunction(api, kFieldsFunction, nullptr, MatchedColumns, nullptr) == SQLITE_OK;
+  return api;
+}
+
+struct Token {
+  QByteArray text;  // folded: small letters, no accents
+  int start = 0;    // byte offsets in the UTF-8 text
+  int end = 0;
+};
+
+// The index's own tokenizer, so that a match is told in the words the index found it by.
+class IndexTokenizer {
+ public:
+  explicit IndexTokenizer(Database& db) {
+    fts5_api* api = Fts5Api(db);
+    void* context = nullptr;
+    if (!api || api->xFindTokenizer(api, "unicode61", &context, &methods_) != SQLITE_OK) return;
+    const char* args[] = {"remove_diacritics", "2"};
+    if (methods_.xCreate(context, args, 2, &instance_) != SQLITE_OK) instance_ = nullptr;
+  }
+  ~IndexTokenizer() {
+    if (instance_) methods_.xDelete(instance_);
+  }
+  IndexTokenizer(const IndexTokenizer&) = delete;
+  IndexTokenizer& operator=(const IndexTokenizer&) = delete;
+
+  bool Ok() const { return instance_ != nullptr; }
+  QList<Token> Tokens(const QByteArray& utf8, int flags) const {
+    QList<Token> tokens;
+    if (!instance_ || utf8.isEmpty()) return tokens;
+    methods_.xTokenize(
+        instance_, &tokens, flags, utf8.constData(), int(utf8.size()),
+        [](void* out, int, const char* token, int size, int start, int end) {
+          static_cast<QList<Token>*>(out)->append({QByteArray(token, size), start, end});
+          return SQLITE_OK;
+        });
+    return tokens;
+  }
+
+ private:
+  fts5_tokenizer methods_{};
+  Fts5Tokenizer* instance_ = nullptr;
+};
+
+// One part of a search: its words as the index has them, the last one a beginning for a word
+// typed outside quotes.
+struct Phrase {
+  QList<QByteArray> tokens;
+  bool prefix = false;
+};
+
+// The parts of an expression SearchExpression made: quoted strings, each perhaps followed by *.
+QList<Phrase> Phrases(const QString& expression, const IndexTokenizer& tokenizer) {
+  QList<Phrase> phrases;
+  const QChar quote = QLatin1Char('"');
+  qsizetype i = 0;
+  while ((i = expression.indexOf(quote, i)) >= 0) {
+    QString text;
+    qsizetype j = i + 1;
+    for (; j < expression.size(); ++j) {
+      if (expression[j] != quote) {
+        text += expression[j];
+      } else if (j + 1 < expression.size() && expression[j + 1] == quote) {
+        text += quote;
+        ++j;
+      } else {
+        break;
+      }
+    }
+    Phrase phrase;
+    phrase.prefix = j + 1 < expression.size() && expression[j + 1] == QLatin1Char('*');
+    for (const Token& token : tokenizer.Tokens(text.toUtf8(), FTS5_TOKENIZE_QUERY)) {
+      phrase.tokens << token.text;
+    }
+    if (!phrase.tokens.isEmpty()) phrases << phrase;
+    i = j + 1;
+  }
+  return phrases;
+}
+
+// The token positions of `tokens` that a phrase matches.
+QList<int> MatchedPositions(const QList<Token>& tokens, const QList<Phrase>& phrases) {
+  QList<int> positions;
+  for (const Phrase& phrase : phrases) {
+    const int k = int(phrase.tokens.size());
+    for (int i = 0; i + k <= int(tokens.size()); ++i) {
+      bool match = true;
+      for (int t = 0; match && t < k; ++t) {
+        const QByteArray& have = tokens[i + t].text;
+        const QByteArray& want = phrase.tokens[t];
+        match = (phrase.prefix && t == k - 1) ? have.startsWith(want) : have == want;
+      }
+      for (int t = 0; match && t < k; ++t) positions << i + t;
+    }
+  }
+  std::sort(positions.begin(), positions.end());
+  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+  return positions;
+}
+
+// A few words of `utf8` around its first match, the matched words between the marks.
+QString Snippet(const QByteArray& utf8, const QList<Token>& tokens, const QList<int>& matched) {
+  constexpr int kWords = 10;
+  constexpr int kBefore = 3;
+  const int n = int(tokens.size());
+  const int first = std::max(0, std::min(matched.first() - kBefore, n - kWords));
+  const int last = std::min(n, first + kWords) - 1;
+  QString snippet = first > 0 ? QStringLiteral("...") : QString();
+  int at = tokens[first].start;
+  for (int i = first; i <= last; ++i) {
+    snippet += DecodeText(utf8.mid(at, tokens[i].start - at));
+    const QString word = DecodeText(utf8.mid(tokens[i].start, tokens[i].end - tokens[i].start));
+    snippet += matched.contains(i) ? kMatchOpen + word + kMatchClose : word;
+    at = tokens[i].end;
+  }
+  if (last < n - 1) snippet += QStringLiteral("...");
+  return snippet;
 }
 
 bool Run(Database& db, const QString& sql, const QStringList& params = {}) {
@@ -246,6 +337,13 @@ BuildResult BuildSearchIndex(Database& db, const BuildProgress& progress) {
   return BuildResult::Built;
 }
 
+void DropSearchIndex(Database& db) {
+  for (const Trigger& trigger : Triggers()) {
+    Run(db, QStringLiteral("DROP TRIGGER IF EXISTS ") + L(trigger.name));
+  }
+  Run(db, QStringLiteral("DROP TABLE IF EXISTS ") + Index());
+}
+
 BuildResult EnsureSearchIndex(Database& db, const BuildProgress& progress) {
   if (!db.IsOpen()) return BuildResult::Failed;
   if (CheckSearchIndex(db) == SearchIndexState::InStep) return BuildResult::Built;
@@ -298,39 +396,39 @@ std::optional<QList<qint64>> SearchAssets(Database& db, const QString& expressio
 }
 
 std::optional<SearchHit> ReadSearchHit(Database& db, const QString& expression, qint64 record) {
-  const QString recordText = QString::number(record);
-  const QString match = QStringLiteral(" WHERE ") + Index() + QStringLiteral(" MATCH ?1 AND ") +
-                        Index() + QStringLiteral(".rowid = CAST(?2 AS INTEGER)");
-  SearchHit hit;
-  {
-    const QString sql = QStringLiteral("SELECT ") + L(kFieldsFunction) + QLatin1Char('(') +
-                        Index() + QStringLiteral(") FROM ") + Index() + match;
-    std::optional<Query> fields(std::in_place, db, sql, QStringList{expression, recordText});
-    // The function lives on the connection: the first search after opening registers it.
-    if (!fields->Ok() && RegisterMatchedColumns(db)) {
-      fields.emplace(db, sql, QStringList{expression, recordText});
-    }
-    if (!fields->Next()) return std::nullopt;
-    for (const QString& column : fields->Text(0).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-      hit.columns << column.toInt();
-    }
-  }
-  if (hit.columns.isEmpty()) return std::nullopt;
+  // The words are looked for again in this one row's text: one keyed read, no second search.
   Query row(db,
-            QStringLiteral("SELECT a.") + col::Deleted + QStringLiteral(",a.") + col::AssetNo +
-                QStringLiteral(",a.") + col::AssetName + QStringLiteral(",a.") + col::Location +
-                QStringLiteral(",snippet(") + Index() +
-                QStringLiteral(", CAST(?3 AS INTEGER), ?4, ?5, '...', 10) FROM ") + Index() +
-                QStringLiteral(" JOIN assets AS a ON a.record = ") + Index() +
-                QStringLiteral(".rowid") + match,
-            {expression, recordText, QString::number(hit.columns.first()), QString(kMatchOpen),
-             QString(kMatchClose)});
+            QStringLiteral("SELECT ") + col::Deleted + QLatin1Char(',') + col::AssetNo +
+                QLatin1Char(',') + col::AssetName + QLatin1Char(',') + col::Location +
+                QLatin1Char(',') + ColumnList() +
+                QStringLiteral(" FROM assets WHERE record = CAST(?1 AS INTEGER)"),
+            {QString::number(record)});
   if (!row.Next()) return std::nullopt;
-  hit.deleted = row.Text(0);
-  hit.assetNo = row.Text(1);
-  hit.name = row.Text(2);
-  hit.location = row.Text(3);
-  hit.snippet = row.Text(4);
+  SearchHit hit{row.Text(0), row.Text(1), row.Text(2), row.Text(3), {}, {}};
+  const IndexTokenizer tokenizer(db);
+  const QList<Phrase> phrases = Phrases(expression, tokenizer);
+  struct Found {
+    int column;
+    QByteArray text;
+    QList<Token> tokens;
+    QList<int> matched;
+  };
+  QList<Found> found;
+  constexpr int kFirstIndexed = 4;
+  for (int column = 0; column < int(SearchIndexColumns().size()); ++column) {
+    const QByteArray text = row.Text(kFirstIndexed + column).toUtf8();
+    QList<Token> tokens = tokenizer.Tokens(text, FTS5_TOKENIZE_DOCUMENT);
+    QList<int> matched = MatchedPositions(tokens, phrases);
+    if (!matched.isEmpty()) found.append({column, text, std::move(tokens), std::move(matched)});
+  }
+  // The field with the most matched words first; among equals, the first in table order.
+  std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+    return a.matched.size() > b.matched.size();
+  });
+  for (const Found& f : found) hit.columns << f.column;
+  if (!found.isEmpty()) {
+    hit.snippet = Snippet(found.first().text, found.first().tokens, found.first().matched);
+  }
   return hit;
 }
 

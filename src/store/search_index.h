@@ -45,6 +45,10 @@ enum class BuildResult { Built, Cancelled, Failed };
 // keyed reads, all inside one savepoint: a cancel or a failure leaves the register as it was
 // (inside a transaction the caller opened, it becomes part of that one).
 BuildResult BuildSearchIndex(Database& db, const BuildProgress& progress = {});
+// Drops the index and its triggers, as a register written before them was; for a writer of
+// many rows at once that builds the index afterwards, which is far quicker than keeping it in
+// step row by row.
+void DropSearchIndex(Database& db);
 // Builds only when CheckSearchIndex finds the index missing or out of step.
 BuildResult EnsureSearchIndex(Database& db, const BuildProgress& progress = {});
 
@@ -60,12 +64,14 @@ std::optional<QList<qint64>> SearchAssets(Database& db, const QString& expressio
 // One match as a results list shows it.
 struct SearchHit {
   QString deleted, assetNo, name, location;
-  QList<int> columns;  // the index positions that hold a match, most matches first
-  QString snippet;     // a few words around the match in columns.first(), matches marked
+  QList<int> columns;  // the index positions holding the words, most matched words first
+  QString snippet;     // a few words around the first match in columns.first(), matches marked
 };
 inline constexpr QChar kMatchOpen = QChar(0xAB);   // «
 inline constexpr QChar kMatchClose = QChar(0xBB);  // »
-// The asset `record` as a match of `expression`; nullopt when it no longer matches.
+// The asset `record` as a match of `expression`, the words looked for in its text with the
+// index's own tokenizer; nullopt when there is no such asset, no columns when none of the words
+// is in it.
 std::optional<SearchHit> ReadSearchHit(Database& db, const QString& expression, qint64 record);
 
 }  // namespace store

@@ -265,7 +265,28 @@ TEST_F(SearchIndexTest, AMatchTellsItsFieldsAndTheWordsAroundIt) {
   EXPECT_EQ(memo->snippet, QStringLiteral("Made by ") + store::kMatchOpen +
                                QStringLiteral("Josiah") + store::kMatchClose +
                                QStringLiteral(" Thwaite of Keswick"));
-  EXPECT_FALSE(store::ReadSearchHit(Db(), expression, 2).has_value()) << "2 does not match";
+  const auto other = store::ReadSearchHit(Db(), expression, 2);
+  ASSERT_TRUE(other.has_value());
+  EXPECT_TRUE(other->columns.isEmpty()) << "2 holds neither word";
+  EXPECT_FALSE(store::ReadSearchHit(Db(), expression, 99).has_value()) << "no asset 99";
+  // A phrase marks its words together; a long line shows the words around the match.
+  Exec(
+      QStringLiteral("UPDATE assets SET LINE2='one two three four five six seven eight nine "
+                     "ten eleven \u00c9cole old mill road twelve thirteen fourteen fifteen' "
+                     "WHERE "
+                     "record=2"));
+  const auto phrase =
+      store::ReadSearchHit(Db(), store::SearchExpression(QStringLiteral("\"old mill\" ecole")), 2);
+  ASSERT_TRUE(phrase.has_value());
+  EXPECT_EQ(phrase->columns,
+            (QList<int>{position("LINE2"), position("SOURCED"), position("ASSETNAME")}))
+      << "the field with the most matched words first";
+  EXPECT_EQ(phrase->snippet, QStringLiteral("...nine ten eleven ") + store::kMatchOpen +
+                                 QString::fromUtf8("\xc3\x89") + QStringLiteral("cole") +
+                                 store::kMatchClose + QLatin1Char(' ') + store::kMatchOpen +
+                                 QStringLiteral("old") + store::kMatchClose + QLatin1Char(' ') +
+                                 store::kMatchOpen + QStringLiteral("mill") + store::kMatchClose +
+                                 QStringLiteral(" road twelve thirteen fourteen..."));
 }
 
 }  // namespace
