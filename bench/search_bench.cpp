@@ -2,7 +2,7 @@
 // from the key press to the results on the screen, beside the FTS5 query alone; a save with the
 // index's triggers beside one without them; the index's size beside the register's; the
 // one-time build on a register written before the index existed.
-//   search_bench REGISTER_FOLDER [RUNS]
+//   search_bench REGISTER_FOLDER [RUNS] [search]
 // The register itself is only read; saves and the build run on copies in a temporary folder.
 
 #include <sqlite3.h>
@@ -132,6 +132,7 @@ int main(int argc, char** argv) {
     Print(name, program, baseline);
   }
   sqlite3_close(raw);
+  if (argc > 3 && QByteArray(argv[3]) == "search") return 0;  // the searches alone, to profile
 
   // Size: the index's pages beside the whole file's.
   {

@@ -61,7 +61,8 @@ void OpenDatabaseFile() {
 }
 
 store::BuildResult EnsureSearchIndex() {
-  return store::EnsureSearchIndex(App().DatabaseId, SearchIndexProgress());
+  return store::EnsureSearchIndex(App().DatabaseId, SearchIndexProgress(),
+                                  store::IndexCheck::Schema);
 }
 
 void CheckRecordsExist() {

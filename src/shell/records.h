@@ -10,8 +10,9 @@ namespace shell {
 // DatabaseId closed.
 void OpenDatabaseFile();
 
-// Builds the full-text index when it is missing or out of step, with a progress window the
-// person may cancel when that takes more than a moment.
+// Builds the full-text index when it is missing or not of this build's shape (the start-up has
+// counted its entries already), with a progress window the person may cancel when that takes
+// more than a moment.
 store::BuildResult EnsureSearchIndex();
 
 // RecordsExist <- "true" when there is at least one asset; otherwise shows "No Records in

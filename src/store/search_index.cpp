@@ -274,7 +274,7 @@ QStringList SearchTriggerStatements() {
   return statements;
 }
 
-SearchIndexState CheckSearchIndex(Database& db) {
+SearchIndexState CheckSearchIndex(Database& db, IndexCheck check) {
   QHash<QString, QString> stored;
   {
     QStringList names{Index()};
@@ -292,6 +292,7 @@ SearchIndexState CheckSearchIndex(Database& db) {
       return SearchIndexState::OutOfStep;
     }
   }
+  if (check == IndexCheck::Schema) return SearchIndexState::InStep;
   // FTS5 keeps one size row per entry: as many as there are assets, or a change went past it.
   const auto entries =
       CountOf(db, QStringLiteral("SELECT count(*) FROM ") + Index() + QStringLiteral("_docsize"));
@@ -344,9 +345,9 @@ void DropSearchIndex(Database& db) {
   Run(db, QStringLiteral("DROP TABLE IF EXISTS ") + Index());
 }
 
-BuildResult EnsureSearchIndex(Database& db, const BuildProgress& progress) {
+BuildResult EnsureSearchIndex(Database& db, const BuildProgress& progress, IndexCheck check) {
   if (!db.IsOpen()) return BuildResult::Failed;
-  if (CheckSearchIndex(db) == SearchIndexState::InStep) return BuildResult::Built;
+  if (CheckSearchIndex(db, check) == SearchIndexState::InStep) return BuildResult::Built;
   return BuildSearchIndex(db, progress);
 }
 

@@ -33,8 +33,11 @@ enum class SearchIndexState {
   Missing,    // no index: a register written before it existed
   OutOfStep,  // an index or triggers of another shape, a trigger missing, or a count that differs
 };
-// Keyed reads of the schema and two counts; reads no asset text.
-SearchIndexState CheckSearchIndex(Database& db);
+// How far a check looks: the schema alone (keyed reads, for a register already checked at
+// start-up, whose triggers have kept the index in step since), or the entries counted as well.
+enum class IndexCheck { Schema, Entries };
+// Keyed reads of the schema and, for Entries, two counts; reads no asset text.
+SearchIndexState CheckSearchIndex(Database& db, IndexCheck check = IndexCheck::Entries);
 
 // Told how far a build has got: (0, total) first, then after every batch, (total, total) last.
 // Returning false cancels the build.
@@ -50,7 +53,8 @@ BuildResult BuildSearchIndex(Database& db, const BuildProgress& progress = {});
 // step row by row.
 void DropSearchIndex(Database& db);
 // Builds only when CheckSearchIndex finds the index missing or out of step.
-BuildResult EnsureSearchIndex(Database& db, const BuildProgress& progress = {});
+BuildResult EnsureSearchIndex(Database& db, const BuildProgress& progress = {},
+                              IndexCheck check = IndexCheck::Entries);
 
 // What a person typed, as an FTS5 query: every word must match as the beginning of a word in
 // any column, a part in double quotes as a phrase; case and accents do not count. Nothing typed
