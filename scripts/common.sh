@@ -12,6 +12,8 @@ QUENDALE_PACKAGES=(
 )
 # What the test suite needs on top.
 QUENDALE_TEST_PACKAGES=(libgtest-dev poppler-utils)
+# The format and static checks.
+QUENDALE_LINT_PACKAGES=(clang-format clang-tidy git)
 
 install_missing() {
   local missing=()

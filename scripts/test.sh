@@ -12,7 +12,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
 else
   tree="$QUENDALE_ROOT/build/test"
-  build_tree "$tree" Debug -DQUENDALE_WERROR=ON -DQUENDALE_TESTS=ON
+  build_tree "$tree" Debug -DQUENDALE_WERROR=ON -DQUENDALE_TESTS=ON -DQUENDALE_BENCH=ON
 fi
 cd "$tree"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 300

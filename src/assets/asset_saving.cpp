@@ -175,10 +175,11 @@ void SaveAssetRecord(AssetWindow& w) {
 
 bool DeleteAssetRecord(AssetWindow& w) {
   shell::AppState& app = shell::App();
-  shell::Confirm(QStringLiteral("Delete Asset/Item [ ") + w.assetNameBox->text() +
-                 QStringLiteral(" ]\rAre You Sure?."));
+  const bool confirmed =
+      shell::Confirm(QStringLiteral("Delete Asset/Item [ ") + w.assetNameBox->text() +
+                     QStringLiteral(" ]\rAre You Sure?.")) == ui::kYes;
   w.dateAcquiredBox->setFocus();
-  if (app.ReplyCode != ui::kYes) return false;
+  if (!confirmed) return false;
   const store::ChangeResult result = store::DeleteAssetRow(app.DatabaseId, app.SelectedRecord);
   if (!result.ok || result.changes == 0) {
     shell::ShowMessage(QStringLiteral("Asset Has Failed To Be DELETED From The Database"));

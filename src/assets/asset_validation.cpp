@@ -2,24 +2,15 @@
 
 #include <QLineEdit>
 
+#include "assets/asset_fields.h"
 #include "assets/asset_window.h"
 #include "shell/app_state.h"
 #include "shell/messages.h"
+#include "store/columns.h"
 #include "store/text.h"
 
 namespace assets {
 namespace {
-
-// Shows a check's message, focuses its box and fails the check.
-void Fail(QLineEdit* box, const QString& text) {
-  shell::ShowMessage(text);
-  box->setFocus();
-  shell::App().RecordsExist = shell::kFalse;
-}
-
-bool Passed() {
-  return shell::App().RecordsExist == shell::kTrue;
-}
 
 bool IsLeapYear(qint64 year) {
   return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -32,23 +23,11 @@ bool HasDigit(const QString& text) {
   return false;
 }
 
-struct AmountBox {
-  QLineEdit* AssetWindow::*box;
-  const char* invalid;
-  const char* tooLarge;
-};
-
 }  // namespace
 
-void CheckDate() {
-  shell::AppState& app = shell::App();
-  app.ReplyCode = 0;
-  const QString& date = app.WorkingDate;
+bool IsValidDate(const QString& date) {
   // dd/mm/yyyy: other separators would store dates in mixed forms.
-  if (date.size() < 10 || date[2] != QLatin1Char('/') || date[5] != QLatin1Char('/')) {
-    app.ReplyCode = -1;
-    return;
-  }
+  if (date.size() < 10 || date[2] != QLatin1Char('/') || date[5] != QLatin1Char('/')) return false;
   const QString dayText = date.mid(0, 2);
   const QString monthText = date.mid(3, 2);
   const QString yearText = date.right(4);
@@ -59,123 +38,153 @@ void CheckDate() {
   const bool missing =
       !HasDigit(dayText) || !HasDigit(monthText) || !HasDigit(yearText) || day < 1 || month < 1;
   const bool shortMonth = month == 4 || month == 6 || month == 9 || month == 11;
-  if (missing || day > 31 || month > 12 || (day == 31 && shortMonth) || (month == 2 && day > 29) ||
-      (month == 2 && day == 29 && !IsLeapYear(year))) {
-    app.ReplyCode = -1;
-  }
+  return !(missing || day > 31 || month > 12 || (day == 31 && shortMonth) ||
+           (month == 2 && day > 29) || (month == 2 && day == 29 && !IsLeapYear(year)));
 }
 
-void CheckAmount() {
+void CheckDate() {
   shell::AppState& app = shell::App();
-  const QString text = app.AmountText;
-  app.RecordsExist = shell::kFalse;
+  app.ReplyCode = IsValidDate(app.WorkingDate) ? 0 : -1;
+}
+
+std::optional<QString> AmountAsStored(const QString& text) {
   for (const QChar c : text) {
     if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char('.') && c != QLatin1Char('-')) {
-      return;
+      return std::nullopt;
     }
   }
-  if (text.startsWith(QLatin1Char('-'))) {
-    app.RecordsExist = shell::kTrue;
-    return;
-  }
+  // A negative amount passes as it is typed.
+  if (text.startsWith(QLatin1Char('-'))) return text;
   const qsizetype point = text.indexOf(QLatin1Char('.'));
   if (text.contains(QLatin1Char('-')) || text.count(QLatin1Char('.')) > 1 ||
       (point >= 0 && text.size() - point - 1 > 2)) {
-    return;
+    return std::nullopt;
   }
-  app.RecordsExist = shell::kTrue;
   qsizetype first = 0;
   while (first < text.size() && text[first] == QLatin1Char('0')) ++first;
   const QString rest = text.mid(first);
   const qsizetype restPoint = rest.indexOf(QLatin1Char('.'));
-  if (rest.isEmpty()) {
-    app.AmountText = QStringLiteral("0.00");
-  } else if (restPoint < 0) {
-    app.AmountText = rest + QStringLiteral(".00");
-  } else if (rest.size() == 1) {
-    app.AmountText = QStringLiteral(".00");  // only a point
-  } else {
-    const qsizetype decimals = rest.size() - restPoint - 1;
-    QString normal = rest + QString(2 - decimals, QLatin1Char('0'));
-    if (restPoint == 0) normal.prepend(QLatin1Char('0'));
-    app.AmountText = normal;
-  }
+  if (rest.isEmpty()) return QStringLiteral("0.00");
+  if (restPoint < 0) return rest + QStringLiteral(".00");
+  if (rest.size() == 1) return QStringLiteral(".00");  // only a point
+  const qsizetype decimals = rest.size() - restPoint - 1;
+  QString normal = rest + QString(2 - decimals, QLatin1Char('0'));
+  if (restPoint == 0) normal.prepend(QLatin1Char('0'));
+  return normal;
 }
 
-void CheckAssetEntries(AssetWindow& w) {
+void CheckAmount() {
   shell::AppState& app = shell::App();
-  app.RecordsExist = shell::kTrue;
+  const std::optional<QString> stored = AmountAsStored(app.AmountText);
+  app.RecordsExist = stored ? shell::kTrue : shell::kFalse;
+  if (stored) app.AmountText = *stored;
+}
 
-  app.WorkingDate = w.dateAcquiredBox->text();
-  CheckDate();
-  if (app.WorkingDate.isEmpty() || app.ReplyCode == -1) {
-    return Fail(w.dateAcquiredBox, QStringLiteral("Invalid Date In"));
+std::optional<EntryFailure> CheckEntries(AssetEntries& entries, bool newRecord) {
+  namespace col = store::col;
+  const auto fail = [](QLatin1String column, const char* message, bool clear = false) {
+    return EntryFailure{column, QLatin1String(message), clear};
+  };
+  if (const QString date = entries.value(col::DateIn); date.isEmpty() || !IsValidDate(date)) {
+    return fail(col::DateIn, "Invalid Date In");
   }
 
-  QLineEdit* const types[] = {w.newBox, w.usedBox, w.giftBox, w.loanBox};
+  const QLatin1String types[] = {col::New, col::Used, col::Gift, col::Loan};
   int blanks = 0, noes = 0, yeses = 0;
-  for (QLineEdit* box : types) {
-    blanks += box->text().isEmpty();
-    noes += box->text() == QLatin1String("N");
-    yeses += box->text() == QLatin1String("Y");
+  for (QLatin1String type : types) {
+    const QString flag = entries.value(type);
+    blanks += flag.isEmpty();
+    noes += flag == QLatin1String("N");
+    yeses += flag == QLatin1String("Y");
   }
-  if (blanks == 4)
-    return Fail(w.newBox, QStringLiteral("Blank Entries Not Allowed For Asset Type"));
-  if (noes == 4) return Fail(w.newBox, QStringLiteral("Must Enter [Y] For One Asset Type"));
-  if (yeses > 1) return Fail(w.newBox, QStringLiteral("Only 1 Asset Type Allowed As [Y]"));
-  if (yeses == 0) return Fail(w.newBox, QStringLiteral("Must Enter [Y] For One Asset Type"));
-  for (QLineEdit* box : types) {
-    if (box->text() != QLatin1String("Y")) continue;
-    for (QLineEdit* other : types) {
-      if (other != box) other->setText(QStringLiteral("N"));
-    }
-    box->setFocus();
+  if (blanks == 4) return fail(col::New, "Blank Entries Not Allowed For Asset Type");
+  if (noes == 4) return fail(col::New, "Must Enter [Y] For One Asset Type");
+  if (yeses > 1) return fail(col::New, "Only 1 Asset Type Allowed As [Y]");
+  if (yeses == 0) return fail(col::New, "Must Enter [Y] For One Asset Type");
+  for (QLatin1String type : types) {
+    if (entries.value(type) != QLatin1String("Y")) entries.insert(type, QStringLiteral("N"));
   }
 
-  if (w.assetNameBox->text().size() < 3) {
-    return Fail(w.assetNameBox, QStringLiteral("Invalid Asset Name [Minimum 3 Characters]"));
+  if (entries.value(col::AssetName).size() < 3) {
+    return fail(col::AssetName, "Invalid Asset Name [Minimum 3 Characters]");
   }
 
-  const QString postCode = w.postCodeBox->text();
+  const QString postCode = entries.value(col::PostCode);
   if (!postCode.isEmpty() && postCode.size() <= 5 &&
       postCode.count(QLatin1Char('0')) == postCode.size()) {
-    shell::ShowMessage(QStringLiteral("Post/Zip Codes [1 - 99999] Only"));
-    w.postCodeBox->clear();
-    app.RecordsExist = shell::kFalse;
-    w.postCodeBox->setFocus();
-    return;
+    return fail(col::PostCode, "Post/Zip Codes [1 - 99999] Only", true);
   }
 
-  if (w.categoryBox->text().isEmpty()) {
-    return Fail(w.categoryBox, QStringLiteral("Must Select a Category From List"));
+  if (entries.value(col::Category).isEmpty()) {
+    return fail(col::Category, "Must Select a Category From List");
   }
-  if (w.locationBox->text().isEmpty()) {
-    return Fail(w.locationBox, QStringLiteral("Must Select a Location From List"));
+  if (entries.value(col::Location).isEmpty()) {
+    return fail(col::Location, "Must Select a Location From List");
   }
 
-  static const AmountBox amounts[] = {
-      {&AssetWindow::originalCostBox, "Invalid Initial Cost",
-       "Invalid Initial Cost Maximum [9999999.99] Allowed"},
-      {&AssetWindow::replacementBox, "Invalid Replacement Cost",
+  static const struct {
+    QLatin1String column;
+    const char* invalid;
+    const char* tooLarge;
+  } amounts[] = {
+      {col::InitCost, "Invalid Initial Cost", "Invalid Initial Cost Maximum [9999999.99] Allowed"},
+      {col::RepCost, "Invalid Replacement Cost",
        "Invalid Replacement Cost Maximum [9999999.99] Allowed"},
-      {&AssetWindow::insuredValueBox, "Invalid Insured Value",
+      {col::InsValue, "Invalid Insured Value",
        "Invalid Insured Value Maximum [9999999.99] Allowed"},
   };
-  for (const AmountBox& amount : amounts) {
-    QLineEdit* box = w.*amount.box;
-    app.AmountText = box->text();
-    CheckAmount();
-    if (!Passed()) return Fail(box, QLatin1String(amount.invalid));
-    if (app.AmountText.startsWith(QLatin1Char('-')) || app.AmountText.toDouble() > 9999999.99) {
-      return Fail(box, QLatin1String(amount.tooLarge));
+  for (const auto& amount : amounts) {
+    const std::optional<QString> stored = AmountAsStored(entries.value(amount.column));
+    if (!stored) return fail(amount.column, amount.invalid);
+    if (stored->startsWith(QLatin1Char('-')) || stored->toDouble() > 9999999.99) {
+      return fail(amount.column, amount.tooLarge);
     }
-    box->setText(app.AmountText);
+    entries.insert(amount.column, *stored);
   }
 
-  if (app.NewRecordMode == shell::kTrue && !w.disposalDetailsBox->text().isEmpty()) {
-    return Fail(w.disposalDetailsBox,
-                QStringLiteral("Cannot Have Disposal Details For [NEW] Asset"));
+  if (newRecord && !entries.value(col::Disposal).isEmpty()) {
+    return fail(col::Disposal, "Cannot Have Disposal Details For [NEW] Asset");
   }
+  return std::nullopt;
+}
+
+bool CheckAssetEntries(AssetWindow& w) {
+  shell::AppState& app = shell::App();
+  // The date checked stays in WorkingDate, as it always has after a check.
+  app.WorkingDate = w.dateAcquiredBox->text();
+  AssetEntries entries;
+  for (const AssetField& field : AssetFields()) {
+    entries.insert(QLatin1String(field.column), (w.*field.box)->text());
+  }
+  const std::optional<EntryFailure> failure =
+      CheckEntries(entries, app.NewRecordMode == shell::kTrue);
+  // What the checks passed is shown in its stored form: the type flags and the amounts.
+  const QLatin1String passedDate = store::col::DateIn, passedTypes = store::col::New;
+  const bool typesPassed =
+      !failure || (failure->column != passedDate && failure->column != passedTypes);
+  for (const AssetField& field : AssetFields()) {
+    const QLatin1String column(field.column);
+    const store::ColumnKind kind =
+        store::AssetsTable().columns[std::size_t(store::AssetsTable().IndexOf(column))].kind;
+    const bool rewritten =
+        (kind == store::ColumnKind::Flag && typesPassed) ||
+        (kind == store::ColumnKind::Amount && entries.value(column) != (w.*field.box)->text());
+    if (rewritten) (w.*field.box)->setText(entries.value(column));
+    // The box whose "Y" passed takes the focus, as the person sees which type was kept.
+    if (kind == store::ColumnKind::Flag && typesPassed &&
+        entries.value(column) == QLatin1String("Y")) {
+      (w.*field.box)->setFocus();
+    }
+  }
+  app.RecordsExist = failure ? shell::kFalse : shell::kTrue;
+  if (!failure) return true;
+  shell::ShowMessage(failure->message);
+  for (const AssetField& field : AssetFields()) {
+    if (failure->column != QLatin1String(field.column)) continue;
+    if (failure->clearBox) (w.*field.box)->clear();
+    (w.*field.box)->setFocus();
+  }
+  return false;
 }
 
 }  // namespace assets

@@ -29,36 +29,29 @@
 namespace assets {
 namespace {
 
-using Button = QPushButton* AssetWindow::*;
-
-struct ButtonSpec {
-  Button button;
-  const char* name;
-  const char* caption;
-  QRect rect;
-  int command;
-  const char* toolTip;
+struct AssetButton {
+  shell::ButtonSpec<AssetWindow> spec;
   // Creation order is the Tab order: a button follows this box, or comes after all boxes.
   AssetBox after = nullptr;
 };
 
 // clang-format off
-const ButtonSpec kButtons[] = {
-    {&AssetWindow::datePickerButton, "datePickerButton", "&1", {420, 10, 25, 25}, kDatePicker, "Date Picker", &AssetWindow::dateAcquiredBox},
-    {&AssetWindow::categoryListButton, "categoryListButton", "&X", {810, 190, 25, 25}, kCategoryList, "", &AssetWindow::categoryBox},
-    {&AssetWindow::locationListButton, "locationListButton", "&Z", {490, 280, 25, 25}, kLocationList, "", &AssetWindow::locationBox},
-    {&AssetWindow::enlargeButton, "enlargeButton", "Enla&rge", {720, 220, 80, 25}, kEnlarge, "Print Asset Picture"},
-    {&AssetWindow::pictureFileButton, "pictureFileButton", "&A", {810, 490, 25, 25}, kPictureFile, "Asset Picture"},
-    {&AssetWindow::backButton, "backButton", "<--&Bck", {10, 530, 60, 25}, kBack, "<--Back"},
-    {&AssetWindow::forwardButton, "forwardButton", "&Fwd-->", {75, 530, 60, 25}, kForward, "Formard-->"},
-    {&AssetWindow::saveButton, "saveButton", "&Save", {150, 530, 60, 25}, kSave, "Save Asset to File"},
-    {&AssetWindow::listButton, "listButton", "&List", {230, 530, 60, 25}, kList, "List Assets"},
-    {&AssetWindow::newButton, "newButton", "&New", {310, 530, 50, 25}, kNew, "Enter New Asset"},
-    {&AssetWindow::clearButton, "clearButton", "&Clear", {380, 530, 60, 25}, kClear, "Clear Asset Entries"},
-    {&AssetWindow::deleteButton, "deleteButton", "&Delete", {460, 530, 70, 25}, kDelete, "Delete Asset"},
-    {&AssetWindow::memoButton, "memoButton", "Mem&o", {550, 530, 60, 25}, kMemo, "Asset Details"},
-    {&AssetWindow::printButton, "printButton", "&Print", {630, 530, 60, 25}, kPrint, "Print Asset"},
-    {&AssetWindow::exitButton, "exitButton", "&Exit", {780, 530, 60, 25}, kExit, "Exit/Close Window"},
+const AssetButton kButtons[] = {
+    {{&AssetWindow::datePickerButton, "datePickerButton", "&1", {420, 10, 25, 25}, kDatePicker, "Date Picker"}, &AssetWindow::dateAcquiredBox},
+    {{&AssetWindow::categoryListButton, "categoryListButton", "&X", {810, 190, 25, 25}, kCategoryList, ""}, &AssetWindow::categoryBox},
+    {{&AssetWindow::locationListButton, "locationListButton", "&Z", {490, 280, 25, 25}, kLocationList, ""}, &AssetWindow::locationBox},
+    {{&AssetWindow::enlargeButton, "enlargeButton", "Enla&rge", {720, 220, 80, 25}, kEnlarge, "Print Asset Picture"}},
+    {{&AssetWindow::pictureFileButton, "pictureFileButton", "&A", {810, 490, 25, 25}, kPictureFile, "Asset Picture"}},
+    {{&AssetWindow::backButton, "backButton", "<--&Bck", {10, 530, 60, 25}, kBack, "<--Back"}},
+    {{&AssetWindow::forwardButton, "forwardButton", "&Fwd-->", {75, 530, 60, 25}, kForward, "Formard-->"}},
+    {{&AssetWindow::saveButton, "saveButton", "&Save", {150, 530, 60, 25}, kSave, "Save Asset to File"}},
+    {{&AssetWindow::listButton, "listButton", "&List", {230, 530, 60, 25}, kList, "List Assets"}},
+    {{&AssetWindow::newButton, "newButton", "&New", {310, 530, 50, 25}, kNew, "Enter New Asset"}},
+    {{&AssetWindow::clearButton, "clearButton", "&Clear", {380, 530, 60, 25}, kClear, "Clear Asset Entries"}},
+    {{&AssetWindow::deleteButton, "deleteButton", "&Delete", {460, 530, 70, 25}, kDelete, "Delete Asset"}},
+    {{&AssetWindow::memoButton, "memoButton", "Mem&o", {550, 530, 60, 25}, kMemo, "Asset Details"}},
+    {{&AssetWindow::printButton, "printButton", "&Print", {630, 530, 60, 25}, kPrint, "Print Asset"}},
+    {{&AssetWindow::exitButton, "exitButton", "&Exit", {780, 530, 60, 25}, kExit, "Exit/Close Window"}},
 };
 // clang-format on
 
@@ -66,25 +59,18 @@ const ButtonSpec kButtons[] = {
 constexpr const char kPictureCaption[] = "Asset/Item Picture >>>>";
 constexpr QRect kPictureCaptionRect{560, 225, 150, 20};
 
-void AddButton(AssetWindow& w, const ButtonSpec& spec) {
-  QPushButton* button = ui::AddButton(w.window, spec.rect, QLatin1String(spec.caption),
-                                      spec.command, QLatin1String(spec.toolTip));
-  button->setObjectName(QLatin1String(spec.name));
-  w.*spec.button = button;
-}
-
 // The boxes in column order, each followed by the buttons that belong to it, then the rest.
 void AddBoxesAndButtons(AssetWindow& w) {
   for (const AssetField& field : AssetFields()) {
     QLineEdit* box = shell::InputBox(w.window, field.rect, field.options);
     box->setObjectName(QLatin1String(field.boxName));
     w.*field.box = box;
-    for (const ButtonSpec& spec : kButtons) {
-      if (spec.after == field.box) AddButton(w, spec);
+    for (const AssetButton& button : kButtons) {
+      if (button.after == field.box) shell::AddButton(w, button.spec);
     }
   }
-  for (const ButtonSpec& spec : kButtons) {
-    if (!spec.after) AddButton(w, spec);
+  for (const AssetButton& button : kButtons) {
+    if (!button.after) shell::AddButton(w, button.spec);
   }
 }
 
@@ -124,8 +110,7 @@ void ChoosePictureFile(AssetWindow& w, const QString& title) {
 // The save step of Save and of Yes to the leaving question.
 void CheckAndSave(AssetWindow& w) {
   shell::AppState& app = shell::App();
-  CheckAssetEntries(w);
-  if (app.RecordsExist != shell::kTrue) return;
+  if (!CheckAssetEntries(w)) return;
   SaveAssetRecord(w);
   if (app.DataChanged == shell::kClear) RetakeOpenSnapshot();
 }
@@ -275,8 +260,8 @@ bool OpenAssetWindow(AssetWindow& w) {
        .height = 630,
        .help = true,
        .prompt = QStringLiteral(">>>>>") + app.ReadOnlyColourName +
-                 QStringLiteral(" BOX = UNABLE To ENTER/EDIT Data")});
-  w.window.frame->setObjectName(QStringLiteral("assetWindow"));
+                 QStringLiteral(" BOX = UNABLE To ENTER/EDIT Data"),
+       .objectName = QStringLiteral("assetWindow")});
   for (const AssetField& field : AssetFields()) {
     shell::TextLabel(w.window, field.captionRect, QLatin1String(field.caption));
   }
@@ -323,15 +308,8 @@ void RunAssetWindow(AssetWindow& w) {
                                   w.dateAcquiredBox->setFocus();
                                   return false;
                                 }};
-  for (;;) {
-    const ui::Event e = ui::WaitEvent();
-    const shell::LeaveRequest leaving = shell::AskToLeave(e, w.window.frame, kExit, leave);
-    if (leaving.close) break;
-    if (leaving.asked || e.window != w.window.frame) continue;
-    if (RunAssetCommand(w, e)) break;
-  }
-  shell::ForgetSnapshotControls(shell::kAssetWindowKey);
-  ui::DestroyWindow(w.window);
+  shell::RunLeaveCheckedWindow(w.window, kExit, leave,
+                               [&w](const ui::Event& e) { return RunAssetCommand(w, e); });
 }
 
 }  // namespace assets

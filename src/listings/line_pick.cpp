@@ -17,20 +17,13 @@ void AddPickInput(ui::Window& w, QListView* list) {
 
 LinePick RunLinePick(ui::Window& w, QListView* list, const QString& helpSubject,
                      const std::function<QString(const QString& text)>& question) {
-  for (;;) {
-    const ui::Event e = ui::WaitEvent();
-    if (e.kind == ui::EventKind::Close) return {};
-    if (e.window != w.frame) continue;
-    if (e.id == shell::kHelpCommand) {
-      help::RunHelpCommand(helpSubject);
-      ui::FocusLines(list);
-      continue;
-    }
-    if (e.id != kPickCommand) continue;
-    const LinePick candidate{true, ui::CurrentRow(list), ui::CurrentLine(list)};
-    if (shell::Confirm(question(candidate.text)) == ui::kYes) return candidate;
-    ui::FocusLines(list);
-  }
+  return shell::RunPickLoop({.frame = w.frame,
+                             .list = list,
+                             .pickCommand = kPickCommand,
+                             .help = [&helpSubject] { help::RunHelpCommand(helpSubject); },
+                             .question = question,
+                             .clicksNeedFocus = false,
+                             .icon = ui::Icon::Warning});
 }
 
 }  // namespace listings

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+#include "shell/window_conventions.h"
 #include "ui/window.h"
 
 class QListView;
@@ -16,11 +17,7 @@ namespace listings {
 // Command numbers the loop answers; a window adds its own above these.
 inline constexpr int kPickCommand = 1;
 
-struct LinePick {
-  bool picked = false;
-  int row = -1;  // -1 when Yes was given while no row was selected
-  QString text;
-};
+using LinePick = shell::Pick;
 
 // Wires Enter and the left presses of `w` to the pick.
 void AddPickInput(ui::Window& w, QListView* list);

@@ -184,29 +184,18 @@ QString RunPickList(PickListWindow& w) {
   w.nameList->addItems(
       store::ReadNames(shell::App().DatabaseId, *w.list->table, w.list->pickQuery));
   shell::FocusFirst(w.nameList);
-  QString result;
-  for (;;) {
-    const ui::Event e = ui::WaitEvent();
-    if (e.kind == ui::EventKind::Close) break;
-    if (e.window != w.window.frame) continue;
-    if (e.id == shell::kHelpCommand) {
-      help::RunHelpCommand(w.list->helpSubject);
-      shell::FocusFirst(w.nameList);
-      continue;
-    }
-    if (e.id != kSelect) continue;
-    if (e.kind == ui::EventKind::MouseDown && !w.nameList->hasFocus()) continue;
-    const QListWidgetItem* item = w.nameList->currentItem();
-    const QString name = item ? item->text() : QString();
-    shell::Confirm(
-        w.list->confirmNoun + QStringLiteral(" [ ") + name + QStringLiteral(" ] Selected ?."),
-        ui::Icon::Question);
-    if (shell::App().ReplyCode == ui::kYes) {
-      result = name;
-      break;
-    }
-    shell::FocusFirst(w.nameList);
-  }
+  const LookupList& list = *w.list;
+  const shell::Pick pick =
+      shell::RunPickLoop({.frame = w.window.frame,
+                          .list = w.nameList,
+                          .pickCommand = kSelect,
+                          .help = [&list] { help::RunHelpCommand(list.helpSubject); },
+                          .question =
+                              [&list](const QString& name) -> QString {
+                                return list.confirmNoun + QStringLiteral(" [ ") + name +
+                                       QStringLiteral(" ] Selected ?.");
+                              }});
+  const QString result = pick.picked ? pick.text : QString();
   ui::DestroyWindow(w.window);
   return result;
 }

@@ -85,11 +85,7 @@ void RunWorkingDateWindow(WorkingDateWindow& w) {
       .key = shell::kWorkingDateWindowKey,
       .save = accept,
       .question = QStringLiteral("Date Changed..Accept New WorkDate?\rAre You Sure?.")};
-  for (;;) {
-    const ui::Event e = ui::WaitEvent();
-    const shell::LeaveRequest leaving = shell::AskToLeave(e, w.window.frame, kExit, leave);
-    if (leaving.close) break;
-    if (leaving.asked || e.window != w.window.frame) continue;
+  shell::RunLeaveCheckedWindow(w.window, kExit, leave, [&](const ui::Event& e) {
     if (e.id == shell::kHelpCommand) {
       help::RunHelpCommand(QStringLiteral("WORKING DATE"));
     } else if (e.id == kPicker) {
@@ -97,12 +93,11 @@ void RunWorkingDateWindow(WorkingDateWindow& w) {
       PickDate(w.window.frame);
       if (!app.WorkingDate.isEmpty()) w.dateBox->setText(app.WorkingDate);
     } else if (e.id == kAccept && accept()) {
-      break;
+      return true;
     }
     w.dateBox->setFocus();
-  }
-  shell::ForgetSnapshotControls(shell::kWorkingDateWindowKey);
-  ui::DestroyWindow(w.window);
+    return false;
+  });
 }
 
 }  // namespace preferences

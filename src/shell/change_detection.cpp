@@ -8,6 +8,7 @@
 #include "shell/app_state.h"
 #include "shell/messages.h"
 #include "store/text.h"
+#include "ui/events.h"
 
 namespace shell {
 namespace {
@@ -88,6 +89,24 @@ LeaveRequest AskToLeave(const ui::Event& e, QWidget* window, int exitCommand,
                         const LeaveCheck& check) {
   const bool asked = e.kind == ui::EventKind::Close || (e.window == window && e.id == exitCommand);
   return {asked, asked && ConfirmLeave(check)};
+}
+
+void RunLeaveCheckedWindow(ui::Window& window, int exitCommand, const LeaveCheck& check,
+                           const std::function<bool(const ui::Event& e)>& command,
+                           const std::function<void()>& stayed) {
+  for (;;) {
+    const ui::Event e = ui::WaitEvent();
+    const LeaveRequest leaving = AskToLeave(e, window.frame, exitCommand, check);
+    if (leaving.close) break;
+    if (leaving.asked) {
+      if (stayed) stayed();
+      continue;
+    }
+    if (e.window != window.frame) continue;
+    if (command(e)) break;
+  }
+  ForgetSnapshotControls(check.key);
+  ui::DestroyWindow(window);
 }
 
 }  // namespace shell

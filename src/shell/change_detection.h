@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "ui/events.h"
+#include "ui/window.h"
 
 class QLineEdit;
 
@@ -58,5 +59,13 @@ struct LeaveRequest {
 };
 LeaveRequest AskToLeave(const ui::Event& e, QWidget* window, int exitCommand,
                         const LeaveCheck& check);
+
+// The run loop of a window with a leave check. Each event of `window` that is not a request to
+// leave goes to `command`, which returns true to end the loop at once; a request to leave ends
+// it when the check lets the window close, and otherwise runs `stayed`. On return the window's
+// snapshot boxes are forgotten and the window is destroyed.
+void RunLeaveCheckedWindow(ui::Window& window, int exitCommand, const LeaveCheck& check,
+                           const std::function<bool(const ui::Event& e)>& command,
+                           const std::function<void()>& stayed = {});
 
 }  // namespace shell

@@ -8,6 +8,9 @@
 #include <QPushButton>
 
 #include "shell/app_state.h"
+#include "shell/messages.h"
+#include "ui/dialogs.h"
+#include "ui/events.h"
 
 namespace shell {
 namespace {
@@ -44,6 +47,7 @@ ui::Window OpenStandardWindow(const WindowSpec& spec) {
   }
   ui::SetBackground(window.frame, app.WindowColour);
   ui::SetBackground(window.client, app.WindowColour);
+  if (!spec.objectName.isEmpty()) window.frame->setObjectName(spec.objectName);
   return window;
 }
 
@@ -101,6 +105,34 @@ void AltShortcut(ui::Window& window, Qt::Key key, int command, QPushButton* butt
 void EnterShortcut(ui::Window& window, int command) {
   ui::AddShortcut(window, QKeySequence(Qt::Key_Return), command);
   ui::AddShortcut(window, QKeySequence(Qt::Key_Enter), command);
+}
+
+QPushButton* AddButton(ui::Window& window, const char* name, const char* caption, const QRect& rect,
+                       int command, const char* toolTip) {
+  QPushButton* button =
+      ui::AddButton(window, rect, QLatin1String(caption), command, QLatin1String(toolTip));
+  button->setObjectName(QLatin1String(name));
+  return button;
+}
+
+Pick RunPickLoop(const PickLoop& loop) {
+  for (;;) {
+    const ui::Event e = ui::WaitEvent();
+    if (e.kind == ui::EventKind::Close) return {};
+    if (e.window != loop.frame) continue;
+    if (e.id == kHelpCommand) {
+      if (loop.help) loop.help();
+      FocusFirst(loop.list);
+      continue;
+    }
+    if (e.id != loop.pickCommand) continue;
+    if (loop.clicksNeedFocus && e.kind == ui::EventKind::MouseDown && !loop.list->hasFocus()) {
+      continue;
+    }
+    const Pick candidate{true, ui::CurrentRow(loop.list), ui::CurrentLine(loop.list)};
+    if (Confirm(loop.question(candidate.text), loop.icon) == ui::kYes) return candidate;
+    FocusFirst(loop.list);
+  }
 }
 
 }  // namespace shell

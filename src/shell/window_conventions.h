@@ -6,8 +6,10 @@
 #include <QKeySequence>
 #include <QRect>
 #include <QString>
+#include <functional>
 #include <span>
 
+#include "ui/dialogs.h"
 #include "ui/window.h"
 
 class QLabel;
@@ -17,12 +19,6 @@ class QListWidget;
 class QPushButton;
 
 namespace shell {
-
-// The main window's title and working date field, which the preferences change while it stays
-// on the screen; the main window registers them when it is built.
-void RegisterMainWindow(const ui::Window& main);
-void SetMainWindowTitle(const QString& title);
-void ShowMainStatusDate(const QString& date);
 
 // The main window's title and working date field, which the preferences change while it stays
 // on the screen; the main window registers them when it is built.
@@ -40,6 +36,7 @@ struct WindowSpec {
   bool help = false;  // a "&Menu" menu with "&Help", and F1
   QString prompt;     // first status field
   bool statusBar = true;
+  QString objectName;  // the frame's, for tests, screenshots and a reader
 };
 
 // Builds the window hidden, with its menu, status bar and background.
@@ -69,5 +66,53 @@ QListView* LineList(ui::Window& window, const QRect& rect);
 void AltShortcut(ui::Window& window, Qt::Key key, int command, QPushButton* button = nullptr);
 // Enter (both keys) raising `command`.
 void EnterShortcut(ui::Window& window, int command);
+
+// One row of a window's button table: the member that keeps the button, its objectName,
+// caption, place, command and tool tip. Buttons are created in table order, which is their Tab
+// order.
+template <typename W>
+struct ButtonSpec {
+  QPushButton* W::*button;
+  const char* name;
+  const char* caption;
+  QRect rect;
+  int command;
+  const char* toolTip = "";
+};
+
+QPushButton* AddButton(ui::Window& window, const char* name, const char* caption, const QRect& rect,
+                       int command, const char* toolTip);
+
+template <typename W>
+QPushButton* AddButton(W& w, const ButtonSpec<W>& spec) {
+  return w.*spec.button =
+             AddButton(w.window, spec.name, spec.caption, spec.rect, spec.command, spec.toolTip);
+}
+
+// Every button of `specs`, into `w`'s members.
+template <typename W>
+void AddButtons(W& w, std::span<const ButtonSpec<W>> specs) {
+  for (const ButtonSpec<W>& spec : specs) AddButton(w, spec);
+}
+
+// The loop of a window a row is picked from. `pickCommand` comes from Enter and left presses;
+// a pick is asked about with the text `question` makes of the row, and only Yes ends the loop;
+// No puts the focus back on the first row. The close box ends it with no pick.
+struct PickLoop {
+  QWidget* frame;
+  QListView* list;
+  int pickCommand;
+  std::function<void()> help;  // F1 and the Help item
+  std::function<QString(const QString& rowText)> question;
+  // A click counts only while the list has the focus (Enter always does).
+  bool clicksNeedFocus = true;
+  ui::Icon icon = ui::Icon::Question;
+};
+struct Pick {
+  bool picked = false;
+  int row = -1;  // -1 when Yes was given while no row was selected
+  QString text;
+};
+Pick RunPickLoop(const PickLoop& loop);
 
 }  // namespace shell

@@ -63,6 +63,7 @@ inline constexpr QLatin1String Gift("GIFT");
 inline constexpr QLatin1String Loan("LOAN");
 inline constexpr QLatin1String AssetName("ASSETNAME");
 inline constexpr QLatin1String Sourced("SOURCED");
+inline constexpr QLatin1String PostCode("PCODE");
 inline constexpr QLatin1String Category("CATEGORY");
 inline constexpr QLatin1String Location("LOCATION");
 inline constexpr QLatin1String InitCost("INITCOST");

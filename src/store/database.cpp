@@ -166,13 +166,10 @@ bool IsUniqueViolation(const ChangeResult& result) {
 }
 
 int CountRows(Database& db, const QString& sql) {
-  // Like the toolkit conversion it stands on, the count keeps the last value it read: a query
-  // that returns no row gives the previous call's value.
-  static int lastCount = 0;
   Query query(db, sql);
-  if (!query.Ok()) return 0;
-  while (query.Next()) lastCount = int(store::TextToInteger(query.Text(0)));
-  return lastCount;
+  int count = 0;
+  while (query.Next()) count = int(store::TextToInteger(query.Text(0)));
+  return count;
 }
 
 QString SqlQuote(const QString& text) {

@@ -16,7 +16,20 @@ using namespace testing_support;
 
 const QString kUpdated = QStringLiteral("Existing Asset Record Has Been Updated In The Database");
 
-class ForeignRegisterTest : public AssetTest {};
+class ForeignRegisterTest : public AssetTest {
+ protected:
+  // Puts a register another tool wrote, made by `sql`, in place of the fixture's and opens it.
+  void ReplaceRegister(const QString& sql) {
+    store::CloseConnection(Db());
+    const QString path = PathOf(QStringLiteral("Zovizavuro.db"));
+    QFile::remove(path);
+    store::Database other;
+    ASSERT_EQ(store::OpenConnection(other, path), store::OpenResult::Opened);
+    ASSERT_TRUE(store::Update(other, sql).ok);
+    store::CloseConnection(other);
+    shell::OpenDatabaseFile();
+  }
+};
 
 TEST_F(ForeignRegisterTest, SavingWritesOnlyTheBoxesThePersonChanged) {
   const QString longName = QStringLiteral("A VERY LONG NAME WRITTEN BY THE OLD CATALOGUE PROGRAM");
@@ -67,33 +80,20 @@ TEST_F(ForeignRegisterTest, SavingWritesOnlyTheBoxesThePersonChanged) {
 
 TEST_F(ForeignRegisterTest, ColumnsAreReadAndWrittenByNameWhereverTheTableKeepsThem) {
   // Another tool's table: an extra column in the middle, the rest in another order.
-  store::CloseConnection(Db());
-  const QString path = PathOf(QStringLiteral("Zovizavuro.db"));
-  QFile::remove(path);
-  {
-    store::Database other;
-    ASSERT_EQ(store::OpenConnection(other, path), store::OpenResult::Opened);
-    ASSERT_TRUE(
-        store::Update(
-            other,
-            QStringLiteral(
-                "CREATE TABLE assets(record INTEGER PRIMARY KEY AUTOINCREMENT, ASSETNAME TEXT, "
-                "SHELFMARK TEXT, DELETED TEXT, ASSETNO TEXT, DATEIN TEXT, NEW TEXT, USED TEXT, "
-                "GIFT TEXT, LOAN TEXT, SOURCED TEXT, ADDRESS TEXT, TOWNCITY TEXT, PCODE TEXT, "
-                "CONTACT TEXT, PHONE TEXT, MOBILE TEXT, CATEGORY TEXT, MODELNO TEXT, SERIALNO "
-                "TEXT, LOCATION TEXT, INITCOST TEXT, REPCOST TEXT, INSVALUE TEXT, INSURER TEXT, "
-                "POLICYNO TEXT, DISPOSAL TEXT, PICTURE TEXT, LINE1 TEXT, LINE2 TEXT, LINE3 TEXT, "
-                "LINE4 TEXT, LINE5 TEXT, LINE6 TEXT, LINE7 TEXT, LINE8 TEXT, LINE9 TEXT, LINE10 "
-                "TEXT, LINE11 TEXT, LINE12 TEXT);"
-                "INSERT INTO assets (ASSETNAME, SHELFMARK, DELETED, ASSETNO, DATEIN, NEW, USED, "
-                "GIFT, LOAN, SOURCED, CATEGORY, LOCATION, INITCOST, REPCOST, INSVALUE) VALUES("
-                "'LANTERN', 'B-12', 'N', '1', '05/06/1950', 'N', 'Y', 'N', 'N', 'MARKET', "
-                "'TOOLS', 'Attic', '4.00', '5.00', '6.00')"))
-            .ok);
-    store::CloseConnection(other);
-  }
+  ReplaceRegister(QStringLiteral(
+      "CREATE TABLE assets(record INTEGER PRIMARY KEY AUTOINCREMENT, ASSETNAME TEXT, "
+      "SHELFMARK TEXT, DELETED TEXT, ASSETNO TEXT, DATEIN TEXT, NEW TEXT, USED TEXT, "
+      "GIFT TEXT, LOAN TEXT, SOURCED TEXT, ADDRESS TEXT, TOWNCITY TEXT, PCODE TEXT, "
+      "CONTACT TEXT, PHONE TEXT, MOBILE TEXT, CATEGORY TEXT, MODELNO TEXT, SERIALNO "
+      "TEXT, LOCATION TEXT, INITCOST TEXT, REPCOST TEXT, INSVALUE TEXT, INSURER TEXT, "
+      "POLICYNO TEXT, DISPOSAL TEXT, PICTURE TEXT, LINE1 TEXT, LINE2 TEXT, LINE3 TEXT, "
+      "LINE4 TEXT, LINE5 TEXT, LINE6 TEXT, LINE7 TEXT, LINE8 TEXT, LINE9 TEXT, LINE10 "
+      "TEXT, LINE11 TEXT, LINE12 TEXT);"
+      "INSERT INTO assets (ASSETNAME, SHELFMARK, DELETED, ASSETNO, DATEIN, NEW, USED, "
+      "GIFT, LOAN, SOURCED, CATEGORY, LOCATION, INITCOST, REPCOST, INSVALUE) VALUES("
+      "'LANTERN', 'B-12', 'N', '1', '05/06/1950', 'N', 'Y', 'N', 'N', 'MARKET', "
+      "'TOOLS', 'Attic', '4.00', '5.00', '6.00')"));
   MessageResponder messages;
-  shell::OpenDatabaseFile();
   messages.Expect(kUpdated);
   ScriptedInput script;
   script
@@ -113,31 +113,18 @@ TEST_F(ForeignRegisterTest, ColumnsAreReadAndWrittenByNameWhereverTheTableKeepsT
 }
 
 TEST_F(ForeignRegisterTest, SettingsAndNameListsAreReadByNameWithAnExtraColumnInTheMiddle) {
-  store::CloseConnection(Db());
-  const QString path = PathOf(QStringLiteral("Zovizavuro.db"));
-  QFile::remove(path);
-  {
-    store::Database other;
-    ASSERT_EQ(store::OpenConnection(other, path), store::OpenResult::Opened);
-    ASSERT_TRUE(
-        store::Update(
-            other,
-            QStringLiteral(
-                "CREATE TABLE sundries(WINCOLOR TEXT, NOTE TEXT, SGCOLOR TEXT, TGCOLOR TEXT, "
-                "LVCOLOR TEXT, ROCOLOR TEXT, FONT1 TEXT, SOCIETY TEXT, "
-                "record INTEGER PRIMARY KEY AUTOINCREMENT);"
-                "INSERT INTO sundries VALUES('WHITE', 'kept for the treasurer', 'WHITE', "
-                "'WHITE', 'WHITE', 'GRAYED', 'NORMAL', 'LARKMOOR SOCIETY', 1);"
-                "CREATE TABLE categories(code TEXT, CATEGORYNAME TEXT UNIQUE, "
-                "record INTEGER PRIMARY KEY AUTOINCREMENT);"
-                "INSERT INTO categories (code, CATEGORYNAME) VALUES('code-1', 'TOOLS');"
-                "CREATE TABLE locations(code TEXT, LOCATIONNAME TEXT UNIQUE, "
-                "record INTEGER PRIMARY KEY AUTOINCREMENT);"
-                "INSERT INTO locations (code, LOCATIONNAME) VALUES('code-2', 'Attic')"))
-            .ok);
-    store::CloseConnection(other);
-  }
-  shell::OpenDatabaseFile();
+  ReplaceRegister(
+      QStringLiteral("CREATE TABLE sundries(WINCOLOR TEXT, NOTE TEXT, SGCOLOR TEXT, TGCOLOR TEXT, "
+                     "LVCOLOR TEXT, ROCOLOR TEXT, FONT1 TEXT, SOCIETY TEXT, "
+                     "record INTEGER PRIMARY KEY AUTOINCREMENT);"
+                     "INSERT INTO sundries VALUES('WHITE', 'kept for the treasurer', 'WHITE', "
+                     "'WHITE', 'WHITE', 'GRAYED', 'NORMAL', 'LARKMOOR SOCIETY', 1);"
+                     "CREATE TABLE categories(code TEXT, CATEGORYNAME TEXT UNIQUE, "
+                     "record INTEGER PRIMARY KEY AUTOINCREMENT);"
+                     "INSERT INTO categories (code, CATEGORYNAME) VALUES('code-1', 'TOOLS');"
+                     "CREATE TABLE locations(code TEXT, LOCATIONNAME TEXT UNIQUE, "
+                     "record INTEGER PRIMARY KEY AUTOINCREMENT);"
+                     "INSERT INTO locations (code, LOCATIONNAME) VALUES('code-2', 'Attic')"));
   shell::LoadSettings();
   EXPECT_EQ(shell::App().MainWindowTitle,
             QStringLiteral("LARKMOOR SOCIETY -----> ASSET/ITEMS MAIN WINDOW >>>"));

@@ -1,9 +1,9 @@
 // libFuzzer target: any bytes as a TGA for the program's own reader, and as a picture file for
 // the loader that the asset window, the enlarged window and the reports use.
 
-#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <cstdint>
 
 #include "ui/picture.h"
@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   static int qtArgc = 1;
   static QGuiApplication application(qtArgc, *argv);
   (void)argc;
-  folder = QDir::tempPath() + QStringLiteral("/quendale-fuzz-%1/").arg(QCoreApplication::applicationPid());
+  folder = QDir::tempPath() +
+           QStringLiteral("/quendale-fuzz-%1/").arg(QCoreApplication::applicationPid());
   QDir().mkpath(folder);
   return 0;
 }
