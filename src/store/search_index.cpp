@@ -16,6 +16,9 @@ constexpr char kInsertTrigger[] = "assets_search_insert";
 constexpr char kDeleteTrigger[] = "assets_search_delete";
 constexpr char kUpdateTrigger[] = "assets_search_update";
 constexpr char kIfNotExists[] = "IF NOT EXISTS ";
+// The tokenizer of the index and its options: case folded, accents removed.
+constexpr char kTokenizer[] = "unicode61";
+constexpr const char* kTokenizerOptions[] = {"remove_diacritics", "2"};
 // Assets read and indexed per step of a build, between two reports of progress.
 constexpr int kBuildBatch = 5000;
 
@@ -111,9 +114,12 @@ class IndexTokenizer {
   explicit IndexTokenizer(Database& db) {
     fts5_api* api = Fts5Api(db);
     void* context = nullptr;
-    if (!api || api->xFindTokenizer(api, "unicode61", &context, &methods_) != SQLITE_OK) return;
-    const char* args[] = {"remove_diacritics", "2"};
-    if (methods_.xCreate(context, args, 2, &instance_) != SQLITE_OK) instance_ = nullptr;
+    if (!api || api->xFindTokenizer(api, kTokenizer, &context, &methods_) != SQLITE_OK) return;
+    const char* options[std::size(kTokenizerOptions)];
+    std::copy(std::begin(kTokenizerOptions), std::end(kTokenizerOptions), options);
+    if (methods_.xCreate(context, options, int(std::size(options)), &instance_) != SQLITE_OK) {
+      instance_ = nullptr;
+    }
   }
   ~IndexTokenizer() {
     if (instance_) methods_.xDelete(instance_);
@@ -121,7 +127,6 @@ class IndexTokenizer {
   IndexTokenizer(const IndexTokenizer&) = delete;
   IndexTokenizer& operator=(const IndexTokenizer&) = delete;
 
-  bool Ok() const { return instance_ != nullptr; }
   QList<Token> Tokens(const QByteArray& utf8, int flags) const {
     QList<Token> tokens;
     if (!instance_ || utf8.isEmpty()) return tokens;
@@ -263,9 +268,9 @@ std::span<const Column* const> SearchIndexColumns() {
 QString SearchIndexStatement() {
   return QStringLiteral("CREATE VIRTUAL TABLE ") + L(kIfNotExists) + Index() +
          QStringLiteral(" USING fts5(") + ColumnList(QString(), QStringLiteral(", ")) +
-         QStringLiteral(
-             ", content='assets', content_rowid='record', "
-             "tokenize='unicode61 remove_diacritics 2', prefix='2 3')");
+         QStringLiteral(", content='assets', content_rowid='record', tokenize='") + L(kTokenizer) +
+         QLatin1Char(' ') + L(kTokenizerOptions[0]) + QLatin1Char(' ') + L(kTokenizerOptions[1]) +
+         QStringLiteral("', prefix='2 3')");
 }
 
 QStringList SearchTriggerStatements() {
