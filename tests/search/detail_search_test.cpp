@@ -14,6 +14,7 @@
 
 #include "app/main_window.h"
 #include "search/search_fixture.h"
+#include "shell/records.h"
 
 namespace {
 
@@ -252,6 +253,40 @@ TEST_F(DetailSearchTest, ASaveAMemoSaveAndADeleteAreFoundAtOnce) {
   app::RunMainCommand(app::kSearchDetails);
   EXPECT_EQ(app.SelectedRecord, QStringLiteral("0"));
   EXPECT_TRUE(IndexMatchesAssets());
+}
+
+TEST_F(DetailSearchTest, ARegisterTheIndexCannotCoverSaysSoAndStaysUnchanged) {
+  // Written by another tool: an assets table without the memo lines.
+  shell::AppState& app = shell::App();
+  store::CloseConnection(app.DatabaseId);
+  const QString path = PathOf(QStringLiteral("Zovizavuro.db"));
+  ASSERT_TRUE(QFile::remove(path));
+  {
+    store::Database other;
+    ASSERT_EQ(store::OpenConnection(other, path), store::OpenResult::Opened);
+    ASSERT_TRUE(
+        store::Update(other, QStringLiteral("CREATE TABLE assets(DELETED TEXT, ASSETNO "
+                                            "TEXT, ASSETNAME TEXT, LOCATION TEXT, record "
+                                            "INTEGER PRIMARY KEY AUTOINCREMENT); INSERT "
+                                            "INTO assets VALUES('N','1','HAY RAKE','Barn',1)"))
+            .ok);
+    store::CloseConnection(other);
+  }
+  shell::OpenDatabaseFile();
+  ASSERT_TRUE(app.DatabaseId.IsOpen());
+  EXPECT_EQ(store::CheckSearchIndex(Db()), store::SearchIndexState::Missing);
+  MessageResponder messages;
+  messages.Expect(QStringLiteral(
+      "Search All Asset/Item Details Cannot Prepare Its Index\rThe Register Is Unchanged"));
+  ScriptedInput script;
+  script.Then(Search(QStringLiteral("rake")));
+  app::RunMainCommand(app::kSearchDetails);
+  EXPECT_EQ(messages.Calls().back().title, QStringLiteral("ERROR >>>"));
+  EXPECT_EQ(app.SelectedRecord, QStringLiteral("0"));
+  EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM assets")),
+            QStringList{QStringLiteral("N|1|HAY RAKE|Barn|1")});
+  // Saves go on working without the triggers.
+  Exec(QStringLiteral("UPDATE assets SET LOCATION='Attic' WHERE record=1"));
 }
 
 }  // namespace
