@@ -19,6 +19,10 @@ constexpr char kIfNotExists[] = "IF NOT EXISTS ";
 // The tokenizer of the index and its options: case folded, accents removed.
 constexpr char kTokenizer[] = "unicode61";
 constexpr const char* kTokenizerOptions[] = {"remove_diacritics", "2"};
+// The beginnings of words of two letters get an index of their own: under two letters the most
+// words gather, and scanning them all would be the slowest search. Longer beginnings gather few
+// words, and each length indexed would add a fifth to the register's size.
+constexpr char kPrefixLengths[] = "2";
 // Assets read and indexed per step of a build, between two reports of progress.
 constexpr int kBuildBatch = 5000;
 
@@ -270,7 +274,7 @@ QString SearchIndexStatement() {
          QStringLiteral(" USING fts5(") + ColumnList(QString(), QStringLiteral(", ")) +
          QStringLiteral(", content='assets', content_rowid='record', tokenize='") + L(kTokenizer) +
          QLatin1Char(' ') + L(kTokenizerOptions[0]) + QLatin1Char(' ') + L(kTokenizerOptions[1]) +
-         QStringLiteral("', prefix='2 3')");
+         QStringLiteral("', prefix='") + L(kPrefixLengths) + QStringLiteral("')");
 }
 
 QStringList SearchTriggerStatements() {

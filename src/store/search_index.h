@@ -2,7 +2,7 @@
 // The full-text index beside the assets table: an FTS5 table over every column a person reads
 // (the asset number, the text columns and the twelve memo lines), reading its text from assets
 // itself (external content, so nothing is stored twice) and kept in step by three triggers. It
-// folds case and accents and keeps a prefix index for the words typed as beginnings.
+// folds case and accents and keeps a prefix index for two-letter beginnings of words.
 //
 // The four tables are never touched: the index, its shadow tables and the triggers sit beside
 // them and can be dropped and built again at any time from what assets holds.
