@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
   sqlite3* raw = nullptr;
   sqlite3_open_v2((folder + QStringLiteral("/Zovizavuro.db")).toUtf8().constData(), &raw,
                   SQLITE_OPEN_READWRITE, nullptr);
+  // The baseline insert is as durable as the program's own: the folder is synced too.
+  sqlite3_exec(raw, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr);
   sqlite3_int64 lastRecord = 0;
   {
     sqlite3_stmt* s = nullptr;

@@ -16,7 +16,10 @@ int RunProgram() {
   shell::ResetAppState(QDir::currentPath());
   shell::OpenDatabaseFile();
   shell::LoadSettings();
-  if (OpenMainWindow()) RunMainWindow();
+  if (OpenMainWindow()) {
+    shell::StartRegisterCheck();
+    RunMainWindow();
+  }
   ShutDown();
   return 0;
 }

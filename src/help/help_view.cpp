@@ -62,11 +62,24 @@ void RunHelpView(HelpViewWindow& view) {
     ui::DestroyWindow(view.window);
     return;
   }
-  // Only a regular file is read: a pipe under the help file's name would block for good.
+  // Only a regular file is read: a pipe under the help file's name would block for good. A help
+  // file holds a few hundred kilobytes; one far larger is not read at all, since reading it
+  // whole would take the memory of several copies of it and stall the window.
+  const QFileInfo info(path);
+  if (info.isFile() && info.size() > kHelpFileSizeLimit) {
+    shell::ShowError(QStringLiteral("[") + QLatin1String(kHelpFileName) +
+                     QStringLiteral("] Help File Is Too Large To Show\rIt holds ") +
+                     QString::number((info.size() + (1 << 20) - 1) >> 20) +
+                     QStringLiteral(" MB; a help file holds at most ") +
+                     QString::number(kHelpFileSizeLimit >> 20) + QStringLiteral(" MB"));
+    ui::DestroyWindow(view.window);
+    return;
+  }
   QFile file(path);
-  if (QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly)) {
-    view.textList->addItems(
-        SubjectLines(store::SplitLines(store::DecodeText(file.readAll())), app.WindowKey));
+  if (info.isFile() && file.open(QIODevice::ReadOnly)) {
+    // Read no more than the limit even if the file grew after the size was taken.
+    view.textList->addItems(SubjectLines(
+        store::SplitLines(store::DecodeText(file.read(kHelpFileSizeLimit))), app.WindowKey));
   }
   for (;;) {
     const ui::Event event = ui::WaitEvent();

@@ -14,6 +14,8 @@ namespace help {
 
 inline constexpr const char kHelpFileName[] = "AssetHelp.txt";
 inline constexpr const char kOverviewSubject[] = "AN OVERVIEW OF QUENDALE PROGRAM";
+// The largest help file the view reads; the shipped one is a few dozen kilobytes.
+inline constexpr qint64 kHelpFileSizeLimit = qint64(4) << 20;
 
 struct HelpViewWindow {
   ui::Window window;
@@ -29,7 +31,8 @@ QStringList SubjectLines(const QStringList& helpLines, const QString& subject);
 
 // Builds and shows the view for the subject in WindowKey.
 bool OpenHelpView(HelpViewWindow& view);
-// Reads the subject from the file and waits until the person leaves the view; closes it.
+// Reads the subject from the file and waits until the person leaves the view; closes it. A
+// missing file, or one larger than kHelpFileSizeLimit, is reported and the view closed at once.
 void RunHelpView(HelpViewWindow& view);
 
 // The Help command of a window: WindowKey <- `subject`, then the view until it is left. The

@@ -1,5 +1,7 @@
 #include "shell/records.h"
 
+#include <QCoreApplication>
+
 #include "shell/app_state.h"
 #include "shell/messages.h"
 #include "store/asset_rows.h"
@@ -10,6 +12,7 @@
 namespace shell {
 namespace {
 
+<<<<<<< HEAD
 // The progress window of a build of the full-text index; it shows only when the build looks
 // like taking more than a moment, and its Cancel leaves the register without the index.
 store::BuildProgress SearchIndexProgress() {
@@ -23,13 +26,29 @@ store::BuildProgress SearchIndexProgress() {
     if (!goOn || done == total) ui::EndProgress();
     return goOn;
   };
+=======
+QString RegisterPath() {
+  return App().ProgramFolder + QLatin1String(store::kDatabaseFileName);
+}
+
+// The register's connection was found damaged: it changes nothing from now on, and the person
+// learns why every save fails and where the copies to go back to are.
+void ReportDamage(store::Database& db) {
+  if (&db != &App().DatabaseId) return;
+  ShowError(QStringLiteral("The Register [") + RegisterPath() +
+            QStringLiteral("] Is Damaged\rNothing more is written to it while the program runs, "
+                           "so that it gets no worse.\rIts automatic copies are kept in ") +
+            App().ProgramFolder +
+            QStringLiteral("Backups/\rTo go back to one, use Back-Up/Restore in the Sundry menu."));
+>>>>>>> main
 }
 
 }  // namespace
 
 void OpenDatabaseFile() {
   AppState& app = App();
-  const QString path = app.ProgramFolder + QLatin1String(store::kDatabaseFileName);
+  const QString path = RegisterPath();
+  store::SetDamageHandler(ReportDamage);
   switch (store::OpenConnection(app.DatabaseId, path)) {
     case store::OpenResult::FileFailed:
       ui::Message(QStringLiteral("Database open error"),
@@ -41,6 +60,16 @@ void OpenDatabaseFile() {
       ui::Message(QStringLiteral("Database open error"),
                   QStringLiteral("There was a serious problem attempting to connect to the system "
                                  "database, try another one"),
+                  ui::Buttons::Ok, ui::Icon::None);
+      return;
+    case store::OpenResult::NotARegister:
+      // Someone else's file under the register's name: the program runs without it.
+      ui::Message(QStringLiteral("Database open error"),
+                  QStringLiteral("There was a serious problem attempting to connect to the system "
+                                 "database, try another one\r") +
+                      path +
+                      QStringLiteral(" is not a register: it is left as it is and nothing is "
+                                     "written to it"),
                   ui::Buttons::Ok, ui::Icon::None);
       return;
     case store::OpenResult::Opened:
@@ -57,12 +86,27 @@ void OpenDatabaseFile() {
                 ui::Buttons::Ok, ui::Icon::None);
     return;
   }
+<<<<<<< HEAD
   store::CreateTables(app.DatabaseId, SearchIndexProgress());
 }
 
 store::BuildResult EnsureSearchIndex() {
   return store::EnsureSearchIndex(App().DatabaseId, SearchIndexProgress(),
                                   store::IndexCheck::Schema);
+=======
+  // A register cut short or with a broken schema is found at once; the rest of the file is
+  // checked once the main window shows (StartRegisterCheck). A damaged one creates nothing.
+  store::LooksSound(app.DatabaseId);
+  store::CreateTables(app.DatabaseId);
+>>>>>>> main
+}
+
+void StartRegisterCheck() {
+  store::StartQuickCheck(App().DatabaseId, [] {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { store::TakeQuickCheck(App().DatabaseId); },
+        Qt::QueuedConnection);
+  });
 }
 
 void CheckRecordsExist() {

@@ -4,11 +4,15 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace store {
+
+struct QuickCheck;
 
 inline constexpr const char kDatabaseFileName[] = "Zovizavuro.db";
 inline constexpr int kBusyTimeoutMs = 20000;
@@ -18,15 +22,49 @@ void SetBusyTimeout(int milliseconds);
 // The connection; `handle` stays null when opening failed, and then every statement fails.
 struct Database {
   sqlite3* handle = nullptr;
+  // The file was found damaged: from then on the connection still reads but changes nothing.
+  bool damaged = false;
+  // The quick check of the file while it runs (StartQuickCheck).
+  std::shared_ptr<QuickCheck> check;
   bool IsOpen() const { return handle != nullptr; }
 };
 
-enum class OpenResult { Opened, FileFailed, ConnectFailed };
+enum class OpenResult {
+  Opened,
+  FileFailed,     // the file cannot be opened (or made) for reading and writing
+  ConnectFailed,  // SQLite cannot open it
+  NotARegister,   // it holds something else than an SQLite database: left alone, unopened
+};
 
 // Opens `path` for reading and writing, creating the file when it is missing, and sets the busy
-// time-out. Shows nothing; the caller reports a failure.
+// time-out and synchronous=EXTRA (each commit survives a power cut once it is reported). A file
+// that is neither empty nor begins as an SQLite database does is not opened. Shows nothing; the
+// caller reports a failure.
 OpenResult OpenConnection(Database& db, const QString& path);
+// Waits for a quick check still running, then closes.
 void CloseConnection(Database& db);
+
+// Damage. A statement that fails because the file is damaged (SQLITE_CORRUPT, SQLITE_NOTADB)
+// marks the connection damaged; so does a failed quick check. A damaged connection refuses
+// every change but ROLLBACK for the rest of its life, and rolls back a transaction it is in, so
+// that writing makes a damaged file no worse.
+void MarkDamaged(Database& db);
+// Called once for each connection marked damaged, on the thread that marked it; the shell
+// tells the person.
+void SetDamageHandler(std::function<void(Database&)> handler);
+
+// A first look that costs the same at any size: the schema reads and the file is as long as
+// its header says. Marks a damaged register; true when it looked sound.
+bool LooksSound(Database& db);
+
+// Runs PRAGMA quick_check of the file `db` has open on a connection and a thread of their own,
+// so that a large register opens as fast as a small one. `finished` is called on that thread
+// when it is done. The verdict is taken by TakeQuickCheck, or by the first change asked of `db`
+// before then, which waits for it: nothing is written into a register that has not passed.
+void StartQuickCheck(Database& db, std::function<void()> finished);
+// Takes the verdict of a finished check (with `wait`, of a running one once it ends): a
+// damaged register is marked. Does nothing when no check was started.
+void TakeQuickCheck(Database& db, bool wait = false);
 
 // One SELECT: prepared on construction, stepped with Next(), released on destruction.
 class Query {
@@ -51,6 +89,7 @@ class Query {
   int ColumnIndex(QLatin1String name) const;
 
  private:
+  Database* db_ = nullptr;
   sqlite3_stmt* statement_ = nullptr;
   bool failed_ = true;
 };

@@ -225,3 +225,66 @@ TEST_F(HelpViewTest, F1InAWindowShowsItsSubjectAndGivesTheFocusBack) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace testing_support;
+
+// Bytes this process has read through read() so far.
+qint64 BytesRead() {
+  QFile io(QStringLiteral("/proc/self/io"));
+  if (!io.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : io.readAll().split('\n')) {
+    if (line.startsWith("rchar: ")) return line.mid(7).toLongLong();
+  }
+  return -1;
+}
+
+TEST_F(HelpViewTest, HelpFileLargerThanTheLimitIsRefusedUnread) {
+  // Sparse files: a subject at the top and holes after it, so the size costs no disk.
+  const struct {
+    qint64 size;
+    bool shown;
+  } cases[] = {
+      {help::kHelpFileSizeLimit, true},
+      {help::kHelpFileSizeLimit + 1, false},
+      {qint64(64) << 20, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    {
+      QFile file(PathOf(QStringLiteral("AssetHelp.txt")));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write("MEMO DETAILS\nTwelve lines a record.\n<<>>\n");
+      ASSERT_TRUE(file.resize(c.size));
+    }
+    MessageResponder messages;
+    ScriptedInput script;
+    if (c.shown) {
+      script.Then([] {
+        EXPECT_EQ(Rows(TextList()),
+                  (QStringList{QStringLiteral("MEMO DETAILS"),
+                               QStringLiteral("Twelve lines a record."), QStringLiteral("<<>>")}));
+        CloseBox();
+      });
+    } else {
+      messages.Expect(QStringLiteral("[AssetHelp.txt] Help File Is Too Large To Show\rIt holds ") +
+                      QString::number((c.size + (1 << 20) - 1) >> 20) +
+                      QStringLiteral(" MB; a help file holds at most 4 MB"));
+    }
+    const qint64 before = BytesRead();
+    ASSERT_GE(before, 0);
+    help::RunHelpCommand(QStringLiteral("MEMO DETAILS"));
+    const qint64 read = BytesRead() - before;
+    if (c.shown) {
+      EXPECT_GE(read, help::kHelpFileSizeLimit);
+    } else {
+      ASSERT_EQ(messages.Calls().size(), 1u);
+      EXPECT_EQ(messages.Calls()[0].title, QStringLiteral("ERROR >>>"));
+      EXPECT_LT(read, 1 << 20) << "the refused file was read";
+      EXPECT_EQ(WindowTitled(QStringLiteral("  VIEW HELP FILE SUBJECT SELECTED >>>")), nullptr);
+    }
+  }
+}
+
+}  // namespace

@@ -95,7 +95,7 @@ TEST_F(RecordsTest, EarlierRegisterWithOtherColumnTypesOpensUnchanged) {
             0);
 }
 
-TEST_F(RecordsTest, FileThatIsNotADatabaseIsLeftAloneAndReadsFail) {
+TEST_F(RecordsTest, FileThatIsNotADatabaseIsNamedLeftAloneAndReadsFail) {
   store::CloseConnection(Db());
   const QString path = PathOf(QStringLiteral("Zovizavuro.db"));
   QFile::remove(path);
@@ -107,7 +107,15 @@ TEST_F(RecordsTest, FileThatIsNotADatabaseIsLeftAloneAndReadsFail) {
     file.write(junk);
   }
   MessageResponder messages;
+  messages.Expect(QStringLiteral("There was a serious problem attempting to connect to the system "
+                                 "database, try another one\r") +
+                  path +
+                  QStringLiteral(" is not a register: it is left as it is and nothing is "
+                                 "written to it"));
   shell::OpenDatabaseFile();
+  ASSERT_EQ(messages.Calls().size(), 1u);
+  EXPECT_EQ(messages.Calls()[0].title, QStringLiteral("Database open error"));
+  EXPECT_FALSE(Db().IsOpen());
   EXPECT_EQ(store::CountRows(Db(), QStringLiteral("SELECT COUNT(record) AS totalrecs FROM assets")),
             0);
   EXPECT_FALSE(

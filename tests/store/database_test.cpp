@@ -56,6 +56,12 @@ TEST_F(DatabaseTest, ColumnsWrittenByOtherToolsDecode) {
   EXPECT_EQ(query.Text(38), QStringLiteral("1"));
 }
 
+TEST_F(DatabaseTest, ConnectionSyncsTheFolderAfterEachCommitAndKeepsTheRollbackJournal) {
+  // synchronous=EXTRA (3); the power-cut test shows what FULL would lose.
+  EXPECT_EQ(Rows(QStringLiteral("PRAGMA synchronous")), QStringList{QStringLiteral("3")});
+  EXPECT_EQ(Rows(QStringLiteral("PRAGMA journal_mode")), QStringList{QStringLiteral("delete")});
+}
+
 TEST_F(DatabaseTest, ChangesReportTheirOutcome) {
   // Several statements run in turn and stop at the first failure.
   const store::ChangeResult several =

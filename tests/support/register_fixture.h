@@ -27,4 +27,11 @@ class RegisterTest : public ::testing::Test {
 // Every row of `sql` on `db`, as texts joined by '|'.
 QStringList RowsOf(store::Database& db, const QString& sql);
 
+// Damaged registers, each made at `path` (replacing what is there) and returned as its bytes.
+// A register of 150 assets; RandomBytes is not a register at all, Truncated is the register cut
+// to half its length, DamagedPage has one leaf page of the assets table overwritten with random
+// bytes (its schema reads; PRAGMA quick_check fails).
+enum class Damage { RandomBytes, Truncated, DamagedPage };
+QByteArray WriteDamagedRegister(const QString& path, Damage damage);
+
 }  // namespace testing_support
