@@ -12,7 +12,6 @@
 namespace shell {
 namespace {
 
-<<<<<<< HEAD
 // The progress window of a build of the full-text index; it shows only when the build looks
 // like taking more than a moment, and its Cancel leaves the register without the index.
 store::BuildProgress SearchIndexProgress() {
@@ -26,7 +25,8 @@ store::BuildProgress SearchIndexProgress() {
     if (!goOn || done == total) ui::EndProgress();
     return goOn;
   };
-=======
+}
+
 QString RegisterPath() {
   return App().ProgramFolder + QLatin1String(store::kDatabaseFileName);
 }
@@ -40,7 +40,6 @@ void ReportDamage(store::Database& db) {
                            "so that it gets no worse.\rIts automatic copies are kept in ") +
             App().ProgramFolder +
             QStringLiteral("Backups/\rTo go back to one, use Back-Up/Restore in the Sundry menu."));
->>>>>>> main
 }
 
 }  // namespace
@@ -86,19 +85,15 @@ void OpenDatabaseFile() {
                 ui::Buttons::Ok, ui::Icon::None);
     return;
   }
-<<<<<<< HEAD
+  // A register cut short or with a broken schema is found at once; the rest of the file is
+  // checked once the main window shows (StartRegisterCheck). A damaged one creates nothing.
+  store::LooksSound(app.DatabaseId);
   store::CreateTables(app.DatabaseId, SearchIndexProgress());
 }
 
 store::BuildResult EnsureSearchIndex() {
   return store::EnsureSearchIndex(App().DatabaseId, SearchIndexProgress(),
                                   store::IndexCheck::Schema);
-=======
-  // A register cut short or with a broken schema is found at once; the rest of the file is
-  // checked once the main window shows (StartRegisterCheck). A damaged one creates nothing.
-  store::LooksSound(app.DatabaseId);
-  store::CreateTables(app.DatabaseId);
->>>>>>> main
 }
 
 void StartRegisterCheck() {
