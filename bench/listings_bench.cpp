@@ -1,9 +1,11 @@
-// The listing windows, start-up, the asset listing report and the memory of a large listing,
-// each beside a bare piece of work doing the same reading and formatting in the same run.
-//   listings_bench REGISTER_FOLDER [RUNS] [noprint | memory]
+// The listing windows, the asset listing report and the memory of a large listing, each beside a
+// bare piece of work doing the same reading and formatting in the same run.
+//   listings_bench REGISTER_FOLDER [RUNS] [noprint | memory | report]
 // Prints one line per measurement: name|program ms|baseline ms. With "memory" it measures only
 // the peak memory of the whole asset listing open, in a process that has done nothing else:
-// name|MB|MB of the listing's text.
+// name|MB|MB of the listing's text. With "report" it measures only the report, on the platform
+// it runs on (offscreen, or an X display): beside a bare painter loop drawing the same lines and
+// headings, beside the same report with no progress window, and its pages a second.
 
 #include <sqlite3.h>
 
@@ -18,7 +20,6 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "app/main_window.h"
 #include "bench_common.h"
 #include "listings/asset_listing.h"
 #include "listings/asset_selection.h"
@@ -72,7 +73,8 @@ long ResidentKb(const char* field) {
   QFile status(QStringLiteral("/proc/self/status"));
   if (!status.open(QIODevice::ReadOnly)) return 0;
   for (const QByteArray& line : status.readAll().split('\n')) {
-    if (line.startsWith(field)) return line.mid(int(qstrlen(field))).trimmed().split(' ')[0].toLong();
+    if (line.startsWith(field))
+      return line.mid(int(qstrlen(field))).trimmed().split(' ')[0].toLong();
   }
   return 0;
 }
@@ -86,14 +88,15 @@ void Print(const char* name, double program, double baseline) {
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   int qtArgc = 1;
   QApplication application(qtArgc, argv);
   const QString folder = QString::fromLocal8Bit(argv[1]);
   const int runs = argc > 2 ? QByteArray(argv[2]).toInt() : 5;
   const QByteArray mode = argc > 3 ? QByteArray(argv[3]) : QByteArray();
-  const bool printing = mode != "noprint";
-  ui::SetMessageHook([](const QString&, const QString&, ui::Buttons, ui::Icon) { return ui::kYes; });
+  const bool printing = mode == "report";
+  ui::SetMessageHook(
+      [](const QString&, const QString&, ui::Buttons, ui::Icon) { return ui::kYes; });
   shell::AppState& app = shell::App();
   if (mode == "memory") {
     shell::ResetAppState(folder);
@@ -112,27 +115,6 @@ int main(int argc, char** argv) {
     Print("listing memory (MB)", (peak - before) / 1024.0, textBytes / 1048576.0);
     return 0;
   }
-  // The start of the program up to its main window on the screen, beside a bare window.
-  const double startup = MedianMs(runs, [&] {
-    shell::ResetAppState(folder);
-    shell::OpenDatabaseFile();
-    shell::LoadSettings();
-    app::OpenMainWindow();
-    QCoreApplication::processEvents();
-    ui::DestroyWindow(app::TheMainWindow().window);
-  });
-  const double startupBase = MedianMs(runs, [&] {
-    ui::Window window = ui::CreateWindow(QStringLiteral("bare"), app.DesktopWidth,
-                                         app.DesktopHeight, ui::Frame::Main);
-    ui::AddMenu(window, QStringLiteral("&Assets"), {{QStringLiteral("&Select"), 2}});
-    QImage picture(QDir(folder).filePath(QStringLiteral("Larkmoor_Mill.bmp")));
-    ui::AddImageBox(window, {0, 0, app.DesktopWidth, app.DesktopHeight - 90})
-        ->setPixmap(QPixmap::fromImage(picture.scaled(app.DesktopWidth, app.DesktopHeight - 90)));
-    ui::ShowWindowAt(window, 0, 0);
-    QCoreApplication::processEvents();
-    ui::DestroyWindow(window);
-  });
-  Print("startup", startup, startupBase);
 
   shell::ResetAppState(folder);
   shell::OpenDatabaseFile();
@@ -147,149 +129,196 @@ int main(int argc, char** argv) {
     return *listings::AssetCriterionStatement(kind, app.SortIndex, app.SortCategory);
   };
 
-  // Selection list.
-  const double selection = MedianMs(runs, [&] {
-    listings::AssetSelectionWindow w;
-    listings::OpenAssetSelectionWindow(w);
-    w.rows = listings::SelectionRowsByCriterion();
-    ui::ShowLines(w.assetList, &w.rows);
-    QCoreApplication::processEvents();
-    ui::DestroyWindow(w.window);
-  });
-  const double selectionBase = MedianMs(runs, [&] {
-    QString held;
-    ShowBare(BareLines(statement(ListingKind::Selection), [&](sqlite3_stmt* s, QStringList& out) {
-      const QString word =
-          listings::TypeWord({Column(s, 3), Column(s, 4), Column(s, 5), Column(s, 6)}, held);
-      out << listings::SelectionRow(Column(s, 1), Column(s, 2), Column(s, 7), word, Column(s, 0));
-    }));
-  });
-  Print("selection list", selection, selectionBase);
-
-  // The two-line listing: all columns, two lines an asset.
-  const auto bareRowPairs = [&](const listings::ListingStatement& st) {
-    QString held;
-    return BareLines(st, [&](sqlite3_stmt* s, QStringList& out) {
-      // Positions of the table's own column order.
-      const QString word =
-          listings::TypeWord({Column(s, 3), Column(s, 4), Column(s, 5), Column(s, 6)}, held);
-      out << listings::ListingRowPair({Column(s, 1), Column(s, 7), Column(s, 2), Column(s, 15),
-                                       Column(s, 8), Column(s, 18), Column(s, 25), Column(s, 0)},
-                                      word);
+  if (!printing) {
+    // Selection list.
+    const double selection = MedianMs(runs, [&] {
+      listings::AssetSelectionWindow w;
+      listings::OpenAssetSelectionWindow(w);
+      w.rows = listings::SelectionRowsByCriterion();
+      ui::ShowLines(w.assetList, &w.rows);
+      QCoreApplication::processEvents();
+      ui::DestroyWindow(w.window);
     });
-  };
-  const double listing = MedianMs(runs, [&] {
-    listings::ListingWindow w;
-    listings::OpenAssetListingWindow(w);
-    listings::BuildAssetListing();
-    ui::ShowLines(w.listing, &app.ReportLines, 1, app.ReportLineCount);
-    QCoreApplication::processEvents();
-    ui::DestroyWindow(w.window);
-  });
-  const double listingBase =
-      MedianMs(runs, [&] { ShowBare(bareRowPairs(statement(ListingKind::Full))); });
-  Print("asset listing", listing, listingBase);
+    const double selectionBase = MedianMs(runs, [&] {
+      QString held;
+      ShowBare(BareLines(statement(ListingKind::Selection), [&](sqlite3_stmt* s, QStringList& out) {
+        const QString word =
+            listings::TypeWord({Column(s, 3), Column(s, 4), Column(s, 5), Column(s, 6)}, held);
+        out << listings::SelectionRow(Column(s, 1), Column(s, 2), Column(s, 7), word, Column(s, 0));
+      }));
+    });
+    Print("selection list", selection, selectionBase);
 
-  // Location listing: the location most assets share.
-  app.SearchText = QStringLiteral("Barn - Bay 1");
-  app.SortIndex = 0;
-  const double location = MedianMs(runs, [&] {
-    listings::ListingWindow w;
-    listings::OpenLocationListingWindow(w);
-    listings::BuildLocationListing(w);
-    ui::ShowLines(w.listing, &app.ReportLines, 1, app.ReportLineCount);
-    QCoreApplication::processEvents();
-    ui::DestroyWindow(w.window);
-  });
-  const double locationBase = MedianMs(runs, [&] {
-    ShowBare(bareRowPairs(
-        *listings::LocationCriterionStatement(ListingKind::Full, 0, app.SearchText)));
-  });
-  Print("location listing", location, locationBase);
-  app.SortIndex = 1;
+    // The two-line listing: all columns, two lines an asset.
+    const auto bareRowPairs = [&](const listings::ListingStatement& st) {
+      QString held;
+      return BareLines(st, [&](sqlite3_stmt* s, QStringList& out) {
+        // Positions of the table's own column order.
+        const QString word =
+            listings::TypeWord({Column(s, 3), Column(s, 4), Column(s, 5), Column(s, 6)}, held);
+        out << listings::ListingRowPair({Column(s, 1), Column(s, 7), Column(s, 2), Column(s, 15),
+                                         Column(s, 8), Column(s, 18), Column(s, 25), Column(s, 0)},
+                                        word);
+      });
+    };
+    const double listing = MedianMs(runs, [&] {
+      listings::ListingWindow w;
+      listings::OpenAssetListingWindow(w);
+      listings::BuildAssetListing();
+      ui::ShowLines(w.listing, &app.ReportLines, 1, app.ReportLineCount);
+      QCoreApplication::processEvents();
+      ui::DestroyWindow(w.window);
+    });
+    const double listingBase =
+        MedianMs(runs, [&] { ShowBare(bareRowPairs(statement(ListingKind::Full))); });
+    Print("asset listing", listing, listingBase);
 
-  // Values listing.
-  const double values = MedianMs(runs, [&] {
-    reports::ValuesListingWindow w;
-    reports::OpenValuesListingWindow(w);
-    reports::BuildValuesListing();
-    ui::ShowLines(w.valuesList, &app.ReportLines, 1, app.ReportLineCount);
-    QCoreApplication::processEvents();
-    ui::DestroyWindow(w.window);
-  });
-  const double valuesBase = MedianMs(runs, [&] {
-    QString held;
-    double totals[3] = {0, 0, 0};
-    ShowBare(BareLines(statement(ListingKind::Values), [&](sqlite3_stmt* s, QStringList& out) {
-      const QString word =
-          listings::TypeWord({Column(s, 2), Column(s, 3), Column(s, 4), Column(s, 5)}, held);
-      out << listings::ValuesRow(Column(s, 1), Column(s, 6), Column(s, 7), Column(s, 8),
-                                 Column(s, 9), word);
-      for (int i = 0; i < 3; ++i) totals[i] += listings::LeadingNumber(Column(s, 7 + i));
-    }));
-  });
-  Print("values listing", values, valuesBase);
+    // Location listing: the location most assets share.
+    app.SearchText = QStringLiteral("Barn - Bay 1");
+    app.SortIndex = 0;
+    const double location = MedianMs(runs, [&] {
+      listings::ListingWindow w;
+      listings::OpenLocationListingWindow(w);
+      listings::BuildLocationListing(w);
+      ui::ShowLines(w.listing, &app.ReportLines, 1, app.ReportLineCount);
+      QCoreApplication::processEvents();
+      ui::DestroyWindow(w.window);
+    });
+    const double locationBase = MedianMs(runs, [&] {
+      ShowBare(bareRowPairs(
+          *listings::LocationCriterionStatement(ListingKind::Full, 0, app.SearchText)));
+    });
+    Print("location listing", location, locationBase);
+    app.SortIndex = 1;
 
-  // Find results for a name many assets share.
-  app.SearchText = QStringLiteral("CLOCK");
-  const double find = MedianMs(runs, [&] {
-    listings::FindResultsWindow w;
-    listings::OpenFindResultsWindow(w);
-    w.rows = listings::FillFindResults();
-    ui::ShowLines(w.resultsList, &w.rows);
-    ui::ShowWindow(w.window);
-    QCoreApplication::processEvents();
-    ui::DestroyWindow(w.window);
-  });
-  const double findBase = MedianMs(runs, [&] {
-    ShowBare(BareLines({QStringLiteral("SELECT DELETED,ASSETNO,ASSETNAME,LOCATION FROM assets "
-                                       "ORDER BY ASSETNAME ASC"),
-                        {}},
-                       [&](sqlite3_stmt* s, QStringList& out) {
-                         const QString number = Column(s, 1), name = Column(s, 2);
-                         if (number == app.SearchText || name.contains(app.SearchText)) {
-                           out << listings::FindResultRow(number, name, Column(s, 3), Column(s, 0));
-                         }
-                       }));
-  });
-  Print("find results", find, findBase);
+    // Values listing.
+    const double values = MedianMs(runs, [&] {
+      reports::ValuesListingWindow w;
+      reports::OpenValuesListingWindow(w);
+      reports::BuildValuesListing();
+      ui::ShowLines(w.valuesList, &app.ReportLines, 1, app.ReportLineCount);
+      QCoreApplication::processEvents();
+      ui::DestroyWindow(w.window);
+    });
+    const double valuesBase = MedianMs(runs, [&] {
+      QString held;
+      double totals[3] = {0, 0, 0};
+      ShowBare(BareLines(statement(ListingKind::Values), [&](sqlite3_stmt* s, QStringList& out) {
+        const QString word =
+            listings::TypeWord({Column(s, 2), Column(s, 3), Column(s, 4), Column(s, 5)}, held);
+        out << listings::ValuesRow(Column(s, 1), Column(s, 6), Column(s, 7), Column(s, 8),
+                                   Column(s, 9), word);
+        // Plain totals: SQLite's own reading of the texts as numbers.
+        for (int i = 0; i < 3; ++i) totals[i] += sqlite3_column_double(s, 7 + i);
+      }));
+    });
+    Print("values listing", values, valuesBase);
 
-  // The asset listing report to PDF, beside the same lines drawn by a bare painter loop.
+    // Find results for a name many assets share.
+    app.SearchText = QStringLiteral("CLOCK");
+    const double find = MedianMs(runs, [&] {
+      listings::FindResultsWindow w;
+      listings::OpenFindResultsWindow(w);
+      w.rows = listings::FillFindResults();
+      ui::ShowLines(w.resultsList, &w.rows);
+      ui::ShowWindow(w.window);
+      QCoreApplication::processEvents();
+      ui::DestroyWindow(w.window);
+    });
+    const double findBase = MedianMs(runs, [&] {
+      ShowBare(BareLines({QStringLiteral("SELECT DELETED,ASSETNO,ASSETNAME,LOCATION FROM assets "
+                                         "ORDER BY ASSETNAME ASC"),
+                          {}},
+                         [&](sqlite3_stmt* s, QStringList& out) {
+                           const QString number = Column(s, 1), name = Column(s, 2);
+                           if (number == app.SearchText || name.contains(app.SearchText)) {
+                             out << listings::FindResultRow(number, name, Column(s, 3),
+                                                            Column(s, 0));
+                           }
+                         }));
+    });
+    Print("find results", find, findBase);
+  }
+
+  // The asset listing report to PDF, beside the same lines and headings drawn by a bare painter
+  // loop with drawText, and beside the same report with no progress window at all.
   if (printing) {
     QTemporaryDir out;
     listings::BuildAssetListing();
+    app.SocietyName = QStringLiteral("LARKMOOR MILL SOCIETY");
+    app.StatusBarDate = QStringLiteral("21/12/2026");
     ui::SetPrintDialogHook([&out](QPrinter& printer) {
       printer.setOutputFormat(QPrinter::PdfFormat);
       printer.setOutputFileName(out.filePath(QStringLiteral("report.pdf")));
       return true;
     });
     const int printRuns = std::max(1, runs / 2);
+    constexpr int kRowsPerPage = 46;
+    const int pages = app.ReportLineCount / kRowsPerPage + 1;
     const double report = MedianMs(printRuns, [] { reports::PrintAssetListReport(); });
-    const double reportBase = MedianMs(printRuns, [&] {
+    ui::SetProgressHook([](int, int) { return true; });
+    const double quiet = MedianMs(printRuns, [] { reports::PrintAssetListReport(); });
+    ui::SetProgressHook(nullptr);
+    const QString blanks35(35, QLatin1Char(' '));
+    const QString heading1 = QStringLiteral("Number#  Asset Name") + blanks35 +
+                             QStringLiteral("Date Acquired Type   Category");
+    const QString heading2 = QStringLiteral("Sourced From") + QString(29, QLatin1Char(' ')) +
+                             QStringLiteral("Location") + QString(25, QLatin1Char(' ')) +
+                             QStringLiteral("PictureID/Deleted");
+    const double bare = MedianMs(printRuns, [&] {
       QPrinter printer(QPrinter::HighResolution);
       printer.setOutputFormat(QPrinter::PdfFormat);
       printer.setOutputFileName(out.filePath(QStringLiteral("bare.pdf")));
       QPainter painter(&printer);
-      QFont font(QStringLiteral("Courier New"));
       const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
-      font.setPixelSize(int(area.height() * 0.2 / 29.7 * 96 / 72));
-      font.setBold(true);
-      painter.setFont(font);
+      const auto x = [&](double cm) { return int(area.width() * cm / 21.0); };
+      const auto y = [&](double cm) { return int(area.height() * cm / 29.7); };
+      const int pixels = int(y(0.2) * 96 / 72);
+      QFont times(QStringLiteral("Times New Roman"));
+      times.setPixelSize(pixels);
+      times.setBold(true);
+      QFont courier(QStringLiteral("Courier New"));
+      courier.setPixelSize(pixels);
+      courier.setBold(true);
+      painter.setFont(times);
+      const int timesAscent = painter.fontMetrics().ascent();
+      painter.setFont(courier);
       const int ascent = painter.fontMetrics().ascent();
-      const int step = int(area.height() * 0.5 / 29.7);
+      int page = 1;
+      const auto heading = [&] {
+        painter.setFont(times);
+        painter.drawText(QPoint(x(0.35), y(1.0) + timesAscent),
+                         QStringLiteral("HISTORICAL/MUSEUM ASSET/ITEMS LISTING REPORT >>>>"));
+        painter.drawText(QPoint(x(0.35), y(1.5) + timesAscent),
+                         QStringLiteral("ACCOUNT ---> ") + app.SocietyName);
+        painter.drawText(QPoint(x(0.35), y(2.0) + timesAscent),
+                         QStringLiteral("As At :-   ") + app.StatusBarDate);
+        painter.drawText(QPoint(x(16.0), y(2.0) + timesAscent),
+                         QStringLiteral("Page No, :-   ") + QString::number(page));
+        painter.setFont(courier);
+        painter.drawText(QPoint(x(0.35), y(2.5) + ascent), heading1);
+        painter.drawText(QPoint(x(0.35), y(3.0) + ascent), heading2);
+        painter.drawLine(x(0.35), y(3.5), x(0.35) + area.width(), y(3.5));
+      };
+      heading();
       int row = 0;
       for (int i = 1; i <= app.ReportLineCount; ++i) {
-        painter.drawText(QPoint(int(area.width() * 0.35 / 21), int(area.height() * 4 / 29.7) +
-                                                                   row * step + ascent),
-                         app.ReportLines[i]);
-        if (++row == 46) {
+        painter.drawText(QPoint(x(0.35), y(4.0 + 0.5 * row) + ascent), app.ReportLines[i]);
+        if (++row == kRowsPerPage) {
           printer.newPage();
+          ++page;
+          heading();
           row = 0;
         }
       }
     });
     ui::SetPrintDialogHook(nullptr);
-    Print("asset listing report", report, reportBase);
+    const QByteArray platform = QGuiApplication::platformName().toUtf8();
+    const QByteArray suffix = " (" + platform + ")";
+    Print(QByteArray("report" + suffix).constData(), report, bare);
+    Print(QByteArray("report, progress" + suffix).constData(), report, quiet);
+    Print(QByteArray("report pages/s" + suffix).constData(), pages / (report / 1000.0),
+          pages / (bare / 1000.0));
   }
 
   sqlite3_close(raw);

@@ -1,52 +1,144 @@
 #!/usr/bin/env bash
-# Builds a Release tree with the benchmarks, writes registers of 1,000, 10,000 and 100,000
-# assets, runs every measurement several times beside its baseline and prints one table. The
-# machine is shared and noisy: read the ratios, not the milliseconds.
+# Builds a Release tree with the benchmarks, writes registers of 1,000, 10,000, 100,000 and (for
+# the keyed paths of the asset window) 1,000,000 assets, runs every measurement several times
+# beside its baseline and prints one table with the target of each row and PASS or SHORT. The
+# report and start-up also run on an X display (Xvfb with a window manager), start-up timed from
+# outside the process. The machine is shared and noisy: read the ratios, not the milliseconds.
 # Usage: bench/run.sh [RUNS]
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
 
 runs="${1:-5}"
-install_missing "${QUENDALE_PACKAGES[@]}"
+install_missing "${QUENDALE_PACKAGES[@]}" "${QUENDALE_BENCH_PACKAGES[@]}"
 tree="$QUENDALE_ROOT/build/bench"
 build_tree "$tree" Release -DQUENDALE_TESTS=OFF -DQUENDALE_BENCH=ON
 export QT_QPA_PLATFORM=offscreen
+# A runtime folder of the run's own: the single-copy guard of the program started for the
+# start-up measurement must not meet another copy on the machine.
+export XDG_RUNTIME_DIR="$tree/runtime"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
+# An X display with a window manager, for the rows that need a real display.
+display=""
+xpids=()
+stop_display() {
+  local pid
+  for pid in "${xpids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${xpids[@]}"; do wait "$pid" 2>/dev/null || true; done
+}
+trap stop_display EXIT
+for n in $(seq 71 99); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+  Xvfb ":$n" -screen 0 1280x1024x24 -br -nolisten tcp >/dev/null 2>&1 &
+  xpids+=($!)
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+  if [ -e "/tmp/.X11-unix/X$n" ]; then
+    display=":$n"
+    DISPLAY="$display" openbox >/dev/null 2>&1 &
+    xpids+=($!)
+    sleep 1
+  fi
+  break
+done
+
+# Targets: "ratio N" (program / baseline at most N), "flat N" (at most N times the program's
+# own time on the smallest register, plus 0.2 ms of timer noise), "ratio+flat N M", "least N"
+# (the program's figure at least N). A trailing "@SIZE" judges the row on that register only
+# (the fixed costs of a small one say nothing about it).
 declare -A target=(
-  ["step"]="<= 20 ms a step, flat"
-  ["open-last"]="flat"
-  ["insert"]="flat"
-  ["startup"]="<= 1.3x"
-  ["selection list"]="<= 1.5x"
-  ["asset listing"]="<= 1.5x"
-  ["location listing"]="<= 1.5x"
-  ["values listing"]="<= 1.5x"
-  ["find results"]="<= 1.5x"
-  ["asset listing report"]="<= 1.5x, linear"
-  ["listing memory (MB)"]="<= 3x"
-  ["search common"]="<= 1.5x"
-  ["search rare"]="<= 1.5x"
-  ["save with index"]="<= 1.2x"
-  ["index size (MB)"]="report: index beside register"
-  ["index build (ms)"]="report: one-time build beside a start"
+  ["step (key to repaint)"]="ratio+flat 1.5 1.5"
+  ["pick first asset"]="ratio+flat 1.5 1.5"
+  ["pick last asset"]="ratio+flat 1.5 1.5"
+  ["open on last asset"]="flat 1.5"
+  ["insert"]="flat 1.5"
+  ["save"]="flat 1.5"
+  ["startup (exec to painted)"]="ratio 1.3"
+  ["selection list"]="ratio 1.5"
+  ["asset listing"]="ratio 1.5"
+  ["location listing"]="ratio 1.5"
+  ["values listing"]="ratio 1.5"
+  ["find results"]="ratio 1.5"
+  ["report (offscreen)"]="ratio 1.2"
+  ["report (xcb)"]="ratio 1.2"
+  ["report, progress (offscreen)"]="ratio 1.2"
+  ["report, progress (xcb)"]="ratio 1.2"
+  ["report pages/s (offscreen)"]="least 650 @100000"
+  ["report pages/s (xcb)"]=""
+  ["listing memory (MB)"]="ratio 3 @100000"
+  ["search common"]="ratio 1.5 @100000"
+  ["search rare"]="ratio 1.5 @100000"
+  ["save with index"]="ratio 1.2 @100000"
+  ["index size (MB)"]=""
+  ["index build (ms)"]=""
 )
+declare -A first=()
 
-printf '%-22s %8s %12s %12s %7s  %s\n' measurement assets program baseline ratio target
-for size in 1000 10000 100000; do
-  register="$tree/registers/$size"
+row() {
+  local name="$1" size="$2" program="$3" baseline="$4"
+  local goal="${target[$name]:-}"
+  [ -n "${first[$name]:-}" ] || first[$name]="$program"
+  awk -v name="$name" -v size="$size" -v p="$program" -v b="$baseline" -v goal="$goal" \
+    -v f="${first[$name]}" 'BEGIN {
+      ratio = (b > 0) ? p / b : 0
+      n = split(goal, g, " ")
+      only = ""
+      if (n > 0 && substr(g[n], 1, 1) == "@") { only = substr(g[n], 2); n-- }
+      ok = 1; text = ""
+      if (g[1] == "ratio" || g[1] == "ratio+flat") {
+        ok = ok && ratio <= g[2]; text = "<= " g[2] "x baseline"
+      }
+      if (g[1] == "flat") { ok = ok && p <= g[2] * f + 0.2; text = "flat (<= " g[2] "x smallest)" }
+      if (g[1] == "ratio+flat") { ok = ok && p <= g[3] * f + 0.2; text = text ", flat" }
+      if (g[1] == "least") { ok = p >= g[2]; text = ">= " g[2] }
+      verdict = (goal == "") ? "" : (ok ? "PASS" : "SHORT")
+      if (only != "") { text = text " on " only; if (size != only) verdict = "-" }
+      printf "%-30s %8s %11.3f %11.3f %6.2f  %-26s %s\n", name, size, p, b, ratio, text, verdict
+    }'
+}
+
+rows() {
+  local size="$1" name program baseline
+  while IFS='|' read -r name program baseline; do
+    [ -n "$name" ] && row "$name" "$size" "$program" "$baseline"
+  done
+}
+
+register_of() {
+  local size="$1" register="$tree/registers/$1"
   if [ ! -e "$register/Zovizavuro.db" ]; then
     rm -rf "$register"
     "$tree/tools/make_demo_register" "$register" --assets "$size" --no-pictures >/dev/null 2>&1
     cp "$tree/furnish/Larkmoor_Mill.bmp" "$register/"
   fi
-  {
-    "$tree/bench/asset_steps" "$register" "$runs" 2>/dev/null
+  echo "$register"
+}
+
+printf '%-30s %8s %11s %11s %6s  %-26s %s\n' measurement assets program baseline ratio target \
+  verdict
+for size in 1000 10000 100000 1000000; do
+  register="$(register_of "$size")"
+  # Not a pipe into rows: it runs in this shell, where first[] is kept from size to size.
+  rows "$size" < <("$tree/bench/asset_steps" "$register" "$runs" 2>/dev/null)
+  [ "$size" -le 100000 ] || continue
+  rows "$size" < <(
     "$tree/bench/listings_bench" "$register" "$runs" 2>/dev/null
     "$tree/bench/listings_bench" "$register" 1 memory 2>/dev/null
+    "$tree/bench/listings_bench" "$register" "$runs" report 2>/dev/null
     "$tree/bench/search_bench" "$register" "$runs" 2>/dev/null
-  } | while IFS='|' read -r name program baseline; do
-    ratio=$(awk -v p="$program" -v b="$baseline" 'BEGIN { if (b > 0) printf "%.2f", p / b; else print "-" }')
-    printf '%-22s %8s %12s %12s %7s  %s\n' "$name" "$size" "$program" "$baseline" "$ratio" \
-      "${target[$name]:-}"
-  done
+    if [ -n "$display" ]; then
+      DISPLAY="$display" QT_QPA_PLATFORM=xcb \
+        "$tree/bench/listings_bench" "$register" "$runs" report 2>/dev/null
+      if [ -x "$tree/bench/startup_probe" ]; then
+        program=$(DISPLAY="$display" QT_QPA_PLATFORM=xcb \
+          "$tree/bench/startup_probe" "$runs" "$register" "$tree/src/quendale" 2>/dev/null)
+        baseline=$(DISPLAY="$display" QT_QPA_PLATFORM=xcb \
+          "$tree/bench/startup_probe" "$runs" "$register" "$tree/bench/bare_main_window" \
+          2>/dev/null)
+        [ -n "$program" ] && [ -n "$baseline" ] &&
+          echo "startup (exec to painted)|$program|$baseline"
+      fi
+    fi
+  )
 done
-echo "(times in ms, medians of $runs runs; memory in MB)"
+[ -n "$display" ] || echo "(no X display could be started: the rows on xcb are missing)"
+echo "(times in ms, medians of $runs runs; memory in MB; the pages/s rows show pages a second of"
+echo " the report and of the bare loop, where more is better)"

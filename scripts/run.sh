@@ -4,19 +4,11 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_missing "${QUENDALE_PACKAGES[@]}"
-build_tree "$QUENDALE_ROOT/build/release" Release -DQUENDALE_TESTS=OFF
+tree="$QUENDALE_ROOT/build/release"
+build_tree "$tree" Release -DQUENDALE_TESTS=OFF
 
 register="${1:-$HOME/Quendale}"
-mkdir -p "$register/Images"
-# A new folder gets the help file, the background picture and a demonstration register with its
-# pictures; what is there already (the register itself above all) is never overwritten.
-for file in AssetHelp.txt Larkmoor_Mill.bmp; do
-  [ -e "$register/$file" ] || cp "$QUENDALE_ROOT/build/release/furnish/$file" "$register/$file"
-done
-if [ ! -e "$register/Zovizavuro.db" ]; then
-  QT_QPA_PLATFORM=offscreen "$QUENDALE_ROOT/build/release/tools/make_demo_register" "$register" \
-    >/dev/null 2>&1 || echo "The demonstration register could not be written; starting empty."
-fi
-
+# A new folder is furnished as the installed launcher furnishes it, by the same script.
+sh "$QUENDALE_ROOT/packaging/furnish.sh" "$register" "$tree/furnish" "$tree/tools/make_demo_register"
 cd "$register"
-exec "$QUENDALE_ROOT/build/release/src/quendale"
+exec "$tree/src/quendale"

@@ -1,21 +1,32 @@
 #include "app/instance_guard.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "ui/window.h"
+
 namespace app {
 namespace {
 
 constexpr char kGuardName[] = "ZaDiredezera";
+constexpr char kForwardRequest[] = "forward\n";
 
-int guardFd = -1;
+int userFd = -1;      // the user's lock
+int registerFd = -1;  // the lock on the register folder
+// The folder of the user's lock, held or found busy; the socket lies beside the lock.
+std::string guardFolder;
+QLocalServer* server = nullptr;
 
 // A folder only this user can write to: a real directory (not a link to one), owned by the
 // user, closed to the group and to others.
@@ -43,7 +54,44 @@ std::optional<std::string> TemporaryFolder() {
   return folder;
 }
 
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home && *home == '/') return home;
+  const passwd* entry = getpwuid(getuid());
+  return entry && entry->pw_dir && *entry->pw_dir == '/' ? entry->pw_dir : "";
+}
+
+// The program's folder in the user's state folder, made (with its parents) when missing. Nobody
+// else can plant anything in the home folder, so this one is there when the others are not.
+std::optional<std::string> StateFolder() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  std::string base = state && *state == '/' ? state : "";
+  if (base.empty()) {
+    const std::string home = HomeFolder();
+    if (home.empty()) return std::nullopt;
+    base = home + "/.local/state";
+  }
+  const std::string folder = base + "/quendale";
+  for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
+       slash = folder.find('/', slash + 1)) {
+    mkdir(folder.substr(0, slash).c_str(), 0700);
+  }
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
+  if (!IsPrivateFolder(folder)) return std::nullopt;
+  return folder;
+}
+
 enum class Attempt { Locked, Busy, Failed };
+
+Attempt Lock(int fd, int& holder) {
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool busy = errno == EWOULDBLOCK;
+    close(fd);
+    return busy ? Attempt::Busy : Attempt::Failed;
+  }
+  holder = fd;
+  return Attempt::Locked;
+}
 
 Attempt LockIn(const std::string& folder) {
   const std::string path = folder + "/" + kGuardName + ".lock";
@@ -54,39 +102,93 @@ Attempt LockIn(const std::string& folder) {
     close(fd);
     return Attempt::Failed;
   }
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const bool busy = errno == EWOULDBLOCK;
-    close(fd);
-    return busy ? Attempt::Busy : Attempt::Failed;
-  }
-  guardFd = fd;
-  return Attempt::Locked;
+  return Lock(fd, userFd);
+}
+
+// The register folder is locked as it is: no file is made in it.
+Attempt LockRegisterFolder() {
+  const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Attempt::Failed;
+  return Lock(fd, registerFd);
+}
+
+QString SocketPath() {
+  return QString::fromLocal8Bit(guardFolder) + QLatin1Char('/') + QLatin1String(kGuardName) +
+         QStringLiteral(".socket");
 }
 
 }  // namespace
 
 GuardResult AcquireInstanceGuard() {
-  if (guardFd >= 0) return GuardResult::Acquired;
-  // The temporary folder is made only when the runtime folder will not do.
-  for (const auto place : {RuntimeFolder, TemporaryFolder}) {
+  if (userFd >= 0 || registerFd >= 0) return GuardResult::Acquired;
+  // The temporary folder is made only when the runtime folder will not do, and the state folder
+  // only when neither will.
+  for (const auto place : {RuntimeFolder, TemporaryFolder, StateFolder}) {
     const std::optional<std::string> folder = place();
     if (!folder) continue;
-    switch (LockIn(*folder)) {
-      case Attempt::Locked:
-        return GuardResult::Acquired;
-      case Attempt::Busy:
-        return GuardResult::HeldByAnother;
-      case Attempt::Failed:
-        break;
-    }
+    const Attempt attempt = LockIn(*folder);
+    if (attempt == Attempt::Failed) continue;
+    guardFolder = *folder;
+    if (attempt == Attempt::Busy) return GuardResult::HeldByAnother;
+    break;
   }
-  return GuardResult::Unavailable;
+  switch (LockRegisterFolder()) {
+    case Attempt::Locked:
+      return GuardResult::Acquired;
+    case Attempt::Busy:
+      // A copy started elsewhere, or by another user, runs on this register; it listens where
+      // this copy cannot know.
+      ReleaseInstanceGuard();
+      guardFolder.clear();
+      return GuardResult::HeldByAnother;
+    case Attempt::Failed:
+      break;
+  }
+  return userFd >= 0 ? GuardResult::Acquired : GuardResult::Unavailable;
+}
+
+bool BringRunningCopyForward() {
+  if (guardFolder.empty() || userFd >= 0) return false;
+  QLocalSocket socket;
+  socket.connectToServer(SocketPath());
+  if (!socket.waitForConnected(1000)) return false;
+  socket.write(kForwardRequest);
+  if (!socket.waitForBytesWritten(1000)) return false;
+  // The running copy hangs up once it has read the request.
+  socket.waitForDisconnected(1000);
+  return true;
+}
+
+void ListenForSecondStarts() {
+  if (server || userFd < 0) return;
+  server = new QLocalServer(QCoreApplication::instance());
+  server->setSocketOptions(QLocalServer::UserAccessOption);
+  // A socket left by a copy that died is stale: this copy holds the lock beside it.
+  QLocalServer::removeServer(SocketPath());
+  if (!server->listen(SocketPath())) return;
+  QObject::connect(server, &QLocalServer::newConnection, server, [] {
+    while (QLocalSocket* socket = server->nextPendingConnection()) {
+      QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+      QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] {
+        if (!socket->canReadLine()) {
+          if (socket->bytesAvailable() > 64) socket->disconnectFromServer();
+          return;
+        }
+        if (socket->readLine(64) == kForwardRequest) ui::BringForward();
+        socket->disconnectFromServer();
+      });
+    }
+  });
 }
 
 void ReleaseInstanceGuard() {
-  if (guardFd < 0) return;
-  close(guardFd);
-  guardFd = -1;
+  delete server;
+  server = nullptr;
+  for (int* fd : {&userFd, &registerFd}) {
+    if (*fd < 0) continue;
+    close(*fd);
+    *fd = -1;
+  }
 }
 
 }  // namespace app

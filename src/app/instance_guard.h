@@ -1,19 +1,34 @@
 #pragma once
-// Keeps a second copy of the program from starting. The guard is a lock the kernel holds for the
-// process, so it ends with the process, however that ends.
+// Keeps a second copy of the program from starting, and lets a second start bring the running
+// copy forward. The guard is two locks the kernel holds for the process, so they end with the
+// process, however that ends: one per user, and one on the register folder, so that two copies
+// never run on one register even when they were started with different runtime or temporary
+// folders, or by different users.
 
 namespace app {
 
 enum class GuardResult {
   Acquired,       // this copy holds the guard
-  HeldByAnother,  // another running copy of this user holds it: end at once
-  Unavailable,    // no safe place for a lock: run without the guard rather than not at all
+  HeldByAnother,  // another running copy holds it: end at once
+  Unavailable,    // no lock could be taken anywhere: the program must not run unguarded
 };
 
-// Takes the guard named "ZaDiredezera" for this user: a lock file in the user's runtime folder,
-// or else in a folder of the user's own under the temporary folder. Neither the folder nor the
-// file is followed through a symbolic link or used when another user owns it.
+// Takes the guard named "ZaDiredezera". The user's lock is a lock file in the user's runtime
+// folder, or else in a folder of the user's own under the temporary folder, or else in the
+// user's state folder in the home folder (~/.local/state/quendale); no folder or file is followed
+// through a symbolic link or used when another user owns it. The register's lock is taken on the
+// current folder itself. Unavailable only when neither lock could be taken.
 GuardResult AcquireInstanceGuard();
+
+// For the copy that found the guard held: asks the running copy, through its local socket beside
+// the user's lock, to raise and activate its top window. Needs a QCoreApplication; waits a
+// moment at most. False when no running copy answered.
+bool BringRunningCopyForward();
+
+// For the copy that holds the guard: listens on a local socket beside the user's lock, private to
+// the user, and raises and activates the top window when a second start asks. Needs a
+// QApplication.
+void ListenForSecondStarts();
 
 // Lets the guard go; ownership would end with the process anyway.
 void ReleaseInstanceGuard();

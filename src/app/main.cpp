@@ -2,6 +2,7 @@
 // folder it is started from and takes no arguments.
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,11 +22,18 @@ void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString&) 
 }  // namespace
 
 int main(int, char** argv) {
-  // A second copy ends at once, before it shows anything or opens the database.
-  if (app::AcquireInstanceGuard() == app::GuardResult::HeldByAnother) return 0;
   int qtArgc = 1;  // the command line is not read
+  // A second copy ends at once, before it shows anything or opens the database; first it asks
+  // the running copy to come forward, which needs no display.
+  const app::GuardResult guard = app::AcquireInstanceGuard();
+  if (guard == app::GuardResult::HeldByAnother) {
+    QCoreApplication application(qtArgc, argv);
+    app::BringRunningCopyForward();
+    return 0;
+  }
   const QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
   QApplication application(qtArgc, argv);
   qInstallMessageHandler(previous);
+  if (guard == app::GuardResult::Unavailable) return app::RefuseUnguardedStart();
   return app::RunProgram();
 }

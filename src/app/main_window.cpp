@@ -52,19 +52,19 @@ bool RunAssetWindow() {
   return true;
 }
 
-bool OpenNewAsset() {
+bool ShowNewAsset() {
   shell::App().NewRecordMode = shell::kTrue;
   return RunAssetWindow();
 }
 
-bool OpenLastAsset() {
+bool ShowLastAsset() {
   shell::App().NewRecordMode = shell::kFalse;
   assets::SelectLastRecord();
   return shell::App().SelectedRecord == QLatin1String("0") || RunAssetWindow();
 }
 
 // The last step of the listing chains: the asset picked, unless nothing was.
-bool OpenPickedAsset() {
+bool ShowPickedAsset() {
   shell::AppState& app = shell::App();
   if (app.SelectedRecord.isEmpty()) return false;
   app.NewRecordMode = shell::kFalse;
@@ -72,7 +72,7 @@ bool OpenPickedAsset() {
 }
 
 // Find leaves "0" for no pick; a pick of no row is no asset either.
-bool OpenFoundAsset() {
+bool ShowFoundAsset() {
   return shell::App().SelectedRecord == QLatin1String("0") || RunAssetWindow();
 }
 
@@ -253,29 +253,29 @@ const std::vector<CommandRow>& Commands() {
        "&Select Asset/Item",
        true,
        "Menu",
-       {AskSortOrder, SelectAsset, OpenPickedAsset}},
+       {AskSortOrder, SelectAsset, ShowPickedAsset}},
       {kSortedList,
        M::Assets,
        "Sorted Asset/Item &List",
        true,
        "Menu",
-       {ChooseSortCriterion, SelectAsset, OpenPickedAsset}},
+       {ChooseSortCriterion, SelectAsset, ShowPickedAsset}},
       {kLocationList,
        M::Assets,
        "Location Asset/&Item List",
        true,
        "Location",
        {ChooseLocationSortCriterion, LocationCriterionChosen, SearchLocation, SelectAsset,
-        OpenPickedAsset}},
-      {kLastAsset, M::Assets, "&Edit/View Last Asset/Item", true, "Menu", {OpenLastAsset}},
-      {kNewAsset, M::Assets, "&New Asset/Item", false, "Menu", {OpenNewAsset}},
-      {kFindAsset, M::Assets, "&Find Asset/Item", true, "Menu", {FindAsset, OpenFoundAsset}},
+        ShowPickedAsset}},
+      {kLastAsset, M::Assets, "&Edit/View Last Asset/Item", true, "Menu", {ShowLastAsset}},
+      {kNewAsset, M::Assets, "&New Asset/Item", false, "Menu", {ShowNewAsset}},
+      {kFindAsset, M::Assets, "&Find Asset/Item", true, "Menu", {FindAsset, ShowFoundAsset}},
       {kSearchDetails,
        M::Assets,
        "Search All Asset/Item &Details",
        true,
        "Menu",
-       {SearchAllDetails, OpenFoundAsset}},
+       {SearchAllDetails, ShowFoundAsset}},
       {kCategories,
        M::Assets,
        "&Add/View Asset/Item Category",

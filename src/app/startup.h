@@ -7,6 +7,13 @@ namespace app {
 // loop, then shut-down. Needs a QApplication. Always returns the exit code 0.
 int RunProgram();
 
+// The program's icon (drawn in several sizes) on every window, and the name of its desktop entry.
+void SetProgramIdentity();
+
+// When no single-copy lock could be taken anywhere, a second copy could run on the same register
+// unseen: says so and returns the exit code 1, without touching the register.
+int RefuseUnguardedStart();
+
 // Destroys what is left, closes the database and lets the instance guard go.
 void ShutDown();
 

@@ -28,7 +28,6 @@ void LoadAssetRecord(AssetWindow& w) {
   }
   app.PicturePath = w.pictureFileBox->text();
   if (!app.PicturePath.isEmpty()) ShowAssetPicture(w);
-  if (app.NewRecordMode == shell::kTrue) LocateSelectedRecord();
   w.dateAcquiredBox->setFocus();
 }
 

@@ -9,8 +9,7 @@ struct AssetWindow;
 
 // Reads the asset SelectedRecord into the window's boxes, sets the button state from
 // NewRecordMode and shows the asset's picture. Boxes keep their texts when there is no such row.
-// Reads SelectedRecord, NewRecordMode; writes PicturePath, AssetButtonMode and, in
-// new-record mode, StepPosition.
+// Reads SelectedRecord, NewRecordMode; writes PicturePath, AssetButtonMode.
 void LoadAssetRecord(AssetWindow& w);
 
 }  // namespace assets

@@ -41,13 +41,6 @@ void ApplyButtonMode(AssetWindow& w) {
   w.forwardButton->setEnabled(existing);
 }
 
-void LocateSelectedRecord() {
-  shell::AppState& app = shell::App();
-  if (const int position = store::AssetRecordPosition(app.DatabaseId, app.SelectedRecord)) {
-    app.StepPosition = position;
-  }
-}
-
 void SelectLastRecord() {
   shell::AppState& app = shell::App();
   const std::optional<QString> last = store::LastAssetRecord(app.DatabaseId);
@@ -57,7 +50,6 @@ void SelectLastRecord() {
     return;
   }
   app.SelectedRecord = *last;
-  LocateSelectedRecord();
   app.NewRecordMode = shell::kFalse;
 }
 
@@ -81,7 +73,6 @@ bool ShowNextAsset(AssetWindow& w) {
     w.dateAcquiredBox->setFocus();
     return false;
   }
-  ++app.StepPosition;
   app.SelectedRecord = *next;
   LoadAssetRecord(w);
   return true;
@@ -95,7 +86,6 @@ bool ShowPreviousAsset(AssetWindow& w) {
     const std::optional<QString> last = store::LastAssetRecord(app.DatabaseId);
     if (!last) return false;
     app.SelectedRecord = *last;
-    LocateSelectedRecord();
   } else if (app.NewRecordMode == shell::kFalse) {
     const std::optional<QString> previous =
         store::AssetRecordBefore(app.DatabaseId, app.SelectedRecord);
@@ -105,7 +95,6 @@ bool ShowPreviousAsset(AssetWindow& w) {
       SetButtonMode(w, kExistingRecordButtons);
       return false;
     }
-    --app.StepPosition;
     app.SelectedRecord = *previous;
   } else {
     w.dateAcquiredBox->setFocus();
@@ -149,7 +138,6 @@ void SaveAssetRecord(AssetWindow& w) {
     shell::ShowMessage(QStringLiteral("New Asset Record Has Been Inserted Into Database"));
     app.DataChanged = shell::kClear;
     SetButtonMode(w, kExistingRecordButtons);
-    LocateSelectedRecord();
     w.dateAcquiredBox->setFocus();
     app.NewRecordMode = shell::kFalse;
     return;

@@ -13,10 +13,7 @@ inline constexpr int kNewRecordButtons = 2;
 // Enables the buttons AssetButtonMode allows; any other value leaves them.
 void ApplyButtonMode(AssetWindow& w);
 
-// StepPosition <- where SelectedRecord stands in record order, from 1 (unchanged when there is
-// no such asset).
-void LocateSelectedRecord();
-// SelectedRecord, StepPosition <- the last asset, for opening the window on it; NewRecordMode
+// SelectedRecord <- the last asset, for opening the window on it; NewRecordMode
 // <- "false". With no assets: the message, and SelectedRecord "0".
 void SelectLastRecord();
 
@@ -25,7 +22,7 @@ void SelectLastRecord();
 void NextRecordNumber(AssetWindow& w);
 
 // These two return whether they loaded another asset into the window. They read and write
-// SelectedRecord and StepPosition; Back also NewRecordMode and AssetButtonMode.
+// SelectedRecord; Back also NewRecordMode and AssetButtonMode.
 bool ShowNextAsset(AssetWindow& w);
 bool ShowPreviousAsset(AssetWindow& w);
 
@@ -34,7 +31,7 @@ void ClearAssetEntries(AssetWindow& w);
 
 // Inserts (new-record mode) or updates (existing) the asset from the window's boxes. An insert
 // takes the next number inside its transaction and shows it; writes DataChanged ("clear" on
-// success), NewRecordMode, SelectedRecord, StepPosition, AssetButtonMode.
+// success), NewRecordMode, SelectedRecord, AssetButtonMode.
 void SaveAssetRecord(AssetWindow& w);
 
 // Asks, then deletes SelectedRecord. True when the asset was removed and the window is to close.

@@ -72,6 +72,9 @@ void AddBoxesAndButtons(AssetWindow& w) {
   for (const AssetButton& button : kButtons) {
     if (!button.after) shell::AddButton(w, button.spec);
   }
+  // The two pick buttons show a single letter and no tool tip; a screen reader says what they do.
+  w.categoryListButton->setAccessibleName(QStringLiteral("Pick a Category From the List"));
+  w.locationListButton->setAccessibleName(QStringLiteral("Pick a Location From the List"));
 }
 
 // Whenever the boxes show another asset, a new entry or what was just saved, leaving compares
@@ -135,7 +138,6 @@ void ListAndPick(AssetWindow& w, bool quick) {
   }
   listings::SelectAsset();
   if (store::TextToInteger(app.SelectedRecord) >= 1) {
-    if (!quick) LocateSelectedRecord();
     LoadAssetRecord(w);
     w.dateAcquiredBox->setFocus();
     RetakeOpenSnapshot();

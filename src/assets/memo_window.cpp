@@ -54,6 +54,10 @@ bool OpenMemoWindow(MemoWindow& w) {
   for (int line = 0; line < store::kMemoLines; ++line) {
     QLineEdit* box = shell::InputBox(w.window, {120, 70 + 30 * line, 650, 25}, kMemoLineOptions);
     box->setObjectName(QStringLiteral("memoLine%1").arg(line + 1));
+    // The first and last lines take their captions as names; the lines between have none.
+    if (line > 0 && line < store::kMemoLines - 1) {
+      box->setAccessibleName(QStringLiteral("Memo Line %1").arg(line + 1));
+    }
     w.lineBoxes << box;
   }
   const struct {

@@ -88,7 +88,6 @@ void RunAssetSelectionWindow(AssetSelectionWindow& w) {
                   });
   if (pick.picked) {
     app.NewRecordMode = shell::kFalse;
-    assets::LocateSelectedRecord();
   } else {
     app.SelectedRecord = QString();
   }

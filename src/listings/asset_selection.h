@@ -22,7 +22,7 @@ QStringList SelectionRowsByLocation(const QString& location);
 
 bool OpenAssetSelectionWindow(AssetSelectionWindow& w);
 // Reads CallerContext, SortIndex, SortLabel, SortCategory, SearchText; writes SelectedRecord
-// (the picked number, "" when closed), NewRecordMode, StepPosition, ReplyCode.
+// (the picked number, "" when closed), NewRecordMode, ReplyCode.
 void RunAssetSelectionWindow(AssetSelectionWindow& w);
 
 // Open and run in one step.

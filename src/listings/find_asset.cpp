@@ -115,7 +115,6 @@ void RunFindResultsWindow(FindResultsWindow& w) {
       });
   if (pick.picked && !app.SelectedRecord.isEmpty()) {
     app.NewRecordMode = shell::kFalse;
-    assets::LocateSelectedRecord();
   } else {
     // Nothing picked, or Yes with no row selected: no asset to open.
     app.SelectedRecord = QStringLiteral("0");

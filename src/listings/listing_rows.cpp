@@ -1,7 +1,5 @@
 #include "listings/listing_rows.h"
 
-#include <QRegularExpression>
-
 #include "store/text.h"
 
 namespace listings {
@@ -57,12 +55,85 @@ QString ValuesTotalsLine(double initialCost, double replacementCost, double insu
          PadLeft(money(insuredValue), 14);
 }
 
+namespace {
+
+// Up to 15 digits a whole number is exact in a double, and so is every power of ten up to 10^22.
+constexpr int kExactDigits = 15;
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+bool IsDigit(char16_t c) {
+  return c >= u'0' && c <= u'9';
+}
+
+// A text with a half of a UTF-16 pair on its own, anywhere in it. The reader was once a regular
+// expression, which refuses such a text whole; it still counts 0.
+bool HasBrokenPair(QStringView text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c < 0xD800 || c > 0xDFFF) continue;
+    if (c >= 0xDC00 || i + 1 == text.size() || !QChar::isLowSurrogate(text[i + 1].unicode())) {
+      return true;
+    }
+    ++i;
+  }
+  return false;
+}
+
+}  // namespace
+
 double LeadingNumber(const QString& text) {
-  // QString::toDouble reads the C locale's form whatever the desktop's language is.
-  static const QRegularExpression number(
-      QStringLiteral("^[ \\t]*([+-]?(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?)"));
-  const QRegularExpressionMatch match = number.match(text);
-  return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
+  // Blanks and tabs, a sign, digits with a point (or a point and digits), an exponent only
+  // when digits follow its letter and sign.
+  const QStringView view(text);
+  const qsizetype size = view.size();
+  const auto at = [&view, size](qsizetype i) { return i < size ? view[i].unicode() : u'\0'; };
+  qsizetype i = 0;
+  while (at(i) == u' ' || at(i) == u'\t') ++i;
+  const qsizetype start = i;
+  const bool negative = at(i) == u'-';
+  if (at(i) == u'+' || at(i) == u'-') ++i;
+  // The digits as a whole number, while it stays exact, and how many stand after the point.
+  quint64 mantissa = 0;
+  int digits = 0, decimals = 0;
+  const auto take = [&](bool afterPoint) {
+    while (IsDigit(at(i))) {
+      mantissa = mantissa * 10 + (at(i) - u'0');
+      if (mantissa != 0) ++digits;
+      if (afterPoint && decimals <= kExactDigits) ++decimals;
+      if (digits > kExactDigits) digits = kExactDigits + 1;  // no overflow of the count
+      ++i;
+    }
+  };
+  if (IsDigit(at(i))) {
+    take(false);
+    if (at(i) == u'.') ++i;
+  } else if (at(i) == u'.' && IsDigit(at(i + 1))) {
+    ++i;
+  } else {
+    return 0.0;
+  }
+  take(true);
+  bool exponent = false;
+  if (at(i) == u'e' || at(i) == u'E') {
+    qsizetype end = i + 1;
+    if (at(end) == u'+' || at(end) == u'-') ++end;
+    if (IsDigit(at(end))) {
+      while (IsDigit(at(end))) ++end;
+      i = end;
+      exponent = true;
+    }
+  }
+  if (HasBrokenPair(view.sliced(i))) return 0.0;
+  // A money text has a few digits and no exponent: its whole number and the power of ten are
+  // both exact in a double, so one division gives the correctly rounded value, the very one
+  // toDouble gives.
+  if (!exponent && digits <= kExactDigits && decimals <= kExactDigits) {
+    const double value = double(mantissa) / kPowersOfTen[decimals];
+    return negative ? -value : value;
+  }
+  // toDouble reads the C locale's form whatever the desktop's language is.
+  return view.sliced(start, i - start).toDouble();
 }
 
 QString RecordOfRow(const QString& row) {

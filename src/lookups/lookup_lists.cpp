@@ -185,16 +185,14 @@ QString RunPickList(PickListWindow& w) {
       store::ReadNames(shell::App().DatabaseId, *w.list->table, w.list->pickQuery));
   shell::FocusFirst(w.nameList);
   const LookupList& list = *w.list;
-  const shell::Pick pick =
-      shell::RunPickLoop({.frame = w.window.frame,
-                          .list = w.nameList,
-                          .pickCommand = kSelect,
-                          .help = [&list] { help::RunHelpCommand(list.helpSubject); },
-                          .question =
-                              [&list](const QString& name) -> QString {
-                                return list.confirmNoun + QStringLiteral(" [ ") + name +
-                                       QStringLiteral(" ] Selected ?.");
-                              }});
+  const shell::Pick pick = shell::RunPickLoop(
+      {.frame = w.window.frame,
+       .list = w.nameList,
+       .pickCommand = kSelect,
+       .help = [&list] { help::RunHelpCommand(list.helpSubject); },
+       .question = [&list](const QString& name) -> QString {
+         return list.confirmNoun + QStringLiteral(" [ ") + name + QStringLiteral(" ] Selected ?.");
+       }});
   const QString result = pick.picked ? pick.text : QString();
   ui::DestroyWindow(w.window);
   return result;

@@ -6,20 +6,39 @@
 #include <QFont>
 #include <QPainter>
 #include <QPrinter>
+#include <QRawFont>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace reports {
+
+// The body font laid out once: its glyphs and advances by character, looked up as they are first
+// met, so that a line is drawn as a run of glyphs without being shaped again.
+struct GlyphTable {
+  QRawFont font;
+  std::vector<quint32> glyphs;  // by character; kUnknownGlyph until looked up
+  std::vector<qreal> advances;
+  // Reused by every line.
+  std::vector<quint32> lineGlyphs;
+  std::vector<QPointF> linePositions;
+};
 
 struct Report {
   QPrinter printer{QPrinter::HighResolution};
   QPainter painter;
   QFont headingFont;
   QFont bodyFont;
+  GlyphTable bodyGlyphs;
+  bool bodySelected = false;
   int printableWidth = 0;   // device units
   int printableHeight = 0;  // device units
   bool cancelled = false;   // the person stopped a long job
   int ascent = 0;           // of the font selected, in device units
+  // Printing to a file: the file the person chose, and the temporary one beside it that the job
+  // writes until it has ended well.
+  QString outputPath;
+  QString partPath;
 };
 
 // Device units of a position in nominal centimetres: round(cm x extent / 21.0 or 29.7), an exact
@@ -28,9 +47,13 @@ int CmToDeviceX(const Report& report, float cm);
 int CmToDeviceY(const Report& report, float cm);
 
 // PageNumber <- 1, the print dialog (Cancel: false, nothing printed), a job named `jobName`,
-// both fonts, the heading font selected. False when the job or the drawing cannot start.
+// both fonts, the heading font selected. False when the job or the drawing cannot start, which
+// after an accepted dialog is said in a message. A report printed to a file is written under a
+// temporary name in the chosen folder.
 bool BeginReport(Report& report, const QString& jobName);
-// Ends the page and the job, so the spooler prints it (or drops it when cancelled).
+// Ends the page and the job, so the spooler prints it (or drops it when cancelled). A file is
+// put in place only when the job ended well; on Cancel or a failure it is removed, and a failure
+// of the printer or of the disk is said in a message.
 void EndReport(Report& report);
 
 // `text` with its top-left corner at (x, y) cm in the font selected.

@@ -4,7 +4,6 @@
 #include <QListView>
 
 #include "assets/asset_fields.h"
-#include "assets/asset_saving.h"
 #include "listings/line_pick.h"
 #include "listings/listing_rows.h"
 #include "shell/app_state.h"
@@ -155,7 +154,6 @@ void RunDetailResultsWindow(DetailResultsWindow& w) {
   if (pick.picked && picked > 0) {
     app.SelectedRecord = QString::number(picked);
     app.NewRecordMode = shell::kFalse;
-    assets::LocateSelectedRecord();
   } else {
     app.SelectedRecord = QStringLiteral("0");
   }

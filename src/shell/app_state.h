@@ -70,7 +70,6 @@ struct AppState {
   QString PicturePath;
   QString AmountText;
   qint16 AssetButtonMode = 0;
-  qint32 StepPosition = 0;
   qint16 PageNumber = 0;
   qint32 ReportLineCount = 0;
 

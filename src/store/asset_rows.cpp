@@ -132,17 +132,4 @@ std::optional<QString> AssetRecordBefore(Database& db, const QString& record) {
                   {record});
 }
 
-int AssetRecordPosition(Database& db, const QString& record) {
-  // The last asset stands at the count of all, which SQLite takes from the smallest index.
-  if (record == LastAssetRecord(db)) {
-    return OneValue(db, QStringLiteral("SELECT count(*) FROM assets")).value_or(QString()).toInt();
-  }
-  return OneValue(db,
-                  QStringLiteral("SELECT count(*) FROM assets WHERE record<=?1 AND "
-                                 "EXISTS(SELECT 1 FROM assets WHERE record=?1)"),
-                  {record})
-      .value_or(QString())
-      .toInt();
-}
-
 }  // namespace store

@@ -58,8 +58,6 @@ std::optional<QString> FirstAssetRecord(Database& db);
 std::optional<QString> LastAssetRecord(Database& db);
 std::optional<QString> AssetRecordAfter(Database& db, const QString& record);
 std::optional<QString> AssetRecordBefore(Database& db, const QString& record);
-// Where `record` stands in ascending order, from 1; 0 when there is no such asset.
-int AssetRecordPosition(Database& db, const QString& record);
 
 // The number the next inserted asset gets from the table's AUTOINCREMENT counter: one past the
 // highest number ever used, 1 in a table never written to; nullopt when it cannot be read.

@@ -1,6 +1,7 @@
 #include "ui/dialogs.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -18,6 +19,14 @@ PrintDialogHook printDialogHook;
 ProgressHook progressHook;
 QPointer<QProgressDialog> progress;
 int progressTotal = 0;
+QString progressLabel;
+QPointer<QWidget> progressParent;
+QElapsedTimer progressStarted;
+// Since the window was last brought up to date: it is touched at most ten times a second, so
+// that a fast job is not slowed by repainting it.
+QElapsedTimer progressShown;
+constexpr qint64 kProgressIntervalMs = 100;
+constexpr qint64 kProgressAfterMs = 4000;
 
 QMessageBox::Icon ToQtIcon(Icon icon) {
   switch (icon) {
@@ -105,23 +114,40 @@ void SetPrintDialogHook(PrintDialogHook hook) {
 void BeginProgress(const QString& label, int total) {
   EndProgress();
   progressTotal = total;
-  if (progressHook) return;
-  progress =
-      new QProgressDialog(label, QStringLiteral("Cancel"), 0, total, QApplication::activeWindow());
-  progress->setWindowModality(Qt::ApplicationModal);
-  progress->setWindowFlag(Qt::WindowStaysOnTopHint);
-  progress->setAutoClose(false);
-  progress->setAutoReset(false);
-  progress->setValue(0);
+  progressLabel = label;
+  progressParent = QApplication::activeWindow();
+  progressStarted.start();
+  progressShown.start();
 }
 
 bool StepProgress(int done, const QString& detail) {
   if (progressHook) return progressHook(done, progressTotal);
-  if (!progress) return true;
-  progress->setLabelText(
-      progress->labelText().section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n') +
-      (detail.isEmpty() ? QStringLiteral("Page %1 of %2").arg(done + 1).arg(progressTotal)
-                        : detail));
+  if (progressShown.elapsed() < kProgressIntervalMs) return !progress || !progress->wasCanceled();
+  progressShown.start();
+  const QString pageLine =
+      QLatin1Char('\n') + (detail.isEmpty()
+                               ? QStringLiteral("Page %1 of %2").arg(done + 1).arg(progressTotal)
+                               : detail);
+  if (!progress) {
+    // Built and shown only once the job looks like taking longer than kProgressAfterMs; a short
+    // job never pays for the window.
+    const qint64 elapsed = progressStarted.elapsed();
+    if (elapsed < kProgressAfterMs &&
+        (done <= 0 || elapsed * progressTotal / done < kProgressAfterMs)) {
+      return true;
+    }
+    progress = new QProgressDialog(progressLabel + pageLine, QStringLiteral("Cancel"), 0,
+                                   progressTotal, progressParent);
+    progress->setWindowModality(Qt::ApplicationModal);
+    progress->setWindowFlag(Qt::WindowStaysOnTopHint);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setMinimumDuration(0);
+    progress->setValue(0);
+  } else {
+    progress->setLabelText(progressLabel + pageLine);
+  }
+  // Shows the window the first time; from then on lets it repaint and take a Cancel.
   progress->setValue(done);
   return !progress->wasCanceled();
 }

@@ -45,9 +45,11 @@ using PrintDialogHook = std::function<bool(QPrinter& printer)>;
 void SetPrintDialogHook(PrintDialogHook hook);
 
 // A progress window for a long job the person may cancel, one at a time. It appears only when
-// the job looks like taking more than a few seconds. StepProgress returns false once cancelled.
-// `detail` is the second line of the label; "" shows "Page n of total".
+// the job looks like taking more than a few seconds, and is brought up to date (and repainted)
+// at most ten times a second, however often StepProgress is called. StepProgress returns false
+// once cancelled.
 void BeginProgress(const QString& label, int total);
+// `detail` is the second line of the label; "" shows "Page n of total".
 bool StepProgress(int done, const QString& detail = QString());
 void EndProgress();
 

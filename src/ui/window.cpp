@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,8 +15,12 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/events.h"
 
@@ -146,6 +151,104 @@ class FrameFitter : public QObject {
   Window window_;
 };
 
+// The frame takes the size of its menu bar and client area.
+void FitToLayoutOf(QWidget* frame) {
+  frame->ensurePolished();
+  if (frame->layout()) frame->layout()->activate();
+  frame->adjustSize();
+}
+
+QRect AvailableArea(const QWidget* frame) {
+  QScreen* screen = frame->screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect();
+}
+
+// What the window manager adds around a window: known once a window has been shown with its
+// decorations; the largest seen so far stands in for a window not shown yet.
+QMargins decorations;
+QMargins Decorations(const QWidget* frame) {
+  const QRect outer = frame->frameGeometry();
+  const QRect inner = frame->geometry();
+  const QMargins own(inner.left() - outer.left(), inner.top() - outer.top(),
+                     outer.right() - inner.right(), outer.bottom() - inner.bottom());
+  decorations = QMargins(
+      std::max(decorations.left(), own.left()), std::max(decorations.top(), own.top()),
+      std::max(decorations.right(), own.right()), std::max(decorations.bottom(), own.bottom()));
+  return decorations;
+}
+
+// Puts the client area of a window that does not fit the available area into a scroll area as
+// large as the area allows, once; later calls only shrink it further. Returns the frame's size
+// with its decorations.
+QSize FitClient(Window& window, const QRect& area) {
+  const QMargins frameMargins = Decorations(window.frame);
+  const int menuHeight = window.menuBar ? window.menuBar->sizeHint().height() : 0;
+  const QSize room(area.width() - frameMargins.left() - frameMargins.right(),
+                   area.height() - frameMargins.top() - frameMargins.bottom() - menuHeight);
+  auto* scroll = window.frame->findChild<QScrollArea*>(QStringLiteral("clientScroll"));
+  const QSize client = window.client->size();
+  const QSize shown = scroll ? scroll->size() : client;
+  if ((shown.width() > room.width() || shown.height() > room.height()) && room.width() > 0 &&
+      room.height() > 0) {
+    if (!scroll) {
+      QWidget* focus = QApplication::focusWidget();
+      scroll = new QScrollArea(window.frame);
+      scroll->setObjectName(QStringLiteral("clientScroll"));
+      scroll->setFrameShape(QFrame::NoFrame);
+      scroll->setWidgetResizable(false);
+      window.frame->layout()->removeWidget(window.client);
+      scroll->setWidget(window.client);
+      window.frame->layout()->addWidget(scroll);
+      if (focus && window.client->isAncestorOf(focus)) focus->setFocus();
+    }
+    const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+    bool vertical = client.height() > room.height();
+    const bool horizontal = client.width() + (vertical ? bar : 0) > room.width();
+    vertical = vertical || client.height() + (horizontal ? bar : 0) > room.height();
+    scroll->setFixedSize(std::min(client.width() + (vertical ? bar : 0), room.width()),
+                         std::min(client.height() + (horizontal ? bar : 0), room.height()));
+    FitToLayoutOf(window.frame);
+  }
+  return window.frame->size().grownBy(frameMargins);
+}
+
+// Keeps the frame inside the available area: a frame larger than the area at its top-left
+// corner, title bar on the screen.
+QPoint InsideArea(QPoint wanted, const QSize& outer, const QRect& area) {
+  return QPoint(std::max(area.left(), std::min(wanted.x(), area.right() + 1 - outer.width())),
+                std::max(area.top(), std::min(wanted.y(), area.bottom() + 1 - outer.height())));
+}
+
+// Fits a window again once the window manager's frame shows (its size is known only then). It
+// acts in the moments after the window is shown, not when the person moves it later.
+class AreaKeeper : public QObject {
+ public:
+  AreaKeeper(Window window, QObject* parent) : QObject(parent), window_(window) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Show) shown_.start();
+    if ((type != QEvent::Move && type != QEvent::Resize && type != QEvent::Show) || fitting_ ||
+        !shown_.isValid() || shown_.elapsed() > kSettleMs) {
+      return false;
+    }
+    fitting_ = true;
+    const QRect area = AvailableArea(window_.frame);
+    const QSize outer = FitClient(window_, area);
+    const QPoint at = window_.frame->frameGeometry().topLeft();
+    const QPoint inside = InsideArea(at, outer, area);
+    if (inside != at) window_.frame->move(inside);
+    fitting_ = false;
+    return false;
+  }
+
+ private:
+  static constexpr int kSettleMs = 1500;
+  Window window_;
+  QElapsedTimer shown_;
+  bool fitting_ = false;
+};
+
 QColor ToQColor(Colour colour) {
   return QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff);
 }
@@ -182,15 +285,71 @@ Window CreateWindow(const QString& title, int width, int height, Frame frame) {
   return window;
 }
 
-// The frame takes the size of its menu bar and client area.
-static void FitToLayout(Window& window) {
-  window.frame->ensurePolished();
-  if (window.frame->layout()) window.frame->layout()->activate();
-  window.frame->adjustSize();
+// What a screen reader says for each control, from what the window shows: an input box its
+// caption (the nearest label to its left on its row, which becomes its buddy), a button without
+// a readable caption its tool tip, a list the window's purpose (its title without the arrows).
+static void NameControls(Window& window) {
+  QList<QLabel*> captions;
+  for (QLabel* label :
+       window.client->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (!label->text().trimmed().isEmpty()) captions.append(label);
+  }
+  for (QLineEdit* box : window.client->findChildren<QLineEdit*>()) {
+    if (!box->accessibleName().isEmpty()) continue;
+    const QRect rect = box->geometry();
+    QLabel* caption = nullptr;
+    for (QLabel* label : captions) {
+      const QRect at = label->geometry();
+      const int middle = at.center().y();
+      if (middle < rect.top() - 5 || middle > rect.bottom() + 5 || at.left() >= rect.left()) {
+        continue;
+      }
+      if (!caption || at.right() > caption->geometry().right()) caption = label;
+    }
+    if (!caption) continue;
+    QString name = caption->text().trimmed();
+    while (name.endsWith(QLatin1Char('>')) || name.endsWith(QLatin1Char('-')) ||
+           name.endsWith(QLatin1Char(':'))) {
+      name.chop(1);
+    }
+    box->setAccessibleName(name.trimmed());
+    // A caption with no access letter only names its box; it raises no shortcut of its own.
+    if (!caption->text().contains(QLatin1Char('&'))) caption->setBuddy(box);
+  }
+  for (QPushButton* button : window.client->findChildren<QPushButton*>()) {
+    if (!button->accessibleName().isEmpty() || button->toolTip().isEmpty()) continue;
+    const QString caption = button->text().remove(QLatin1Char('&'));
+    if (std::count_if(caption.begin(), caption.end(), [](QChar c) { return c.isLetter(); }) < 2) {
+      button->setAccessibleName(button->toolTip());
+    }
+  }
+  QString purpose = window.frame->windowTitle().trimmed();
+  if (purpose.endsWith(QStringLiteral(">>>"))) purpose.chop(3);
+  purpose = purpose.trimmed();
+  for (QAbstractItemView* list : window.client->findChildren<QAbstractItemView*>()) {
+    if (list->accessibleName().isEmpty()) list->setAccessibleName(purpose);
+  }
 }
 
 static void Present(Window& window, int x, int y) {
   shownWindows.append(window.frame);
+  NameControls(window);
+  if (!window.shrinksToFit && QGuiApplication::primaryScreen()) {
+    const QRect area = AvailableArea(window.frame);
+    const QPoint at = InsideArea(QPoint(x, y), FitClient(window, area), area);
+    x = at.x();
+    y = at.y();
+    if (!window.frame->findChild<QObject*>(QStringLiteral("areaKeeper"),
+                                           Qt::FindDirectChildrenOnly)) {
+      auto* keeper = new AreaKeeper(window, window.frame);
+      keeper->setObjectName(QStringLiteral("areaKeeper"));
+      window.frame->installEventFilter(keeper);
+    }
+  } else if (QGuiApplication::primaryScreen()) {
+    const QPoint at = AvailableArea(window.frame).topLeft();
+    x = std::max(x, at.x());
+    y = std::max(y, at.y());
+  }
   window.frame->move(x, y);
   window.frame->show();
   // The headless platform of the tests cannot raise windows and says so on every call.
@@ -199,11 +358,11 @@ static void Present(Window& window, int x, int y) {
 }
 
 void ShowWindow(Window& window) {
-  FitToLayout(window);
+  FitToLayoutOf(window.frame);
   int x = 0, y = 0;
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
-    const QSize size = window.frame->size();
+    const QSize size = window.shrinksToFit ? window.frame->size() : FitClient(window, area);
     x = area.x() + (area.width() - size.width()) / 2;
     y = area.y() + (area.height() - size.height()) / 2;
   }
@@ -211,12 +370,26 @@ void ShowWindow(Window& window) {
 }
 
 void ShowWindowAt(Window& window, int x, int y) {
-  FitToLayout(window);
+  FitToLayoutOf(window.frame);
   Present(window, x, y);
 }
 
 void KeepFrameOnScreen(Window& window) {
+  window.shrinksToFit = true;
   window.frame->installEventFilter(new FrameFitter(window, window.frame));
+}
+
+void BringForward() {
+  shownWindows.removeAll(nullptr);
+  if (shownWindows.isEmpty()) return;
+  for (QWidget* window : shownWindows) {
+    if (window->isMinimized()) window->showNormal();
+  }
+  // A message box or dialog waiting for an answer is on top of them all.
+  QWidget* top = QApplication::activeModalWidget();
+  if (!top) top = shownWindows.last();
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) top->raise();
+  top->activateWindow();
 }
 
 void DestroyWindow(Window& window) {

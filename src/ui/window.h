@@ -34,6 +34,7 @@ struct Window {
   QMenuBar* menuBar = nullptr;
   QLabel* statusPrompt = nullptr;  // first status field
   QLabel* statusDate = nullptr;    // second status field
+  bool shrinksToFit = false;       // KeepFrameOnScreen: the client gives up size, no scroll bars
 };
 
 enum class Frame {
@@ -44,14 +45,23 @@ enum class Frame {
 // Builds a hidden, fixed-size window whose close box posts a Close event.
 Window CreateWindow(const QString& title, int width, int height, Frame frame = Frame::Child);
 
-// Centres the window on the primary screen, shows it and makes it the active window.
+// Centres the window on the primary screen, shows it and makes it the active window. A window
+// never opens above or left of the screen's available area, and one whose frame is larger than
+// that area opens inside it, title bar on the screen, with scroll bars around its client area
+// (the object "clientScroll"); the controls keep their places inside the client area.
 void ShowWindow(Window& window);
-// Places the window at the top-left corner of the screen and shows it.
+// Places the window at x, y of the screen, moved as little as keeps it inside the available area,
+// and shows it as ShowWindow does.
 void ShowWindowAt(Window& window, int x, int y);
 // Keeps a full-screen window's frame, title bar included, inside the screen's available area:
 // whenever the window manager's frame shows, the client area gives up the height it needs and
 // the status bar moves up with its bottom edge.
 void KeepFrameOnScreen(Window& window);
+
+// Raises and activates the window whose loop runs (the last one shown that is still open), or the
+// message box or dialog waiting for an answer, and brings back any of the program's windows that
+// was minimised.
+void BringForward();
 
 // Destroys the window and every control on it.
 void DestroyWindow(Window& window);

@@ -1,10 +1,14 @@
 // The real program started as a person would: one copy at a time per user, a guard that nobody
 // else can plant or hold, and a plain word when there is no desktop.
 
+#include "app/instance_guard.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,15 +18,25 @@
 #include <functional>
 
 #include "support/gui_test.h"
+#include "ui/window.h"
 
 namespace {
 
 using Environment = std::function<void(QProcessEnvironment&)>;
 
+// A home folder of this test's own: the guard's last resort lies there, and tests running side
+// by side must not meet in the real one.
+QString TestHome() {
+  static QTemporaryDir home;
+  return home.path();
+}
+
 // Starts the built program in `folder`, headless, with its environment adjusted by `adjust`.
 void Start(QProcess& process, const QString& folder, const Environment& adjust) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("HOME"), TestHome());
+  env.remove(QStringLiteral("XDG_STATE_HOME"));
   adjust(env);
   process.setProcessEnvironment(env);
   process.setWorkingDirectory(folder);
@@ -159,6 +173,143 @@ TEST(InstanceGuard, PlantedLinksAndForeignLocksNeitherRedirectNorStopTheProgram)
   EXPECT_TRUE(WaitForDatabase(folder.path())) << "a foreign lock must not keep the program out";
   Stop(running);
   close(fd);
+}
+
+// Another user's folder in the temporary folder, or a link or file planted in its place, leaves the
+// guard to the user's state folder in the home folder: still one copy at a time.
+TEST(InstanceGuard, WithNoRuntimeFolderAndAPlantedTemporaryFolderStillOnlyOneCopyRuns) {
+  const bool root = getuid() == 0;
+  const struct {
+    const char* name;
+    bool needsRoot;
+    std::function<void(const QString& folder)> plant;
+  } cases[] = {
+      {"folder owned by another user", true,
+       [](const QString& folder) {
+         ASSERT_TRUE(QDir().mkpath(folder));
+         ASSERT_EQ(chown(folder.toUtf8().constData(), 65534, 65534), 0);
+       }},
+      {"link to a folder elsewhere", false,
+       [](const QString& folder) { ASSERT_TRUE(QFile::link(QDir::tempPath(), folder)); }},
+      {"plain file", false,
+       [](const QString& folder) {
+         QFile file(folder);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsRoot && !root) continue;  // making a folder another user's takes root
+    QTemporaryDir tmp, first;
+    c.plant(tmp.path() + QLatin1Char('/') + GuardFolderName());
+    QProcess running;
+    Start(running, first.path(), Runtime(QString(), tmp.path()));
+    ASSERT_TRUE(WaitForDatabase(first.path())) << "the program must start";
+    ExpectSecondCopyEnds(Runtime(QString(), tmp.path()));
+    const QFileInfo state(TestHome() + QStringLiteral("/.local/state/quendale"));
+    EXPECT_TRUE(QFile::exists(state.filePath() + QStringLiteral("/ZaDiredezera.lock")));
+    EXPECT_EQ(state.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                     QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+              QFile::Permissions());
+    EXPECT_EQ(running.state(), QProcess::Running) << "the first copy is unaffected";
+    Stop(running);
+  }
+}
+
+// Two copies that see different runtime folders (a session and a terminal without one, say) have
+// different user locks; the register's own lock still keeps the second one out of the register.
+TEST(InstanceGuard, TwoCopiesNeverRunOnOneRegisterWhateverTheirFolders) {
+  QTemporaryDir runtime, otherRuntime, tmp, otherTmp, folder;
+  QProcess running;
+  Start(running, folder.path(), Runtime(runtime.path(), tmp.path()));
+  ASSERT_TRUE(WaitForDatabase(folder.path()));
+  // The first copy listens for second starts once its main window is up and the register ready.
+  QElapsedTimer timer;
+  timer.start();
+  while (!QFileInfo(runtime.path() + QStringLiteral("/ZaDiredezera.socket")).exists() &&
+         timer.elapsed() < 30000) {
+    QThread::msleep(50);
+  }
+  QFile db(folder.path() + QStringLiteral("/Zovizavuro.db"));
+  ASSERT_TRUE(db.open(QIODevice::ReadOnly));
+  const QByteArray before = db.readAll();
+  const QDateTime modified = QFileInfo(db).lastModified();
+  db.close();
+
+  QProcess again;
+  Start(again, folder.path(), Runtime(otherRuntime.path(), otherTmp.path()));
+  ASSERT_TRUE(again.waitForFinished(20000));
+  EXPECT_EQ(again.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(again.exitCode(), 0);
+  ASSERT_TRUE(db.open(QIODevice::ReadOnly));
+  EXPECT_EQ(db.readAll(), before) << "the register is left as it was";
+  EXPECT_EQ(QFileInfo(db).lastModified(), modified);
+  EXPECT_EQ(running.state(), QProcess::Running);
+  Stop(running);
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int ms = 20000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition() && timer.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  return condition();
+}
+
+// This test process is the first copy: it holds the guard and shows a main window and a child
+// window on top of it; the person has gone back to the main window. A second start of the built
+// program must make the child window active again, and end without a register of its own.
+TEST(SecondStart, BringsTheRunningCopysTopWindowForward) {
+  QTemporaryDir runtime, register_, second, third;
+  qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(register_.path()));
+  ASSERT_EQ(app::AcquireInstanceGuard(), app::GuardResult::Acquired);
+  QDir::setCurrent(previous);
+
+  ui::Window main = ui::CreateWindow(QStringLiteral("MAIN"), 400, 300, ui::Frame::Main);
+  ui::ShowWindow(main);
+  ui::Window top = ui::CreateWindow(QStringLiteral("  TOP >>>"), 200, 100);
+  ui::ShowWindow(top);
+  const auto backToMain = [&] {
+    main.frame->activateWindow();
+    return WaitUntil([&] { return QApplication::activeWindow() == main.frame; });
+  };
+  const auto startAgain = [&](const QString& folder) {
+    QProcess again;
+    Start(again, folder, Runtime(runtime.path()));
+    EXPECT_TRUE(WaitUntil([&] { return again.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(again.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Zovizavuro.db")));
+  };
+
+  // Before the running copy listens, a second start changes nothing here.
+  ASSERT_TRUE(backToMain());
+  startAgain(second.path());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), main.frame);
+
+  app::ListenForSecondStarts();
+  ASSERT_TRUE(backToMain());
+  startAgain(third.path());
+  EXPECT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == top.frame; }))
+      << "the top window is active again";
+
+  // A question waiting for its answer comes forward instead.
+  auto* question = new QDialog(top.frame);  // the window takes it along
+  question->setWindowTitle(QStringLiteral("CONFIRM >>>"));
+  question->open();
+  ASSERT_TRUE(WaitUntil([&] { return QApplication::activeModalWidget() == question; }));
+  ASSERT_TRUE(backToMain());
+  startAgain(second.path());
+  EXPECT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == question; }));
+  question->close();
+
+  ui::DestroyWindow(top);
+  ui::DestroyWindow(main);
+  app::ReleaseInstanceGuard();
+  qunsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST(NoDisplay, ProgramSaysSoInOneLineAndEndsWithStatusOne) {

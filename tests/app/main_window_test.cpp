@@ -198,7 +198,14 @@ TEST_F(MainWindowTest, LastAssetOpensTheAssetWindowOnTheNewestAsset) {
     EXPECT_EQ(Find<QLineEdit>(window, QStringLiteral("assetNameBox"))->text(),
               QStringLiteral("NEWEST"));
     EXPECT_EQ(Find<QLineEdit>(window, QStringLiteral("numberBox"))->text(), QStringLiteral("7"));
-    EXPECT_EQ(shell::App().StepPosition, 2);
+    PressAlt(Qt::Key_B);  // stepping goes on from the newest asset
+  });
+  script.Then([] {
+    QWidget* window =
+        WindowTitled(QStringLiteral("  ENTER/EDIT/VIEW/PRINT/DELETE ASSET/ITEM DETAILS >>>"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Find<QLineEdit>(window, QStringLiteral("assetNameBox"))->text(),
+              QStringLiteral("FIRST"));
     PressAlt(Qt::Key_E);
   });
   app::RunMainCommand(app::kLastAsset);

@@ -154,7 +154,16 @@ TEST_F(AssetEditingTest, NumberTakenByAnotherProgramIsReplacedByTheNext) {
       .Then([&] {
         EXPECT_EQ(w.numberBox->text(), QStringLiteral("3"));
         EXPECT_EQ(shell::App().SelectedRecord, QStringLiteral("3"));
-        EXPECT_EQ(shell::App().StepPosition, 3);
+        PressAlt(Qt::Key_B);  // stepping goes on from the inserted asset
+      })
+      .Then([&] {
+        EXPECT_EQ(w.numberBox->text(), QStringLiteral("2"));
+        EXPECT_EQ(w.assetNameBox->text(), QString());
+        PressAlt(Qt::Key_F);
+      })
+      .Then([&] {
+        EXPECT_EQ(w.numberBox->text(), QStringLiteral("3"));
+        EXPECT_EQ(w.assetNameBox->text(), QStringLiteral("LATE CHAIR"));
         PressAlt(Qt::Key_E);
       });
   RunWindow(QStringLiteral("true"));
@@ -222,12 +231,19 @@ TEST_F(AssetEditingTest, QuickListPicksAnotherAssetAndLeavingAsksAboutThatOne) {
       .Then([&] {
         EXPECT_EQ(w.assetNameBox->text(), QStringLiteral("ANVIL"));
         EXPECT_EQ(shell::App().SortIndex, 1);
+        PressAlt(Qt::Key_B);  // stepping goes on from the picked asset
+      })
+      .Then([&] {
+        EXPECT_EQ(w.assetNameBox->text(), QStringLiteral("CHURN"));
+        PressAlt(Qt::Key_F);
+      })
+      .Then([&] {
+        EXPECT_EQ(w.assetNameBox->text(), QStringLiteral("ANVIL"));
         PressAlt(Qt::Key_E);  // nothing edited since the pick: no question
       });
   RunWindow(QStringLiteral("false"), QStringLiteral("1"));
   ASSERT_EQ(listed.size(), 2) << "by name, without the disposed asset";
   EXPECT_TRUE(listed[0].contains(QStringLiteral("ANVIL")));
-  EXPECT_EQ(shell::App().StepPosition, 3);
 }
 
 TEST_F(AssetEditingTest, ListLeftWithoutAPickKeepsTheNewEntry) {

@@ -43,8 +43,6 @@ class AssetTest : public RegisterTest {
   void RunWindow(const QString& mode, const QString& selected = QString()) {
     shell::App().NewRecordMode = mode;
     shell::App().SelectedRecord = selected;
-    // Every way into a stored asset (last asset, selection list, find) locates it for stepping.
-    if (mode == QLatin1String("false")) assets::LocateSelectedRecord();
     ASSERT_TRUE(assets::OpenAssetWindow(w));
     assets::RunAssetWindow(w);
   }

@@ -62,14 +62,22 @@ TEST(CrashSafety, EveryAcknowledgedSaveSurvivesAKill) {
     QProcess worker;
     worker.start(QStringLiteral(QUENDALE_SAVE_WORKER), {dir.path(), QString::number(round + 1)});
     ASSERT_TRUE(worker.waitForStarted(10000));
-    QThread::msleep(60 + random.bounded(200));
+    // However busy the machine, each round lets the worker finish a save before the kill comes
+    // at a random moment of what follows.
+    QByteArray output;
+    while (!output.contains("ACK ") && worker.state() == QProcess::Running) {
+      worker.waitForReadyRead(1000);
+      output += worker.readAllStandardOutput();
+    }
+    QThread::msleep(random.bounded(200));
     ::kill(pid_t(worker.processId()), SIGKILL);
     ASSERT_TRUE(worker.waitForFinished(10000));
     ASSERT_EQ(worker.exitStatus(), QProcess::CrashExit) << worker.readAllStandardError().data();
+    output += worker.readAllStandardOutput();
 
     // What the worker said it did; only the last save can be without its acknowledgement.
     std::optional<Op> inFlight;
-    for (const QByteArray& line : worker.readAllStandardOutput().split('\n')) {
+    for (const QByteArray& line : output.split('\n')) {
       const QStringList parts = QString::fromUtf8(line).split(QLatin1Char(' '));
       if (parts.size() != 4) continue;
       const Op op{parts[1], parts[2], parts[3]};
@@ -111,7 +119,7 @@ TEST(CrashSafety, EveryAcknowledgedSaveSurvivesAKill) {
     }
     model = stored;
   }
-  EXPECT_GT(acknowledged, 30) << "the worker should have saved a good number of times";
+  EXPECT_GE(acknowledged, 30) << "every round acknowledges at least one save";
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <limits>
+
+#include "fuzz/leading_number_reference.h"
 #include "support/gui_test.h"
 
 namespace {
@@ -85,6 +90,71 @@ TEST(ValuesRows, MoneyIsRightAlignedAndTotalsAddTheLeadingNumbers) {
                  {"- 4", 0},      {"\t2.25", 2.25}};
   for (const auto& n : numbers) {
     EXPECT_DOUBLE_EQ(LeadingNumber(QLatin1String(n.text)), n.value) << n.text;
+  }
+}
+
+TEST(ValuesRows, LeadingNumberReadsWhatTheRegularExpressionRead) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char16_t* text;
+    double value;
+  } cases[] = {
+      {u"12.50", 12.5},
+      {u"0012.500", 12.5},
+      {u" \t 7", 7},
+      {u"\n7", 0},  // only blanks and tabs are skipped
+      {u"\u00a07", 0},
+      {u"+", 0},
+      {u"-", 0},
+      {u".", 0},
+      {u"-.", 0},
+      {u"+.5", 0.5},
+      {u"-.5e1", -5},
+      {u"5.", 5},
+      {u"5..5", 5},
+      {u"1.2.3", 1.2},
+      {u"1e", 1},
+      {u"1e+", 1},
+      {u"1E-2", 0.01},
+      {u"1e+2e3", 100},
+      {u".e5", 0},
+      {u"5.e1", 50},
+      {u"--5", 0},
+      {u"+-5", 0},
+      {u"1e400", inf},
+      {u"-1e400", -inf},
+      {u"1e-400", 0},
+      {u"-0", -0.0},
+      {u"\uff11", 0},  // a full-width digit is not a digit
+      {u"12\u0663", 12},
+      {u"9999999.99 pounds", 9999999.99},
+      {u"12\xd800", 0},  // half a UTF-16 pair anywhere: 0, as the expression refused it whole
+      {u"12 \xdc00 x", 0},
+      {u"\xd800\xdc00 12", 0},
+      {u"12 \xd83d\xde00", 12},  // a whole pair is fine
+      // Around the exact whole numbers and powers of ten of a double.
+      {u"0.1", 0.1},
+      {u"-0.00", -0.0},
+      {u"000000000000000000000.5", 0.5},
+      {u"999999999999999", 999999999999999.0},
+      {u"99999999999999.9", 99999999999999.9},
+      {u"9007199254740993", 9007199254740993.0},
+      {u"1234567890123456.7", 1234567890123456.7},
+      {u"0.000000000000001", 0.000000000000001},
+      {u"0.0000000000000001", 0.0000000000000001},
+      {u"0.30000000000000004", 0.30000000000000004},
+      {u"123.456e0", 123.456},
+  };
+  for (const auto& c : cases) {
+    const QString text = QString::fromUtf16(c.text);
+    SCOPED_TRACE(text.toStdString());
+    const double read = LeadingNumber(text);
+    const double reference = testing_support::ReferenceLeadingNumber(text);
+    // The same bits: a sign of zero and an infinity count too.
+    EXPECT_EQ(std::bit_cast<quint64>(read), std::bit_cast<quint64>(reference))
+        << read << " " << reference;
+    EXPECT_EQ(read, c.value);
+    EXPECT_EQ(std::signbit(read), std::signbit(c.value));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QListView>
 #include <QPushButton>
 
+#include "assets/asset_window.h"
 #include "listings/asset_listing.h"
 #include "listings/asset_selection.h"
 #include "listings/find_asset.h"
@@ -22,7 +23,32 @@ QString Blanks(int n) {
   return QString(n, QLatin1Char(' '));
 }
 
-class ListingWindowsTest : public ListingTest {};
+class ListingWindowsTest : public ListingTest {
+ protected:
+  // Opens the asset window on SelectedRecord, as the menu does after a pick, presses each of
+  // `keys` (Alt+F Forward, Alt+B Back) and returns the asset names shown: first, then after
+  // each key.
+  static QStringList NamesSteppingFromThePick(const QList<Qt::Key>& keys) {
+    shell::App().NewRecordMode = QStringLiteral("false");
+    const auto name = [] { return InWindow<QLineEdit>("assetWindow", "assetNameBox")->text(); };
+    QStringList names;
+    ScriptedInput script;
+    for (Qt::Key key : keys) {
+      script.Then([&names, name, key] {
+        names << name();
+        PressAlt(key);
+      });
+    }
+    script.Then([&names, name] {
+      names << name();
+      PressAlt(Qt::Key_E);
+    });
+    assets::AssetWindow w;
+    assets::OpenAssetWindow(w);
+    assets::RunAssetWindow(w);
+    return names;
+  }
+};
 
 TEST_F(ListingWindowsTest, CriteriaListFixedRowsThenFourPerCategoryByName) {
   for (const char* name : {"TOOLS", "FURNITURE", "O'BRIEN'S"}) AddCategory(QLatin1String(name));
@@ -135,14 +161,17 @@ TEST_F(ListingWindowsTest, SelectionListPicksAnAssetToStepOnFrom) {
         EXPECT_EQ(list->window()->findChild<QLabel*>(QStringLiteral("statusPrompt"))->text(),
                   QStringLiteral("LISTING SORTED USING --> [ALL] BY NAME Excluding Disposal "
                                  "Asset/Items"));
-        PressKey(Qt::Key_Down);  // the first row
+        PressKey(Qt::Key_Down);    // the first row
         PressKey(Qt::Key_Return);  // No: the first row is chosen again
       })
       .Then([] { PressKey(Qt::Key_Return); });
   listings::SelectAsset();
   EXPECT_EQ(app.SelectedRecord, QStringLiteral("2"));
-  EXPECT_EQ(app.StepPosition, 2) << "stepping goes on from the picked asset";
   EXPECT_EQ(app.NewRecordMode, QStringLiteral("false"));
+  EXPECT_EQ(NamesSteppingFromThePick({Qt::Key_F, Qt::Key_B, Qt::Key_B}),
+            (QStringList{QStringLiteral("ANVIL"), QStringLiteral("MILK CHURN"),
+                         QStringLiteral("ANVIL"), QStringLiteral("WHEEL")}))
+      << "stepping goes on from the picked asset, in record order";
 
   // Closed without a pick: no record, also after a declined one.
   messages.Expect(QStringLiteral("Asset/Item [ ") + anvil + QStringLiteral(" ] Selected ?."),
@@ -257,11 +286,13 @@ TEST_F(ListingWindowsTest, ValuesListingTotalsWhatItLists) {
   ASSERT_TRUE(reports::OpenValuesListingWindow(w));
   reports::RunValuesListingWindow(w);
   ASSERT_EQ(shown.size(), 7);
-  EXPECT_TRUE(shown[1].endsWith(QStringLiteral("0.25") + Blanks(10) + QStringLiteral("2.00") + Blanks(10) + QStringLiteral("3.00  Gift")))
+  EXPECT_TRUE(shown[1].endsWith(QStringLiteral("0.25") + Blanks(10) + QStringLiteral("2.00") +
+                                Blanks(10) + QStringLiteral("3.00  Gift")))
       << "a row with no type flag keeps the word of the row before";
   EXPECT_TRUE(shown[2].endsWith(QStringLiteral("n/a  Gift"))) << "a text that is no number shows";
-  EXPECT_EQ(shown[3], QStringLiteral("Totals >>>>") + Blanks(39) +
-                          Blanks(9) + QStringLiteral("9.75") + Blanks(10) + QStringLiteral("6.00") + Blanks(10) + QStringLiteral("6.00"));
+  EXPECT_EQ(shown[3], QStringLiteral("Totals >>>>") + Blanks(39) + Blanks(9) +
+                          QStringLiteral("9.75") + Blanks(10) + QStringLiteral("6.00") +
+                          Blanks(10) + QStringLiteral("6.00"));
   EXPECT_EQ(shown.mid(4), (QStringList{QStringLiteral("Number Asset/Items Listed --->  3"),
                                        QStringLiteral("LIST SORTED USING --> ") + app.SortLabel,
                                        QStringLiteral("End Asset/Items Values Listing Report")}));
@@ -302,7 +333,10 @@ TEST_F(ListingWindowsTest, FindMatchesNumbersAndNamePartsAndPicksOne) {
   EXPECT_TRUE(results[0].startsWith(QStringLiteral("      1   BRASS 12 BORE")));
   EXPECT_EQ(results[1], item12);
   EXPECT_EQ(app.SelectedRecord, QStringLiteral("12"));
-  EXPECT_EQ(app.StepPosition, 12);
+  EXPECT_EQ(NamesSteppingFromThePick({Qt::Key_B, Qt::Key_F}),
+            (QStringList{QStringLiteral("ITEM 12"), QStringLiteral("ITEM 11"),
+                         QStringLiteral("ITEM 12")}))
+      << "stepping goes on from the found asset";
 }
 
 TEST_F(ListingWindowsTest, FindWithoutMatchOrWithoutAPickLeavesNoAsset) {

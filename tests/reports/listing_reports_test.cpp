@@ -145,4 +145,30 @@ TEST_F(ListingReportsTest, CancelledDialogOrStoppedJobPrintsNothingMore) {
   EXPECT_EQ(shell::App().PageNumber, 2) << "nothing is drawn after the stop";
 }
 
+TEST_F(ListingReportsTest, LinesBeyondPlainLatinPrintAsTheyReadToo) {
+  // Plain Latin lines go out as glyph runs, anything else through the text layout; both read
+  // back the same.
+  shell::AppState& app = shell::App();
+  app.ReportLines = {QString(), QStringLiteral("      1  PLAIN LINE O'BRIEN"),
+                     QStringLiteral("      2  \u00c9LAN \u017dIVA \u00a31.50"),
+                     QStringLiteral("      3  ARROW \u2192 ON"),
+                     QStringLiteral("      4  SOFT\u00adHYPHEN")};
+  app.ReportLineCount = 4;
+  PrintResponder printer(Folder());
+  reports::PrintAssetListReport();
+  const PrintedPdf pdf = ReadPrintedPdf(printer.Printed().value(0));
+  ASSERT_TRUE(pdf.ok);
+  const QStringList lines = pdf.Lines(1);
+  for (const QString& expected :
+       {QStringLiteral("1 PLAIN LINE O'BRIEN"), QStringLiteral("2 \u00c9LAN \u017dIVA \u00a31.50"),
+        QStringLiteral("3 ARROW \u2192 ON"), QStringLiteral("4 SOFTHYPHEN")}) {
+    EXPECT_TRUE(lines.contains(expected)) << expected.toStdString() << " in\n"
+                                          << lines.join(QLatin1Char('\n')).toStdString();
+  }
+  const PrintedWord* plain = pdf.Find(QStringLiteral("PLAIN"));
+  const PrintedWord* arrow = pdf.Find(QStringLiteral("ARROW"));
+  ASSERT_TRUE(plain && arrow);
+  EXPECT_NEAR(plain->xMin, arrow->xMin, 0.01) << "both ways put a column in the same place";
+}
+
 }  // namespace

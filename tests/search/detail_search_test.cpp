@@ -91,7 +91,6 @@ TEST_F(DetailSearchTest, WordsInAnyFieldListTheirAssetsAndAPickOpensIt) {
                                                            "MRS MARGARET \u00abELLWOOD\u00bb")}));
   EXPECT_EQ(prompt, QStringLiteral("---> 1 Asset/Items Found: Select One From List or Exit"));
   EXPECT_EQ(app.SelectedRecord, QStringLiteral("1"));
-  EXPECT_EQ(app.StepPosition, 1);
 }
 
 TEST_F(DetailSearchTest, AccentsPrefixesAndPhrasesThroughTheWindows) {

@@ -74,18 +74,16 @@ TEST_F(AssetRowsTest, NumbersFollowTheCounterAndAreNeverReused) {
   const struct {
     const char* from;
     std::optional<QString> after, before;
-    int position;
   } steps[] = {
-      {"2", QStringLiteral("4"), std::nullopt, 1},
-      {"3", QStringLiteral("4"), QStringLiteral("2"), 0},
-      {"4", std::nullopt, QStringLiteral("2"), 2},
-      {"", QStringLiteral("2"), std::nullopt, 0},  // no number reads as 0
+      {"2", QStringLiteral("4"), std::nullopt},
+      {"3", QStringLiteral("4"), QStringLiteral("2")},
+      {"4", std::nullopt, QStringLiteral("2")},
+      {"", QStringLiteral("2"), std::nullopt},  // no number reads as 0
   };
   for (const auto& step : steps) {
     const QString from = QLatin1String(step.from);
     EXPECT_EQ(store::AssetRecordAfter(Db(), from), step.after) << step.from;
     EXPECT_EQ(store::AssetRecordBefore(Db(), from), step.before) << step.from;
-    EXPECT_EQ(store::AssetRecordPosition(Db(), from), step.position) << step.from;
   }
   EXPECT_EQ(store::NextAssetNumber(Db()), 6) << "the highest number ever used was 5";
   // A number chosen by the caller that is taken is refused, and the row is not changed.

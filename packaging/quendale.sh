@@ -1,0 +1,36 @@
+#!/bin/sh
+# quendale: opens the person's register folder, furnishing it on its first start, and runs the
+# program there. The folder is $QUENDALE_FOLDER, else the one line of the setting file
+# ${XDG_CONFIG_HOME:-~/.config}/quendale/folder, else ~/Quendale.
+set -eu
+
+if [ $# -ne 0 ]; then
+  echo "usage: quendale   (the register folder is chosen as quendale(1) describes)" >&2
+  exit 2
+fi
+
+# The program's own files lie beside the launcher's folder, wherever the package was installed.
+here=$(dirname "$(readlink -f "$0")")
+libexec="$here/../libexec/quendale"
+files="$here/../share/quendale"
+
+: "${HOME:?the home folder is not set}"
+folder=${QUENDALE_FOLDER:-}
+setting="${XDG_CONFIG_HOME:-$HOME/.config}/quendale/folder"
+if [ -z "$folder" ] && [ -r "$setting" ]; then
+  IFS= read -r folder <"$setting" || true
+fi
+case "$folder" in
+  "") folder="$HOME/Quendale" ;;
+  \~) folder=$HOME ;;
+  \~/*) folder="$HOME/${folder#\~/}" ;;
+  /*) ;;
+  *) folder="$HOME/$folder" ;;
+esac
+
+if ! "$libexec/furnish" "$folder" "$files" "$libexec/make_demo_register"; then
+  echo "quendale: the register folder $folder cannot be made" >&2
+  exit 1
+fi
+cd "$folder"
+exec "$libexec/quendale"

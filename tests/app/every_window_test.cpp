@@ -1,0 +1,224 @@
+// Every window of the program, opened through its own open step on a screen of a given size: its
+// frame lies inside the screen's available area, a window too large for it scrolls, and a screen
+// reader finds a name for every box, button and list. CTest runs this binary on several screens
+// (tests/CMakeLists.txt); QUENDALE_SCREEN names the one it expects, as "1920x1080".
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <functional>
+
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "assets/asset_picture.h"
+#include "assets/asset_window.h"
+#include "assets/memo_window.h"
+#include "help/help_subjects.h"
+#include "help/help_view.h"
+#include "listings/asset_listing.h"
+#include "listings/asset_selection.h"
+#include "listings/find_asset.h"
+#include "listings/location_listing.h"
+#include "listings/sort_criteria.h"
+#include "lookups/lookup_lists.h"
+#include "preferences/colours_window.h"
+#include "preferences/date_picker.h"
+#include "preferences/insurer_change.h"
+#include "preferences/society_name.h"
+#include "preferences/working_date.h"
+#include "reports/values_listing.h"
+#include "shell/app_state.h"
+#include "support/register_fixture.h"
+#include "ui/window.h"
+
+namespace {
+
+using namespace testing_support;
+
+QString NameOf(QWidget* widget) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+  return face ? face->text(QAccessible::Name) : QString();
+}
+
+// Opens a window through `open`, lets `check` look at it, and destroys it.
+template <typename W>
+std::function<void(const std::function<void(ui::Window&)>&)> Opener(bool (*open)(W&)) {
+  return [open](const std::function<void(ui::Window&)>& check) {
+    W w;
+    ASSERT_TRUE(open(w));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w.window.frame->isVisible());
+    check(w.window);
+    ui::DestroyWindow(w.window);
+  };
+}
+
+bool OpenCategoryPick(lookups::PickListWindow& w) {
+  return lookups::OpenPickList(w, lookups::Categories());
+}
+bool OpenLocationPick(lookups::PickListWindow& w) {
+  return lookups::OpenPickList(w, lookups::Locations());
+}
+bool OpenFindResults(listings::FindResultsWindow& w) {
+  // Its run step shows it, once it has found rows.
+  if (!listings::OpenFindResultsWindow(w)) return false;
+  ui::ShowWindow(w.window);
+  return true;
+}
+bool OpenHelpText(help::HelpViewWindow& w) {
+  shell::App().WindowKey = QStringLiteral("ASSET DETAILS");
+  return help::OpenHelpView(w);
+}
+
+// The main window, full-screen, shrinks its client area to fit instead of scrolling.
+void OpenMain(const std::function<void(ui::Window&)>& check) {
+  ASSERT_TRUE(app::OpenMainWindow());
+  QCoreApplication::processEvents();
+  check(app::TheMainWindow().window);
+  ui::DestroyWindow(app::TheMainWindow().window);
+}
+
+struct Case {
+  const char* name;
+  std::function<void(const std::function<void(ui::Window&)>&)> open;
+};
+
+class EveryWindow : public RegisterTest {
+ protected:
+  void SetUp() override {
+    RegisterTest::SetUp();
+    app::SetProgramIdentity();
+    Exec(QStringLiteral("INSERT INTO assets (ASSETNAME, DELETED, LOCATION) VALUES (?, 'N', ?)"),
+         {QStringLiteral("WHEEL"), QStringLiteral("Barn")});
+    Exec(QStringLiteral("INSERT INTO locations (LOCATIONNAME) VALUES ('Barn')"));
+    shell::App().SelectedRecord = QStringLiteral("1");
+    shell::App().SearchText = QStringLiteral("Barn");
+  }
+
+  static std::vector<Case> Cases() {
+    return {
+        {"main", OpenMain},
+        {"asset", Opener(assets::OpenAssetWindow)},
+        {"memo", Opener(assets::OpenMemoWindow)},
+        {"enlarged picture", Opener(assets::OpenEnlargedPictureWindow)},
+        {"asset selection", Opener(listings::OpenAssetSelectionWindow)},
+        {"asset listing", Opener(listings::OpenAssetListingWindow)},
+        {"sort criteria", Opener(listings::OpenSortCriteriaWindow)},
+        {"location sort criteria", Opener(listings::OpenLocationSortCriteriaWindow)},
+        {"location search", Opener(listings::OpenLocationSearchWindow)},
+        {"location listing", Opener(listings::OpenLocationListingWindow)},
+        {"find", Opener(listings::OpenFindAssetWindow)},
+        {"find results", Opener(OpenFindResults)},
+        {"values listing", Opener(reports::OpenValuesListingWindow)},
+        {"categories", Opener(lookups::OpenCategoriesWindow)},
+        {"category list", Opener(OpenCategoryPick)},
+        {"locations", Opener(lookups::OpenLocationsWindow)},
+        {"location list", Opener(OpenLocationPick)},
+        {"colours", Opener(preferences::OpenColoursWindow)},
+        {"colour list", Opener(preferences::OpenColourListWindow)},
+        {"working date", Opener(preferences::OpenWorkingDateWindow)},
+        {"date picker", Opener(preferences::OpenDatePickerWindow)},
+        {"society name", Opener(preferences::OpenSocietyNameWindow)},
+        {"insurer change", Opener(preferences::OpenInsurerWindow)},
+        {"help subject list", Opener(help::OpenHelpSubjectsWindow)},
+        {"help text", Opener(OpenHelpText)},
+    };
+  }
+};
+
+TEST_F(EveryWindow, OpensOnAScreenOfTheExpectedSize) {
+  const QByteArray expected = qgetenv("QUENDALE_SCREEN");
+  if (expected.isEmpty()) GTEST_SKIP() << "run by CTest with a screen size";
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  const QSize pixels = screen->geometry().size() * screen->devicePixelRatio();
+  EXPECT_EQ(QByteArray::number(pixels.width()) + 'x' + QByteArray::number(pixels.height()),
+            expected);
+}
+
+TEST_F(EveryWindow, FrameLiesInsideTheAvailableAreaAndScrollsWhenTooLarge) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    c.open([&](ui::Window& window) {
+      const QRect frame = window.frame->frameGeometry();
+      EXPECT_TRUE(area.contains(frame))
+          << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+          << frame.height() << " on " << area.width() << "x" << area.height();
+      auto* scroll = window.frame->findChild<QScrollArea*>(QStringLiteral("clientScroll"));
+      const int menu = window.menuBar ? window.menuBar->height() : 0;
+      const bool fits =
+          window.client->width() <= area.width() && window.client->height() + menu <= area.height();
+      EXPECT_EQ(scroll != nullptr, !fits) << "scroll bars exactly when the client cannot fit";
+      if (scroll) {
+        EXPECT_EQ(scroll->widget(), window.client);
+        EXPECT_EQ(window.client->size(), window.client->minimumSize()) << "controls keep places";
+      }
+    });
+  }
+}
+
+TEST_F(EveryWindow, ShowsTheProgramsIconInEverySize) {
+  const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
+  for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+    // Drawn, not blank: the tile's slate colour fills its middle.
+    const QImage image = QApplication::windowIcon().pixmap(QSize(size, size), 1.0).toImage();
+    EXPECT_EQ(image.size(), QSize(size, size));
+    EXPECT_GT(qAlpha(image.pixel(size / 10 + 1, size / 2)), 200) << size;
+  }
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    c.open(
+        [&](ui::Window& window) { EXPECT_EQ(window.frame->windowIcon().availableSizes(), sizes); });
+  }
+}
+
+TEST_F(EveryWindow, ScreenReaderFindsANameForEveryBoxButtonAndList) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    c.open([&](ui::Window& window) {
+      QString purpose = window.frame->windowTitle().trimmed();
+      purpose.chop(3);  // " >>>"
+      for (QLineEdit* box : window.client->findChildren<QLineEdit*>()) {
+        if (!box->isVisibleTo(window.frame) || qobject_cast<QAbstractItemView*>(box->parent())) {
+          continue;
+        }
+        SCOPED_TRACE(box->objectName().toStdString());
+        // The memo's lines between the first and the last have no caption: named by number.
+        const QString line = box->objectName().mid(8);
+        if (box->objectName().startsWith(QStringLiteral("memoLine")) && line.toInt() > 1 &&
+            line.toInt() < 12) {
+          EXPECT_EQ(NameOf(box), QStringLiteral("Memo Line ") + line);
+          continue;
+        }
+        QLabel* caption = nullptr;
+        for (QLabel* label : window.client->findChildren<QLabel*>()) {
+          if (label->buddy() == box) caption = label;
+        }
+        ASSERT_NE(caption, nullptr) << "the caption is the box's buddy";
+        EXPECT_FALSE(NameOf(box).isEmpty());
+        EXPECT_TRUE(caption->text().startsWith(NameOf(box))) << NameOf(box).toStdString();
+      }
+      for (QPushButton* button : window.client->findChildren<QPushButton*>()) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        const QString name = NameOf(button);
+        EXPECT_GE(std::count_if(name.begin(), name.end(), [](QChar ch) { return ch.isLetter(); }),
+                  2)
+            << "a readable name: " << name.toStdString();
+        if (button->text().remove(QLatin1Char('&')).size() <= 1 && !button->toolTip().isEmpty()) {
+          EXPECT_EQ(name, button->toolTip());
+        }
+      }
+      for (QAbstractItemView* list : window.client->findChildren<QAbstractItemView*>()) {
+        EXPECT_EQ(NameOf(list), purpose.trimmed());
+      }
+    });
+  }
+}
+
+}  // namespace
