@@ -18,7 +18,8 @@ mapfile -t units < <(printf '%s\n' "${sources[@]}" | grep '\.cpp$' | grep -v '^t
 echo "Running clang-tidy on ${#units[@]} files"
 run-clang-tidy -p "$tree" -j "$(nproc)" -quiet "${units[@]/#/$QUENDALE_ROOT/}" >"$tree/clang-tidy.log" 2>&1 ||
   status=$?
-if grep -E '^/.*: (warning|error):' "$tree/clang-tidy.log"; then
+# run-clang-tidy colours its output; the findings are read without the colour codes.
+if sed 's/\x1b\[[0-9;]*m//g' "$tree/clang-tidy.log" | grep -E '^/.*: (warning|error):'; then
   echo "clang-tidy found the above"
   exit 1
 fi

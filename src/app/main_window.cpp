@@ -66,8 +66,8 @@ bool ShowLastAsset() {
 // The last step of the listing chains: the asset picked, unless nothing was.
 bool ShowPickedAsset() {
   shell::AppState& app = shell::App();
+  // The selection list left NewRecordMode "false" with its pick.
   if (app.SelectedRecord.isEmpty()) return false;
-  app.NewRecordMode = shell::kFalse;
   return RunAssetWindow();
 }
 

@@ -112,10 +112,9 @@ void ChoosePictureFile(AssetWindow& w, const QString& title) {
 
 // The save step of Save and of Yes to the leaving question.
 void CheckAndSave(AssetWindow& w) {
-  shell::AppState& app = shell::App();
   if (!CheckAssetEntries(w)) return;
   SaveAssetRecord(w);
-  if (app.DataChanged == shell::kClear) RetakeOpenSnapshot();
+  shell::StartAfreshAfterSave(shell::kAssetWindowKey);
 }
 
 // List and Quick list: the selection list, then the picked asset in the window; without a pick

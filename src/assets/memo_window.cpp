@@ -60,15 +60,7 @@ bool OpenMemoWindow(MemoWindow& w) {
     }
     w.lineBoxes << box;
   }
-  const struct {
-    QPushButton* MemoWindow::*button;
-    const char* name;
-    const char* caption;
-    QRect rect;
-    int command;
-    const char* tip;
-    Qt::Key key;
-  } buttons[] = {
+  static const shell::ButtonSpec<MemoWindow> kButtons[] = {
       {&MemoWindow::saveButton,
        "saveButton",
        "&Save",
@@ -98,13 +90,7 @@ bool OpenMemoWindow(MemoWindow& w) {
        "Exit/Close Window",
        Qt::Key_E},
   };
-  for (const auto& spec : buttons) {
-    QPushButton* button = ui::AddButton(w.window, spec.rect, QLatin1String(spec.caption),
-                                        spec.command, QLatin1String(spec.tip));
-    button->setObjectName(QLatin1String(spec.name));
-    w.*spec.button = button;
-    shell::AltShortcut(w.window, spec.key, spec.command);
-  }
+  shell::AddButtons<MemoWindow>(w, kButtons);
   shell::SetSnapshotControls(shell::kMemoWindowKey, w.lineBoxes);
   shell::ShowStandardWindow(w.window, w.lineBoxes.value(0));
   return w.window.frame != nullptr;
@@ -112,11 +98,12 @@ bool OpenMemoWindow(MemoWindow& w) {
 
 void LoadMemoLines(MemoWindow& w) {
   shell::AppState& app = shell::App();
+  w.storedLines = QStringList(w.lineBoxes.size(), QString());
   if (const auto row = store::ReadAssetRow(app.DatabaseId, app.SelectedRecord)) {
     w.assetNameBox->setText(row->value(store::col::AssetName));
     for (int line = 1; line <= store::kMemoLines; ++line) {
-      ShowStoredValue(w.lineBoxes[line - 1], kMemoLineOptions,
-                      row->value(store::MemoLineColumn(line)));
+      w.storedLines[line - 1] = row->value(store::MemoLineColumn(line));
+      ShowStoredValue(w.lineBoxes[line - 1], kMemoLineOptions, w.storedLines[line - 1]);
     }
   }
   FocusFirstLine(w);
@@ -126,13 +113,17 @@ void SaveMemoLines(MemoWindow& w) {
   shell::AppState& app = shell::App();
   QList<store::ColumnValue> values;
   for (int line = 1; line <= store::kMemoLines; ++line) {
-    values.append({store::MemoLineColumn(line), w.lineBoxes[line - 1]->text()});
+    const QString text = w.lineBoxes[line - 1]->text();
+    if (text != w.storedLines.value(line - 1)) values.append({store::MemoLineColumn(line), text});
   }
   // The lines travel as bound values, apostrophes and all; an asset removed meanwhile stored
   // nothing, and that is said.
   const store::ChangeResult result =
       store::UpdateAssetRow(app.DatabaseId, app.SelectedRecord, values);
   if (result.ok && result.changes > 0) {
+    for (int line = 0; line < w.lineBoxes.size(); ++line) {
+      w.storedLines[line] = w.lineBoxes[line]->text();
+    }
     shell::ShowMessage(QStringLiteral("Existing Asset Record Has Been Updated In The Database"));
     app.DataChanged = shell::kClear;
   } else {
@@ -143,7 +134,12 @@ void SaveMemoLines(MemoWindow& w) {
 }
 
 void ClearMemoLines(MemoWindow& w) {
-  for (QLineEdit* box : w.lineBoxes) box->clear();
+  // A long line loaded from the row raised its box's limit to show it whole; cleared, the boxes
+  // take what a line takes when typed again.
+  for (QLineEdit* box : w.lineBoxes) {
+    box->clear();
+    box->setMaxLength(TypingLimit(kMemoLineOptions));
+  }
   FocusFirstLine(w);
 }
 
@@ -153,23 +149,16 @@ void RunMemoWindow(MemoWindow& w) {
   LoadMemoLines(w);
   RetakeOpenSnapshot();
   // After a save the lines saved are the new baseline: later edits are asked about.
-  const auto save = [&] {
+  const auto save = [&w] {
     SaveMemoLines(w);
-    if (app.DataChanged == shell::kClear) {
-      RetakeOpenSnapshot();
-      app.DataChanged = QString();
-    }
+    shell::StartAfreshAfterSave(shell::kMemoWindowKey);
     FocusFirstLine(w);
   };
-  const shell::LeaveCheck leave{.key = shell::kMemoWindowKey, .save = [&] {
+  const shell::LeaveCheck leave{.key = shell::kMemoWindowKey, .save = [&save] {
                                   save();
                                   return false;
                                 }};
-  for (;;) {
-    const ui::Event e = ui::WaitEvent();
-    const shell::LeaveRequest leaving = shell::AskToLeave(e, w.window.frame, kExit, leave);
-    if (leaving.close) break;
-    if (leaving.asked || e.window != w.window.frame) continue;
+  shell::RunLeaveCheckedWindow(w.window, kExit, leave, [&](const ui::Event& e) {
     if (e.id == shell::kHelpCommand) {
       help::RunHelpCommand(QLatin1String(kMemoHelpSubject));
       FocusFirstLine(w);
@@ -182,12 +171,11 @@ void RunMemoWindow(MemoWindow& w) {
           ui::kYes) {
         ClearMemoLines(w);
         SaveMemoLines(w);
-        break;
+        return true;
       }
     }
-  }
-  shell::ForgetSnapshotControls(shell::kMemoWindowKey);
-  ui::DestroyWindow(w.window);
+    return false;
+  });
 }
 
 }  // namespace assets

@@ -14,6 +14,9 @@ struct MemoWindow {
   ui::Window window;
   QLineEdit* assetNameBox = nullptr;
   QList<QLineEdit*> lineBoxes;  // LINE1 to LINE12
+  // Each line as loaded or last saved: a save writes only the lines that differ, so a line the
+  // person did not touch stays in the row byte for byte (NULL, or in another encoding).
+  QStringList storedLines;
   QPushButton* saveButton = nullptr;
   QPushButton* clearButton = nullptr;
   QPushButton* deleteButton = nullptr;
@@ -28,9 +31,10 @@ void RunMemoWindow(MemoWindow& w);
 
 // The asset name and the twelve lines of SelectedRecord into the boxes.
 void LoadMemoLines(MemoWindow& w);
-// The twelve boxes into the row of SelectedRecord, with the outcome's message; DataChanged
-// "clear" on success, "" on failure.
+// The lines that changed into the row of SelectedRecord, with the outcome's message;
+// DataChanged "clear" on success, "" on failure.
 void SaveMemoLines(MemoWindow& w);
+// Empties the twelve boxes and gives them their typing limit again.
 void ClearMemoLines(MemoWindow& w);
 
 }  // namespace assets

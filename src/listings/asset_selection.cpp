@@ -13,29 +13,32 @@
 namespace listings {
 namespace {
 
-QStringList SelectionRows(const std::optional<ListingStatement>& statement) {
+QStringList SelectionRows(const std::optional<ListingStatement>& statement, QStringList* records) {
   QStringList rows;
+  if (records) records->clear();
   ListingSource source(statement);
   ListingRow row;
   QString held;
   while (source.Next(row)) {
     const QString word = TypeWord({row.isNew, row.used, row.gift, row.loan}, held);
     rows << SelectionRow(row.assetNo, row.name, row.category, word, row.deleted);
+    if (records) *records << row.record;
   }
   return rows;
 }
 
 }  // namespace
 
-QStringList SelectionRowsByCriterion() {
+QStringList SelectionRowsByCriterion(QStringList* records) {
   const shell::AppState& app = shell::App();
   return SelectionRows(
-      AssetCriterionStatement(ListingKind::Selection, app.SortIndex, app.SortCategory));
+      AssetCriterionStatement(ListingKind::Selection, app.SortIndex, app.SortCategory), records);
 }
 
-QStringList SelectionRowsByLocation(const QString& location) {
+QStringList SelectionRowsByLocation(const QString& location, QStringList* records) {
   return SelectionRows(
-      LocationCriterionStatement(ListingKind::Selection, shell::App().SortIndex, location));
+      LocationCriterionStatement(ListingKind::Selection, shell::App().SortIndex, location),
+      records);
 }
 
 bool OpenAssetSelectionWindow(AssetSelectionWindow& w) {
@@ -72,25 +75,22 @@ void RunAssetSelectionWindow(AssetSelectionWindow& w) {
           QStringLiteral("LISTING SORTED USING --> [LOCATION] ") + app.SearchText +
           (app.SortIndex % 2 == 0 ? QStringLiteral("  {Including Disposals}")
                                   : QStringLiteral("  {Excluding Disposals}")));
-      w.rows = SelectionRowsByLocation(app.SearchText);
+      w.rows = SelectionRowsByLocation(app.SearchText, &w.records);
     }
   } else {
     w.window.statusPrompt->setText(QStringLiteral("LISTING SORTED USING --> ") + app.SortLabel);
-    w.rows = SelectionRowsByCriterion();
+    w.rows = SelectionRowsByCriterion(&w.records);
   }
   ui::ShowLines(w.assetList, &w.rows);
   w.assetList->setFocus();
-  const LinePick pick =
-      RunLinePick(w.window, w.assetList, QStringLiteral("ASSET SELECTION"),
-                  [&app](const QString& row) -> QString {
-                    app.SelectedRecord = RecordOfRow(row);
-                    return QStringLiteral("Asset/Item [ ") + row + QStringLiteral(" ] Selected ?.");
-                  });
-  if (pick.picked) {
-    app.NewRecordMode = shell::kFalse;
-  } else {
-    app.SelectedRecord = QString();
-  }
+  const LinePick pick = RunLinePick(
+      w.window, w.assetList, QStringLiteral("ASSET SELECTION"), [](const QString& row) -> QString {
+        return QStringLiteral("Asset/Item [ ") + row + QStringLiteral(" ] Selected ?.");
+      });
+  // The row's own record, not its shown number: a register written by another tool may number
+  // its assets otherwise. "" when nothing was picked, or Yes was given with no row selected.
+  app.SelectedRecord = pick.picked ? w.records.value(pick.row) : QString();
+  if (pick.picked) app.NewRecordMode = shell::kFalse;
   ui::DestroyWindow(w.window);
 }
 

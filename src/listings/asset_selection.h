@@ -14,11 +14,13 @@ struct AssetSelectionWindow {
   ui::Window window;
   QListView* assetList = nullptr;
   QStringList rows;
+  QStringList records;  // the record of each row, which a pick opens
 };
 
-// The rows of the criterion in force (SortIndex, SortCategory) and of a location criterion.
-QStringList SelectionRowsByCriterion();
-QStringList SelectionRowsByLocation(const QString& location);
+// The rows of the criterion in force (SortIndex, SortCategory) and of a location criterion;
+// `records`, when given, receives the record of each row.
+QStringList SelectionRowsByCriterion(QStringList* records = nullptr);
+QStringList SelectionRowsByLocation(const QString& location, QStringList* records = nullptr);
 
 bool OpenAssetSelectionWindow(AssetSelectionWindow& w);
 // Reads CallerContext, SortIndex, SortLabel, SortCategory, SearchText; writes SelectedRecord

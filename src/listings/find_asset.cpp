@@ -53,16 +53,18 @@ void RunFindAssetWindow(FindAssetWindow& w) {
   RunSearchWindow(w, FindSearch());
 }
 
-QStringList FillFindResults() {
+QStringList FillFindResults(QStringList* records) {
   shell::AppState& app = shell::App();
   app.RecordsExist = shell::kTrue;
   QStringList rows;
+  if (records) records->clear();
   // The matching is done here, not in SQL: no typed text reaches a statement.
   ListingSource source(FindStatement());
   ListingRow row;
   while (source.Next(row)) {
     if (row.assetNo == app.SearchText || row.name.contains(app.SearchText, Qt::CaseSensitive)) {
       rows << FindResultRow(row.assetNo, row.name, row.location, row.deleted);
+      if (records) *records << row.record;
     }
   }
   if (rows.isEmpty()) {
@@ -99,7 +101,7 @@ bool OpenFindResultsWindow(FindResultsWindow& w) {
 
 void RunFindResultsWindow(FindResultsWindow& w) {
   shell::AppState& app = shell::App();
-  w.rows = FillFindResults();
+  w.rows = FillFindResults(&w.records);
   app.SelectedRecord = QStringLiteral("0");
   if (app.RecordsExist != shell::kTrue) {
     ui::DestroyWindow(w.window);
@@ -109,11 +111,12 @@ void RunFindResultsWindow(FindResultsWindow& w) {
   ui::ShowWindow(w.window);
   w.resultsList->setFocus();
   const LinePick pick = RunLinePick(
-      w.window, w.resultsList, QLatin1String(kFindHelp), [&app](const QString& row) -> QString {
-        app.SelectedRecord = RecordOfRow(row);
+      w.window, w.resultsList, QLatin1String(kFindHelp), [](const QString& row) -> QString {
         return QStringLiteral("Asset/Item [ ") + row + QStringLiteral(" ] Selected ?.");
       });
-  if (pick.picked && !app.SelectedRecord.isEmpty()) {
+  // The row's own record, whatever its shown number.
+  app.SelectedRecord = pick.picked ? w.records.value(pick.row) : QString();
+  if (!app.SelectedRecord.isEmpty()) {
     app.NewRecordMode = shell::kFalse;
   } else {
     // Nothing picked, or Yes with no row selected: no asset to open.

@@ -19,6 +19,7 @@ struct FindResultsWindow {
   ui::Window window;
   QListView* resultsList = nullptr;
   QStringList rows;
+  QStringList records;  // the record of each row, which a pick opens
 };
 
 bool OpenFindAssetWindow(FindAssetWindow& w);
@@ -27,7 +28,8 @@ void RunFindAssetWindow(FindAssetWindow& w);
 void CheckFindText(FindAssetWindow& w);
 
 // The results rows for SearchText; RecordsExist "false" and the message when none match.
-QStringList FillFindResults();
+// `records`, when given, receives the record of each row.
+QStringList FillFindResults(QStringList* records = nullptr);
 
 bool OpenFindResultsWindow(FindResultsWindow& w);
 // Leaves the picked number in SelectedRecord, or "0".

@@ -1,15 +1,30 @@
 #include "listings/listing_rows.h"
 
-#include "store/text.h"
-
 namespace listings {
+namespace {
+
+// A row's columns are counted in characters: a character outside the Basic Multilingual Plane
+// (an emoji, some CJK) is two UTF-16 units but takes one place in the row.
+int Characters(const QString& text) {
+  int characters = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (!(text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())) {
+      ++characters;
+    }
+  }
+  return characters;
+}
+
+}  // namespace
 
 QString PadRight(const QString& text, int width) {
-  return text.size() >= width ? text : text + QString(width - text.size(), QLatin1Char(' '));
+  const int characters = Characters(text);
+  return characters >= width ? text : text + QString(width - characters, QLatin1Char(' '));
 }
 
 QString PadLeft(const QString& text, int width) {
-  return text.size() >= width ? text : QString(width - text.size(), QLatin1Char(' ')) + text;
+  const int characters = Characters(text);
+  return characters >= width ? text : QString(width - characters, QLatin1Char(' ')) + text;
 }
 
 QString TypeWord(const TypeFlags& flags, QString& held) {
@@ -134,10 +149,6 @@ double LeadingNumber(const QString& text) {
   }
   // toDouble reads the C locale's form whatever the desktop's language is.
   return view.sliced(start, i - start).toDouble();
-}
-
-QString RecordOfRow(const QString& row) {
-  return store::TrimBlanks(row.left(7));
 }
 
 }  // namespace listings

@@ -7,7 +7,8 @@
 
 namespace listings {
 
-// `text` and blanks up to `width`; `text` right-aligned in `width`.
+// `text` and blanks up to `width`; `text` right-aligned in `width`. Widths count characters,
+// not UTF-16 units.
 QString PadRight(const QString& text, int width);
 QString PadLeft(const QString& text, int width);
 
@@ -43,9 +44,5 @@ QString ValuesRow(const QString& assetNo, const QString& name, const QString& in
 QString ValuesTotalsLine(double initialCost, double replacementCost, double insuredValue);
 // The numeric value of a money text: its leading decimal number, 0 when it has none.
 double LeadingNumber(const QString& text);
-
-// The record number a selection or results row begins with: its first 7 characters without
-// blanks at the ends.
-QString RecordOfRow(const QString& row);
 
 }  // namespace listings

@@ -49,7 +49,8 @@ bool OpenCriteriaWindow(SortCriteriaWindow& w, bool locations) {
 void RunCriteriaWindow(SortCriteriaWindow& w) {
   shell::AppState& app = shell::App();
   if (w.locations) app.SortLabel = QString();
-  w.rows = w.locations ? FillLocationSortCriteriaList() : FillSortCriteriaList();
+  w.categories.clear();
+  w.rows = w.locations ? FillLocationSortCriteriaList() : FillSortCriteriaList(&w.categories);
   ui::ShowLines(w.criteriaList, &w.rows);
   w.criteriaList->setFocus();  // no row is selected until the person chooses one
   const LinePick pick = RunLinePick(
@@ -60,21 +61,30 @@ void RunCriteriaWindow(SortCriteriaWindow& w) {
     app.SortLabel = pick.text;
     app.NewRecordMode = shell::kFalse;
     app.SortIndex = pick.row;
-    if (!w.locations) DeriveSortCategory();
+    if (!w.locations) {
+      // A category row lists the category it was filled from, by its stored name.
+      if (pick.row >= kFixedCriteria && pick.row < w.categories.size()) {
+        app.SortCategory = w.categories[pick.row];
+      } else {
+        DeriveSortCategory();
+      }
+    }
   }
   ui::DestroyWindow(w.window);
 }
 
 }  // namespace
 
-QStringList FillSortCriteriaList() {
+QStringList FillSortCriteriaList(QStringList* categories) {
   QStringList rows;
   for (int number = 0; number < kFixedCriteria; ++number) rows << FixedCriterionLabel(number);
+  if (categories) *categories = QStringList(rows.size(), QString());
   store::Database& db = shell::App().DatabaseId;
   if (store::CountNames(db, store::CategoriesTable()) == 0) return rows;
   for (const QString& category : store::CategoryNames(db)) {
     for (int variant = 0; variant < 4; ++variant) {
       rows << CategoryCriterionLabel(category, variant);
+      if (categories) *categories << category;
     }
   }
   return rows;

@@ -15,15 +15,18 @@ namespace listings {
 struct SortCriteriaWindow {
   ui::Window window;
   QListView* criteriaList = nullptr;
-  QStringList rows;  // what the list shows
+  QStringList rows;        // what the list shows
+  QStringList categories;  // beside each row, the category it lists ("" for the fixed rows)
   bool locations = false;
 };
 
-// The asset criteria in list order: Table 1's labels, then four for every category by name.
-QStringList FillSortCriteriaList();
+// The asset criteria in list order: the twenty fixed labels, then four for every category by
+// name. `categories`, when given, receives beside each row the category name as stored, which a
+// label cannot carry whole (a name holding "]", or blanks at its ends).
+QStringList FillSortCriteriaList(QStringList* categories = nullptr);
 QStringList FillLocationSortCriteriaList();
 
-// SortCategory <- the category named in SortLabel.
+// SortCategory <- the category named in SortLabel, for a label that comes without its row.
 void DeriveSortCategory();
 
 bool OpenSortCriteriaWindow(SortCriteriaWindow& w);

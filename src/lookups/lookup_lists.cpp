@@ -193,7 +193,7 @@ QString RunPickList(PickListWindow& w) {
        .question = [&list](const QString& name) -> QString {
          return list.confirmNoun + QStringLiteral(" [ ") + name + QStringLiteral(" ] Selected ?.");
        }});
-  const QString result = pick.picked ? pick.text : QString();
+  QString result = pick.picked ? pick.text : QString();
   ui::DestroyWindow(w.window);
   return result;
 }

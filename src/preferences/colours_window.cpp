@@ -22,6 +22,11 @@ QList<QLineEdit*> ColourBoxes(const ColoursWindow& w) {
           w.boxes.textItemColour};
 }
 
+// After a save, what was saved is the new baseline: later edits are asked about on leaving.
+void StartAfresh() {
+  shell::StartAfreshAfterSave(shell::kColoursWindowKey);
+}
+
 QString PickColour() {
   ColourListWindow list;
   return OpenColourListWindow(list) ? RunColourListWindow(list) : QString();
@@ -69,29 +74,18 @@ bool OpenColoursWindow(ColoursWindow& w) {
   }
   w.boxes.fontType = shell::InputBox(w.window, {260, 160, 90, 25}, {.upper = true, .maxLength = 6});
   w.boxes.fontType->setObjectName(QStringLiteral("fontTypeBox"));
-  const struct {
-    const char* name;
-    const char* caption;
-    QRect rect;
-    int command;
-    const char* tip;
-    Qt::Key key;
-  } buttons[] = {
-      {"defaultsButton",
+  static const shell::ButtonSpec<ColoursWindow> kButtons[] = {
+      {nullptr,
+       "defaultsButton",
        "&Defaults",
        {10, 250, 70, 25},
        kDefaults,
        "Set Default Colours",
        Qt::Key_D},
-      {"addButton", "&Add", {160, 250, 60, 25}, kAdd, "Save Selection to File", Qt::Key_A},
-      {"exitButton", "&Exit", {320, 250, 70, 25}, kExit, "Exit/Close Window", Qt::Key_E},
+      {nullptr, "addButton", "&Add", {160, 250, 60, 25}, kAdd, "Save Selection to File", Qt::Key_A},
+      {nullptr, "exitButton", "&Exit", {320, 250, 70, 25}, kExit, "Exit/Close Window", Qt::Key_E},
   };
-  for (const auto& spec : buttons) {
-    ui::AddButton(w.window, spec.rect, QLatin1String(spec.caption), spec.command,
-                  QLatin1String(spec.tip))
-        ->setObjectName(QLatin1String(spec.name));
-    shell::AltShortcut(w.window, spec.key, spec.command);
-  }
+  shell::AddButtons<ColoursWindow>(w, kButtons);
   shell::SetSnapshotControls(shell::kColoursWindowKey, ColourBoxes(w) << w.boxes.fontType);
   shell::ShowStandardWindow(w.window, w.boxes.fontType);
   return w.window.frame != nullptr;
@@ -142,33 +136,31 @@ void RunColoursWindow(ColoursWindow& w) {
                                 .save =
                                     [&w] {
                                       shell::SaveSettings(w.boxes);
+                                      StartAfresh();
                                       return false;
                                     }};
-  for (;;) {
-    const ui::Event e = ui::WaitEvent();
-    const shell::LeaveRequest leaving = shell::AskToLeave(e, w.window.frame, kExit, leave);
-    if (leaving.close) break;
-    if (leaving.asked) {
-      w.boxes.fontType->setFocus();
-      continue;
-    }
-    if (e.window != w.window.frame) continue;
-    if (e.id == shell::kHelpCommand) {
-      help::RunHelpCommand(QLatin1String(kColoursHelpSubject));
-    } else if (e.id >= kPick1 && e.id <= kPick5) {
-      const QString name = PickColour();
-      if (!name.isEmpty()) ColourBoxes(w)[e.id - kPick1]->setText(name);
-    } else if (e.id == kDefaults) {
-      for (QLineEdit* box : ColourBoxes(w)) box->setText(QStringLiteral("SYSTEM"));
-      w.boxes.fontType->setText(QStringLiteral("NORMAL"));
-    } else if (e.id == kAdd) {
-      CheckColourEntries(w);
-      if (app.RecordsExist == shell::kTrue) shell::SaveSettings(w.boxes);
-    }
-    w.boxes.fontType->setFocus();
-  }
-  shell::ForgetSnapshotControls(shell::kColoursWindowKey);
-  ui::DestroyWindow(w.window);
+  shell::RunLeaveCheckedWindow(
+      w.window, kExit, leave,
+      [&](const ui::Event& e) {
+        if (e.id == shell::kHelpCommand) {
+          help::RunHelpCommand(QLatin1String(kColoursHelpSubject));
+        } else if (e.id >= kPick1 && e.id <= kPick5) {
+          const QString name = PickColour();
+          if (!name.isEmpty()) ColourBoxes(w)[e.id - kPick1]->setText(name);
+        } else if (e.id == kDefaults) {
+          for (QLineEdit* box : ColourBoxes(w)) box->setText(QStringLiteral("SYSTEM"));
+          w.boxes.fontType->setText(QStringLiteral("NORMAL"));
+        } else if (e.id == kAdd) {
+          CheckColourEntries(w);
+          if (app.RecordsExist == shell::kTrue) {
+            shell::SaveSettings(w.boxes);
+            StartAfresh();
+          }
+        }
+        w.boxes.fontType->setFocus();
+        return false;
+      },
+      [&w] { w.boxes.fontType->setFocus(); });
 }
 
 bool OpenColourListWindow(ColourListWindow& w) {

@@ -2,6 +2,7 @@
 
 #include "shell/app_state.h"
 #include "shell/messages.h"
+#include "shell/settings.h"
 #include "store/demo_data.h"
 
 namespace preferences {
@@ -27,6 +28,11 @@ void DeleteDemoData() {
     shell::ShowMessage(QStringLiteral("Demo Data Has Failed To Be Deleted"));
     return;
   }
+  // The row now names no society: every later window and report reads what it holds. The main
+  // window's title is set by its own command, and stays its own.
+  const QString title = app.MainWindowTitle;
+  shell::LoadSettings();
+  app.MainWindowTitle = title;
   app.RecordsExist = shell::kTrue;
 }
 

@@ -4,7 +4,8 @@
 namespace preferences {
 
 // RecordsExist "true" when the removal was asked for and done, "false" when a question was
-// answered No or the removal failed (its message shown, every table as it was).
+// answered No or the removal failed (its message shown, every table as it was). After a removal
+// the settings are read again, so SocietyName is the row's "[NO NAME]" name.
 void DeleteDemoData();
 
 }  // namespace preferences

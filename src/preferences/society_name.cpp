@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "shell/app_state.h"
 #include "shell/change_detection.h"
@@ -16,6 +17,8 @@ namespace {
 
 enum { kSave = 1, kExit };
 
+constexpr int kNameLimit = 60;  // the most characters the box takes while typing
+
 // Without a settings row the name would be reported stored and be gone at the next start: the
 // row is made with the start colours by name and the normal font, which is what a register that
 // has never had a row starts with.
@@ -29,6 +32,11 @@ bool EnsureSettingsRow() {
       .ok;
 }
 
+// After a save, the name saved is the new baseline: later edits are asked about on leaving.
+void StartAfresh() {
+  shell::StartAfreshAfterSave(shell::kSocietyNameWindowKey);
+}
+
 }  // namespace
 
 bool OpenSocietyNameWindow(SocietyNameWindow& w) {
@@ -39,7 +47,8 @@ bool OpenSocietyNameWindow(SocietyNameWindow& w) {
        .prompt = QStringLiteral(">>>>> Enter/Edit Zovizavuro Society Name or Exit")});
   w.window.frame->setObjectName(QStringLiteral("societyNameWindow"));
   shell::TextLabel(w.window, {10, 15, 100, 20}, QStringLiteral("Society Name"));
-  w.nameBox = shell::InputBox(w.window, {120, 10, 570, 25}, {.upper = true, .maxLength = 60});
+  w.nameBox =
+      shell::InputBox(w.window, {120, 10, 570, 25}, {.upper = true, .maxLength = kNameLimit});
   w.nameBox->setObjectName(QStringLiteral("societyNameBox"));
   ui::AddButton(w.window, {160, 60, 80, 25}, QStringLiteral("&Save"), kSave,
                 QStringLiteral("Save to Database"))
@@ -88,25 +97,26 @@ void RunSocietyNameWindow(SocietyNameWindow& w) {
   if (const auto row = store::ReadSettingsRow(app.DatabaseId, QStringLiteral("1"))) {
     app.SocietyName = row->society;
   }
+  // A longer name stored by another tool (or an earlier build) is shown and kept whole: the
+  // typing limit grows to it, so a save without typing stores it unchanged.
+  w.nameBox->setMaxLength(std::max(kNameLimit, int(app.SocietyName.size())));
   w.nameBox->setText(app.SocietyName);
   w.nameBox->setFocus();
   shell::BeginChangeDetection(shell::kSocietyNameWindowKey);
   const shell::LeaveCheck leave{.key = shell::kSocietyNameWindowKey, .save = [&] {
                                   CheckSocietyName(w);
                                   if (app.RecordsExist == shell::kTrue) SaveSocietyName(w);
+                                  StartAfresh();
                                   w.nameBox->setFocus();
                                   return false;
                                 }};
-  for (;;) {
-    const ui::Event e = ui::WaitEvent();
-    const shell::LeaveRequest leaving = shell::AskToLeave(e, w.window.frame, kExit, leave);
-    if (leaving.close) break;
-    if (leaving.asked || e.window != w.window.frame || e.id != kSave) continue;
+  shell::RunLeaveCheckedWindow(w.window, kExit, leave, [&](const ui::Event& e) {
+    if (e.id != kSave) return false;
     CheckSocietyName(w);
     if (app.RecordsExist == shell::kTrue) SaveSocietyName(w);
-  }
-  shell::ForgetSnapshotControls(shell::kSocietyNameWindowKey);
-  ui::DestroyWindow(w.window);
+    StartAfresh();
+    return false;
+  });
 }
 
 }  // namespace preferences

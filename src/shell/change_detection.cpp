@@ -91,6 +91,14 @@ LeaveRequest AskToLeave(const ui::Event& e, QWidget* window, int exitCommand,
   return {asked, asked && ConfirmLeave(check)};
 }
 
+void StartAfreshAfterSave(const QString& key) {
+  AppState& app = App();
+  if (app.DataChanged != kClear) return;
+  app.WindowKey = key;
+  TakeOpenSnapshot();
+  app.DataChanged = QString();
+}
+
 void RunLeaveCheckedWindow(ui::Window& window, int exitCommand, const LeaveCheck& check,
                            const std::function<bool(const ui::Event& e)>& command,
                            const std::function<void()>& stayed) {

@@ -33,6 +33,11 @@ void TakeExitSnapshot();
 // "false".
 void CompareSnapshots();
 
+// After a save that stored the boxes (DataChanged "clear"), what they show now is the window's
+// new starting point: the open snapshot of `key` is taken afresh and DataChanged starts again
+// from "", so later edits are asked about.
+void StartAfreshAfterSave(const QString& key);
+
 // What the run step does first in a window with change detection.
 void BeginChangeDetection(const QString& key);
 

@@ -108,10 +108,11 @@ void EnterShortcut(ui::Window& window, int command) {
 }
 
 QPushButton* AddButton(ui::Window& window, const char* name, const char* caption, const QRect& rect,
-                       int command, const char* toolTip) {
+                       int command, const char* toolTip, Qt::Key altKey) {
   QPushButton* button =
       ui::AddButton(window, rect, QLatin1String(caption), command, QLatin1String(toolTip));
   button->setObjectName(QLatin1String(name));
+  if (altKey != Qt::Key_unknown) AltShortcut(window, altKey, command);
   return button;
 }
 

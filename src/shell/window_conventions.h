@@ -67,9 +67,10 @@ void AltShortcut(ui::Window& window, Qt::Key key, int command, QPushButton* butt
 // Enter (both keys) raising `command`.
 void EnterShortcut(ui::Window& window, int command);
 
-// One row of a window's button table: the member that keeps the button, its objectName,
-// caption, place, command and tool tip. Buttons are created in table order, which is their Tab
-// order.
+// One row of a window's button table: the member that keeps the button (none when nothing
+// refers to it later), its objectName, caption, place, command, tool tip and the Alt key that
+// raises its command (none: Qt::Key_unknown). Buttons are created in table order, which is their
+// Tab order.
 template <typename W>
 struct ButtonSpec {
   QPushButton* W::*button;
@@ -78,15 +79,18 @@ struct ButtonSpec {
   QRect rect;
   int command;
   const char* toolTip = "";
+  Qt::Key altKey = Qt::Key_unknown;
 };
 
 QPushButton* AddButton(ui::Window& window, const char* name, const char* caption, const QRect& rect,
-                       int command, const char* toolTip);
+                       int command, const char* toolTip, Qt::Key altKey = Qt::Key_unknown);
 
 template <typename W>
 QPushButton* AddButton(W& w, const ButtonSpec<W>& spec) {
-  return w.*spec.button =
-             AddButton(w.window, spec.name, spec.caption, spec.rect, spec.command, spec.toolTip);
+  QPushButton* button = AddButton(w.window, spec.name, spec.caption, spec.rect, spec.command,
+                                  spec.toolTip, spec.altKey);
+  if (spec.button) w.*spec.button = button;
+  return button;
 }
 
 // Every button of `specs`, into `w`'s members.

@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -94,21 +95,57 @@ class LinesModel : public QAbstractListModel {
   int count_ = 0;
 };
 
-// With no row chosen yet, the first arrow key chooses the first row (the view itself would move
-// on from the row it keeps current without showing it).
-class FirstRowOnArrow : public QObject {
+// The moving keys choose a row, whether one is chosen yet or not. With none chosen, the view
+// still keeps a row current (the first, once the list has the focus) that it does not select:
+// the first arrow key chooses the first row (the view would move on from the current one), and
+// Home, End, Page Up and Page Down choose the row they move to (Home and Page Up would otherwise
+// stay on the current row and choose nothing).
+class RowChoosingKeys : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::KeyPress) return false;
-    const int key = static_cast<QKeyEvent*>(event)->key();
+    const auto* press = static_cast<QKeyEvent*>(event);
     auto* list = static_cast<QListView*>(watched);
-    if ((key != Qt::Key_Down && key != Qt::Key_Up) || CurrentRow(list) >= 0 ||
-        list->model()->rowCount() == 0) {
-      return false;
+    if (CurrentRow(list) >= 0 || list->model()->rowCount() == 0) return false;
+    switch (press->key()) {
+      case Qt::Key_Down:
+      case Qt::Key_Up:
+        list->setCurrentIndex(list->model()->index(0, 0));
+        return true;
+      case Qt::Key_Home:
+      case Qt::Key_End:
+      case Qt::Key_PageUp:
+      case Qt::Key_PageDown: {
+        // The view moves as it always does (called past this filter), from the first row when
+        // it keeps none current, then the row it stands on is chosen.
+        if (!list->currentIndex().isValid()) {
+          list->selectionModel()->setCurrentIndex(list->model()->index(0, 0),
+                                                  QItemSelectionModel::NoUpdate);
+        }
+        static_cast<QObject*>(list)->event(event);
+        const QModelIndex current = list->currentIndex();
+        if (current.isValid() && !list->selectionModel()->isSelected(current)) {
+          list->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+        }
+        return true;
+      }
+      default:
+        return false;
     }
-    list->setCurrentIndex(list->model()->index(0, 0));
-    return true;
+  }
+};
+
+// Draws the focus frame only around a chosen row: the row the view keeps current before one is
+// chosen must not look chosen.
+class ChosenRowFrame : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!(option->state & QStyle::State_Selected)) option->state &= ~QStyle::State_HasFocus;
   }
 };
 
@@ -562,7 +599,8 @@ void PostLeftPresses(Window& window, QWidget* area, int control) {
 QListView* AddLineList(Window& window, const QRect& rect, Colour background, const QFont* font) {
   auto* list = new QListView(window.client);
   list->setModel(new LinesModel(list));
-  list->installEventFilter(new FirstRowOnArrow(list));
+  list->installEventFilter(new RowChoosingKeys(list));
+  list->setItemDelegate(new ChosenRowFrame(list));
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->setTextElideMode(Qt::ElideNone);
   return PlaceList(list, rect, background, font);

@@ -130,4 +130,60 @@ TEST_F(MemoWindowTest, ClearAsksOnLeavingAndDeleteStoresEmptyLines) {
   }
 }
 
+TEST_F(MemoWindowTest, ClearGivesALongStoredLineItsTypingLimitBack) {
+  StoreAsset(QStringLiteral("LOOM"));
+  const QString written(80, QLatin1Char('w'));  // by another tool, longer than a line takes
+  Exec(QStringLiteral("UPDATE assets SET LINE1=?"), {written});
+  shell::App().SelectedRecord = QStringLiteral("1");
+  MessageResponder messages;
+  messages.Expect(kUpdated);
+  ScriptedInput script;
+  script
+      .Then([&] {
+        EXPECT_EQ(Line(1)->text(), written) << "shown whole";
+        PressAlt(Qt::Key_C);
+      })
+      .Then([] {
+        TypeInto(Line(1), QString(80, QLatin1Char('t')));
+        EXPECT_EQ(Line(1)->text().size(), 75) << "typed again, a line takes 75";
+        PressAlt(Qt::Key_S);
+      })
+      .Then([] { PressAlt(Qt::Key_E); });
+  assets::MemoWindow memo;
+  ASSERT_TRUE(assets::OpenMemoWindow(memo));
+  assets::RunMemoWindow(memo);
+  EXPECT_EQ(Rows(QStringLiteral("SELECT LINE1 FROM assets")),
+            QStringList{QString(75, QLatin1Char('t'))});
+}
+
+TEST_F(MemoWindowTest, ASaveLeavesTheLinesNotTouchedAsStored) {
+  StoreAsset(QStringLiteral("SAMPLER"));
+  // LINE2 never written (NULL); LINE3 written by another tool in Latin-1, not UTF-8.
+  Exec(QStringLiteral("UPDATE assets SET LINE3=CAST(x'4361666520e9' AS TEXT)"));
+  const auto stored = [this] {
+    return Rows(
+        QStringLiteral("SELECT quote(LINE1), quote(LINE2), hex(LINE3), quote(LINE4) "
+                       "FROM assets"));
+  };
+  ASSERT_EQ(stored(), QStringList{QStringLiteral("NULL|NULL|4361666520E9|NULL")});
+  shell::App().SelectedRecord = QStringLiteral("1");
+  MessageResponder messages;
+  messages.Expect(kUpdated).Expect(kUpdated);
+  ScriptedInput script;
+  script
+      .Then([] {
+        TypeInto(Line(1), QStringLiteral("Worked 1851"));
+        PressAlt(Qt::Key_S);
+      })
+      .Then([] {
+        TypeInto(Line(4), QStringLiteral("Framed 1902"));
+        PressAlt(Qt::Key_S);
+      })
+      .Then([] { PressAlt(Qt::Key_E); });
+  assets::MemoWindow memo;
+  ASSERT_TRUE(assets::OpenMemoWindow(memo));
+  assets::RunMemoWindow(memo);
+  EXPECT_EQ(stored(), QStringList{QStringLiteral("'Worked 1851'|NULL|4361666520E9|'Framed 1902'")});
+}
+
 }  // namespace

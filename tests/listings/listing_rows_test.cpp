@@ -13,6 +13,25 @@ namespace {
 
 using namespace listings;
 
+TEST(ListingRows, WidthsCountCharactersNotUtf16Units) {
+  const QString clock = QString::fromUcs4(U"\U0001F570");  // two UTF-16 units, one character
+  const struct {
+    QString text;
+    int width;
+    QString right, left;
+  } cases[] = {
+      {clock, 3, clock + QStringLiteral("  "), QStringLiteral("  ") + clock},
+      {QStringLiteral("A") + clock, 2, QStringLiteral("A") + clock, QStringLiteral("A") + clock},
+      {clock + clock, 1, clock + clock, clock + clock},  // longer than the width: never cut
+      {QStringLiteral("\u00e9t\u00e9"), 4, QStringLiteral("\u00e9t\u00e9 "),
+       QStringLiteral(" \u00e9t\u00e9")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PadRight(c.text, c.width), c.right) << c.width;
+    EXPECT_EQ(PadLeft(c.text, c.width), c.left) << c.width;
+  }
+}
+
 TEST(ListingRows, FieldsArePaddedToTheirWidthsAndLongOnesPushTheRest) {
   QString held;
   const QString word = TypeWord(
@@ -24,16 +43,14 @@ TEST(ListingRows, FieldsArePaddedToTheirWidthsAndLongOnesPushTheRest) {
                      QStringLiteral("TEXTILES") + QString(16, QLatin1Char(' ')) +
                      QStringLiteral("Gift  N"));
   EXPECT_EQ(row.size(), 87);
-  EXPECT_EQ(RecordOfRow(row), QStringLiteral("5"));
 
   // A name longer than its column, written by another tool, moves the rest right; the number
-  // still reads from the first seven characters.
+  // still stands in the first seven characters.
   const QString longName(50, QLatin1Char('X'));
   const QString pushed = SelectionRow(QStringLiteral("1234567"), longName, QStringLiteral("C"),
                                       QStringLiteral("New"), QStringLiteral("Y"));
   EXPECT_TRUE(pushed.startsWith(QStringLiteral("1234567     ") + longName + QStringLiteral("C ")));
   EXPECT_EQ(pushed.size(), 12 + 50 + 24 + 6 + 1);
-  EXPECT_EQ(RecordOfRow(pushed), QStringLiteral("1234567"));
 
   const QStringList pair = ListingRowPair(
       {QStringLiteral("12"), QStringLiteral("CLOCK"), QStringLiteral("01/02/1903"),

@@ -10,19 +10,32 @@
 #include <QPushButton>
 
 #include "app/main_window.h"
+#include "listings/asset_listing.h"
 #include "listings/listing_fixture.h"
 #include "preferences/colours_window.h"
 #include "preferences/demo_removal.h"
 #include "preferences/insurer_change.h"
 #include "preferences/society_name.h"
 #include "preferences/working_date.h"
+#include "reports/listing_reports.h"
 #include "shell/settings.h"
+#include "support/printed_pdf.h"
 
 namespace {
 
 using namespace testing_support;
 
 const QString kQuestion = QStringLiteral("Data Changed..Save Record Now?\rAre You Sure?.");
+
+// The three questions of the demonstration-data removal, in order.
+QStringList DemoQuestions() {
+  return {
+      QStringLiteral(
+          "This Procedure MUST ONLY BE USED TO DELETE DEMONSTRATION DATA\rO.K. To Proceed?"),
+      QStringLiteral("Delete ALL DEMO Data?\rAre You Sure?\rDeleted Data Cannot Be Recovered"),
+      QStringLiteral("You Are About To Delete ALL DEMO Data?\rO.K To Proceed?\rDeleted Data Cannot "
+                     "Be Recovered")};
+}
 
 class PreferencesTest : public ListingTest {
  protected:
@@ -149,7 +162,8 @@ TEST_F(PreferencesTest, SocietyNameIsKeptEvenWithoutASettingsRow) {
   messages.Expect(QStringLiteral("Invalid Society Name [Minimum 3 Characters]"))
       .Expect(kQuestion, ui::kYes)
       .Expect(QStringLiteral("Invalid Society Name [Minimum 3 Characters]"))
-      .Expect(QStringLiteral("Name Has Been Entered In The Database"));
+      .Expect(QStringLiteral("Name Has Been Entered In The Database"))
+      .Expect(kQuestion, ui::kNo);
   ScriptedInput script;
   script
       .Then([&] {
@@ -164,7 +178,7 @@ TEST_F(PreferencesTest, SocietyNameIsKeptEvenWithoutASettingsRow) {
       })
       .Then([&] {
         TypeInto(box(), QStringLiteral(" X"));
-        PressAlt(Qt::Key_E);  // saved before: closes without a question
+        PressAlt(Qt::Key_E);  // edited after the save: asked; No drops the edit
       });
   app::RunMainCommand(app::kSocietyTitle);
   EXPECT_EQ(
@@ -174,6 +188,95 @@ TEST_F(PreferencesTest, SocietyNameIsKeptEvenWithoutASettingsRow) {
           "PALE GRAY|PALE BLUE|PALE GRAY|PALE YELLOW|PALE YELLOW|NORMAL|O'BRIEN SOCIETY")});
   EXPECT_EQ(app::TheMainWindow().window.frame->windowTitle(),
             QStringLiteral("O'BRIEN SOCIETY -----> ASSET/ITEMS MAIN WINDOW >>>"));
+}
+
+TEST_F(PreferencesTest, EditsAfterASaveAreAskedAboutOnLeaving) {
+  Exec(
+      QStringLiteral("INSERT INTO sundries (WINCOLOR, SGCOLOR, TGCOLOR, LVCOLOR, ROCOLOR, FONT1, "
+                     "SOCIETY) VALUES('PALE GRAY','PALE BLUE','PALE GRAY','PALE YELLOW',"
+                     "'PALE YELLOW','NORMAL','LARKMOOR MILL SOCIETY')"));
+  shell::LoadSettings();
+  ASSERT_TRUE(app::OpenMainWindow());
+  const QString updated = QStringLiteral("Record Has Been Updated In The Database");
+  const auto colours = [this] {
+    return Rows(QStringLiteral("SELECT WINCOLOR || '|' || FONT1 FROM sundries")).value(0);
+  };
+  for (const int answer : {ui::kNo, ui::kYes}) {
+    SCOPED_TRACE(answer == ui::kYes ? "Yes" : "No");
+    // Colours: Add, then WHITE picked, then Exit.
+    MessageResponder messages;
+    messages.Expect(updated)
+        .Expect(QStringLiteral("Selected Colour [ WHITE ] Is This Correct?"), ui::kYes)
+        .Expect(kQuestion, answer);
+    if (answer == ui::kYes) messages.Expect(updated);
+    ScriptedInput script;
+    script.Then([] { PressAlt(Qt::Key_A); })
+        .Then([] { PressAlt(Qt::Key_1); })
+        .Then([] { ClickRow(InWindow("colourListWindow", "colourList"), 7); })
+        .Then([] {
+          EXPECT_EQ(Box("coloursWindow", "windowColourBox")->text(), QStringLiteral("WHITE"));
+          PressAlt(Qt::Key_E);
+        });
+    if (answer == ui::kYes) script.Then([] { PressAlt(Qt::Key_E); });  // saved: closes
+    app::RunMainCommand(app::kColoursAndFont);
+    EXPECT_EQ(colours(), answer == ui::kYes ? QStringLiteral("WHITE|NORMAL")
+                                            : QStringLiteral("PALE GRAY|NORMAL"));
+    Exec(QStringLiteral("UPDATE sundries SET WINCOLOR='PALE GRAY'"));
+  }
+  for (const int answer : {ui::kNo, ui::kYes}) {
+    SCOPED_TRACE(answer == ui::kYes ? "Yes" : "No");
+    // Society name: Save, then a word added, then Exit.
+    const QString entered = QStringLiteral("Name Has Been Entered In The Database");
+    MessageResponder messages;
+    messages.Expect(entered).Expect(kQuestion, answer);
+    if (answer == ui::kYes) messages.Expect(entered);
+    ScriptedInput script;
+    script.Then([] { PressAlt(Qt::Key_A); }).Then([] {
+      TypeInto(Box("societyNameWindow", "societyNameBox"), QStringLiteral(" trust"));
+      PressAlt(Qt::Key_E);
+    });
+    if (answer == ui::kYes) script.Then([] { PressAlt(Qt::Key_E); });  // saved: closes
+    app::RunMainCommand(app::kSocietyTitle);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT SOCIETY FROM sundries")),
+              QStringList{answer == ui::kYes ? QStringLiteral("LARKMOOR MILL SOCIETY TRUST")
+                                             : QStringLiteral("LARKMOOR MILL SOCIETY")});
+    Exec(QStringLiteral("UPDATE sundries SET SOCIETY='LARKMOOR MILL SOCIETY'"));
+  }
+}
+
+TEST_F(PreferencesTest, ALongerStoredSocietyNameIsShownAndKeptWhole) {
+  // 79 characters, stored by an earlier build or another tool; the box takes 60 when typed.
+  const QString name = QStringLiteral(
+      "THE LARKMOOR MILL AND DISTRICT HISTORICAL SOCIETY AND "
+      "FOLK MUSEUM TRUSTS (INC.)");
+  ASSERT_EQ(name.size(), 79);
+  Exec(QStringLiteral("INSERT INTO sundries (WINCOLOR, SGCOLOR, TGCOLOR, LVCOLOR, ROCOLOR, FONT1, "
+                      "SOCIETY) VALUES('PALE GRAY','PALE BLUE','PALE GRAY','PALE YELLOW',"
+                      "'PALE YELLOW','NORMAL',?)"),
+       {name});
+  shell::LoadSettings();
+  ASSERT_TRUE(app::OpenMainWindow());
+  MessageResponder messages;
+  messages.Expect(QStringLiteral("Name Has Been Entered In The Database"));
+  ScriptedInput script;
+  script
+      .Then([&] {
+        EXPECT_EQ(Box("societyNameWindow", "societyNameBox")->text(), name);
+        PressAlt(Qt::Key_A);  // saved without typing
+      })
+      .Then([] { PressAlt(Qt::Key_E); });
+  app::RunMainCommand(app::kSocietyTitle);
+  EXPECT_EQ(Rows(QStringLiteral("SELECT SOCIETY FROM sundries")), QStringList{name});
+  EXPECT_EQ(app::TheMainWindow().window.frame->windowTitle(),
+            name + QStringLiteral(" -----> ASSET/ITEMS MAIN WINDOW >>>"));
+  // Opened again and left unchanged: whole, and nothing asked.
+  ScriptedInput again;
+  again.Then([&] {
+    EXPECT_EQ(Box("societyNameWindow", "societyNameBox")->text(), name);
+    PressAlt(Qt::Key_E);
+  });
+  app::RunMainCommand(app::kSocietyTitle);
+  EXPECT_EQ(Rows(QStringLiteral("SELECT SOCIETY FROM sundries")), QStringList{name});
 }
 
 TEST_F(PreferencesTest, InsurerChangeMovesOnlyExactPairsOfAssetsStillHeld) {
@@ -230,12 +333,7 @@ TEST_F(PreferencesTest, DemoRemovalAsksThriceThenEmptiesTheRegisterKeepingTheCol
     AddAsset(QStringLiteral("DEMO %1").arg(i),
              {{QStringLiteral("LINE1"), QString(75, QLatin1Char('m'))}});
   }
-  const QStringList questions = {
-      QStringLiteral(
-          "This Procedure MUST ONLY BE USED TO DELETE DEMONSTRATION DATA\rO.K. To Proceed?"),
-      QStringLiteral("Delete ALL DEMO Data?\rAre You Sure?\rDeleted Data Cannot Be Recovered"),
-      QStringLiteral("You Are About To Delete ALL DEMO Data?\rO.K To Proceed?\rDeleted Data Cannot "
-                     "Be Recovered")};
+  const QStringList questions = DemoQuestions();
   for (int no = 0; no < 3; ++no) {
     SCOPED_TRACE(no);
     MessageResponder messages;
@@ -290,6 +388,35 @@ TEST_F(PreferencesTest, DemoRemovalAsksThriceThenEmptiesTheRegisterKeepingTheCol
   EXPECT_EQ(
       shell::App().MainWindowTitle,
       QStringLiteral("[NO NAME] HISTORICAL/MUSEUM SOCIETY -----> ASSET/ITEMS MAIN WINDOW >>>"));
+}
+
+TEST_F(PreferencesTest, ReportsAfterDemoRemovalNameNoSociety) {
+  Exec(
+      QStringLiteral("INSERT INTO sundries (WINCOLOR, SGCOLOR, TGCOLOR, LVCOLOR, ROCOLOR, FONT1, "
+                     "SOCIETY) VALUES('WHITE','WHITE','WHITE','WHITE','WHITE','NORMAL',"
+                     "'LARKMOOR MILL SOCIETY')"));
+  AddAsset(QStringLiteral("DEMO CLOCK"));
+  shell::LoadSettings();
+  ASSERT_TRUE(app::OpenMainWindow());
+  MessageResponder messages;
+  for (const QString& q : DemoQuestions()) messages.Expect(q, ui::kYes);
+  messages.Expect(QStringLiteral("Demo Data Has Been Deleted"));
+  app::RunMainCommand(app::kDeleteDemoData);
+  // The main window's title is the one its command sets, until the next start.
+  EXPECT_EQ(app::TheMainWindow().window.frame->windowTitle(),
+            QStringLiteral("HISTORICAL/MUSEUM SOCIETY -----> ASSET/ITEMS MAIN WINDOW >>>"));
+  EXPECT_EQ(shell::App().SocietyName, QStringLiteral("[NO NAME] HISTORICAL/MUSEUM SOCIETY"));
+  EXPECT_EQ(shell::App().WindowColour, ui::Rgb(255, 255, 255)) << "the colours stay";
+  // A report printed now, before any restart, is headed with what the row holds.
+  listings::BuildAssetListing();
+  PrintResponder printer(Folder());
+  reports::PrintAssetListReport();
+  ASSERT_EQ(printer.Printed().size(), 1);
+  const PrintedPdf pdf = ReadPrintedPdf(printer.Printed()[0]);
+  ASSERT_TRUE(pdf.ok);
+  EXPECT_TRUE(
+      pdf.Lines(1).contains(QStringLiteral("ACCOUNT ---> [NO NAME] HISTORICAL/MUSEUM SOCIETY")))
+      << pdf.Lines(1).join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -149,6 +150,78 @@ TEST(Window, ControlFontIsGivenToControlsCreatedAfterIt) {
   EXPECT_EQ(QFontInfo(after->font()).family(),
             QFontInfo(QFont(QStringLiteral("Times New Roman"))).family());
   ui::DestroyWindow(window);
+}
+
+// A list of `count` numbered lines in a shown window, with the keyboard focus, nothing chosen.
+struct LineListWindow {
+  ui::Window window;
+  QListView* list = nullptr;
+  QStringList lines;
+  explicit LineListWindow(int count) {
+    for (int i = 0; i < count; ++i) lines << QStringLiteral("ROW %1").arg(i);
+    window = ui::CreateWindow(QStringLiteral("T"), 300, 200);
+    list = ui::AddLineList(window, {10, 10, 280, 150}, ui::kDefaultColour);
+    ui::ShowLines(list, &lines);
+    ui::ShowWindow(window);
+    list->setFocus();
+    QCoreApplication::processEvents();
+  }
+  ~LineListWindow() { ui::DestroyWindow(window); }
+};
+
+TEST(Window, LineListShowsNoRowChosenUntilOneIs) {
+  LineListWindow w(5);
+  ASSERT_EQ(ui::CurrentRow(w.list), -1);
+  ASSERT_TRUE(w.list->currentIndex().isValid()) << "the view keeps a row current on its own";
+  // The row the view keeps current looks as if no row were current at all.
+  const QImage shown = w.list->grab().toImage();
+  w.list->selectionModel()->clearCurrentIndex();
+  EXPECT_TRUE(w.list->grab().toImage() == shown) << "no row may look chosen";
+  ui::FocusLines(w.list, 0);
+  EXPECT_FALSE(w.list->grab().toImage() == shown) << "a chosen row shows";
+}
+
+TEST(Window, MovingKeysChooseTheRowTheyMoveTo) {
+  const struct {
+    const char* name;
+    int rows;
+    Qt::Key key;
+    int chosen;  // -2: a row further down, as far as the view's page goes
+  } cases[] = {
+      {"Home", 100, Qt::Key_Home, 0},
+      {"End", 100, Qt::Key_End, 99},
+      {"Page Up", 100, Qt::Key_PageUp, 0},
+      {"Page Down", 100, Qt::Key_PageDown, -2},
+      {"Down", 100, Qt::Key_Down, 0},
+      {"Up", 100, Qt::Key_Up, 0},
+      {"Page Down, one row", 1, Qt::Key_PageDown, 0},
+      {"End, one row", 1, Qt::Key_End, 0},
+  };
+  for (const bool keptCurrent : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      SCOPED_TRACE(keptCurrent ? "the view keeps a row current" : "no row current");
+      LineListWindow w(c.rows);
+      if (!keptCurrent) w.list->selectionModel()->clearCurrentIndex();
+      QTest::keyClick(w.list, c.key);
+      const int chosen = ui::CurrentRow(w.list);
+      if (c.chosen == -2) {
+        EXPECT_GT(chosen, 0);
+      } else {
+        EXPECT_EQ(chosen, c.chosen);
+      }
+      EXPECT_EQ(w.list->currentIndex().row(), chosen) << "the row chosen is the row shown";
+    }
+  }
+  // Once a row is chosen, the keys move on from it.
+  LineListWindow w(100);
+  ui::FocusLines(w.list, 40);
+  QTest::keyClick(w.list, Qt::Key_Home);
+  EXPECT_EQ(ui::CurrentRow(w.list), 0);
+  QTest::keyClick(w.list, Qt::Key_Down);
+  EXPECT_EQ(ui::CurrentRow(w.list), 1);
+  QTest::keyClick(w.list, Qt::Key_End);
+  EXPECT_EQ(ui::CurrentRow(w.list), 99);
 }
 
 }  // namespace
