@@ -142,16 +142,16 @@ void RunDetailResultsWindow(DetailResultsWindow& w) {
                     [&w](int row) { return DetailResultLine(w.results, row); });
   ui::ShowWindow(w.window);
   w.resultsList->setFocus();
-  qint64 picked = 0;
   const listings::LinePick pick = listings::RunLinePick(
-      w.window, w.resultsList, QLatin1String(kDetailSearchHelp), [&](const QString&) -> QString {
-        // Either line of a match stands for its asset.
+      w.window, w.resultsList, QLatin1String(kDetailSearchHelp), [&w](const QString&) -> QString {
+        // Either line of a match stands for its asset; the question shows the first.
         const int row = ui::CurrentRow(w.resultsList);
-        picked = row < 0 ? 0 : w.results.records.value(row / 2);
         const QString first = row < 0 ? QString() : DetailResultLine(w.results, row - row % 2);
         return QStringLiteral("Asset/Item [ ") + first + QStringLiteral(" ] Selected ?.");
       });
-  if (pick.picked && picked > 0) {
+  // The match's own record, set from the answer; Yes with no line chosen is no asset.
+  const qint64 picked = pick.picked && pick.row >= 0 ? w.results.records.value(pick.row / 2) : 0;
+  if (picked > 0) {
     app.SelectedRecord = QString::number(picked);
     app.NewRecordMode = shell::kFalse;
   } else {
