@@ -8,17 +8,18 @@ QUENDALE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 QUENDALE_PACKAGES=(
   build-essential cmake ninja-build
   qt6-base-dev qt6-qpa-plugins qt6-image-formats-plugins
-  libsqlite3-dev fonts-liberation librsvg2-bin
+  libsqlite3-dev fonts-liberation librsvg2-bin libxlsxwriter-dev pkg-config
 )
 # What the test suite needs on top.
-QUENDALE_TEST_PACKAGES=(libgtest-dev poppler-utils)
+# python3-openpyxl reads exported workbooks back as a spreadsheet program would.
+QUENDALE_TEST_PACKAGES=(libgtest-dev poppler-utils python3-openpyxl)
 # The format and static checks.
 QUENDALE_LINT_PACKAGES=(clang-format clang-tidy git)
 # What building and checking the Debian package needs on top (scripts/package.sh, package_check.sh).
 QUENDALE_PACKAGING_PACKAGES=(dpkg-dev fakeroot file lintian desktop-file-utils appstream)
 # What bench/run.sh needs on top: an X display with a window manager, and Xlib for timing
-# start-up from outside the program.
-QUENDALE_BENCH_PACKAGES=(xvfb openbox libx11-dev)
+# start-up from outside the program; sqlite3, the baseline of the spreadsheet import.
+QUENDALE_BENCH_PACKAGES=(xvfb openbox libx11-dev sqlite3)
 
 install_missing() {
   local missing=()

@@ -6,6 +6,8 @@
 
 #include "assets/asset_saving.h"
 #include "assets/asset_window.h"
+#include "exchange/export_window.h"
+#include "exchange/import_window.h"
 #include "help/help_subjects.h"
 #include "help/help_view.h"
 #include "listings/asset_listing.h"
@@ -198,6 +200,20 @@ bool SetWorkingDate() {
   return true;
 }
 
+bool ImportSpreadsheet() {
+  exchange::ImportWindow w;
+  exchange::OpenImportWindow(w);
+  exchange::RunImportWindow(w);
+  return true;
+}
+
+bool ExportSpreadsheet() {
+  exchange::ExportWindow w;
+  exchange::OpenExportWindow(w);
+  exchange::RunExportWindow(w);
+  return true;
+}
+
 bool ViewHelp() {
   shell::App().WindowKey = QLatin1String(help::kOverviewSubject);
   help::HelpSubjectsWindow subjects;
@@ -315,6 +331,18 @@ const std::vector<CommandRow>& Commands() {
       {kSocietyTitle, M::Sundry, "New/Edit Society &Title", false, nullptr, {EditSocietyName}},
       {kDeleteDemoData, M::Sundry, "&Delete Demo Data", false, nullptr, {DeleteDemoData}},
       {kWorkingDate, M::Sundry, "New Working Date", false, nullptr, {SetWorkingDate}},
+      {kImportSpreadsheet,
+       M::Sundry,
+       "&Import Asset/Items From Spreadsheet",
+       false,
+       "Menu",
+       {ImportSpreadsheet}},
+      {kExportSpreadsheet,
+       M::Sundry,
+       "E&xport Asset/Items To Spreadsheet",
+       true,
+       "Menu",
+       {ExportSpreadsheet}},
       // Ends the main loop, which looks for it before any row runs.
       {kProgramClose, M::Sundry, "&Program Close", false, nullptr, {}},
   };

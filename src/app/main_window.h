@@ -31,7 +31,9 @@ enum MainCommand {
   kDeleteDemoData = 22,
   kWorkingDate = 23,
   kProgramClose = 24,
-  kSearchDetails = 25,
+  kImportSpreadsheet = 25,
+  kExportSpreadsheet = 26,
+  kSearchDetails = 27,
 };
 
 struct MainWindow {

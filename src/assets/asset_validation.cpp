@@ -23,6 +23,13 @@ bool HasDigit(const QString& text) {
   return false;
 }
 
+// Whether an amount in its stored form (no leading zeros, two decimals) is above 9999999.99:
+// exactly when more than seven digits stand before the point.
+bool ExceedsLargestAmount(const QString& stored) {
+  const qsizetype point = stored.indexOf(QLatin1Char('.'));
+  return (point < 0 ? stored.size() : point) > 7;
+}
+
 }  // namespace
 
 bool IsValidDate(const QString& date) {
@@ -136,7 +143,7 @@ std::optional<EntryFailure> CheckEntries(AssetEntries& entries, bool newRecord) 
   for (const auto& amount : amounts) {
     const std::optional<QString> stored = AmountAsStored(entries.value(amount.column));
     if (!stored) return fail(amount.column, amount.invalid);
-    if (stored->startsWith(QLatin1Char('-')) || stored->toDouble() > 9999999.99) {
+    if (stored->startsWith(QLatin1Char('-')) || ExceedsLargestAmount(*stored)) {
       return fail(amount.column, amount.tooLarge);
     }
     entries.insert(amount.column, *stored);

@@ -218,6 +218,13 @@ qint64 Query::Integer(int position) const {
   return statement_ ? sqlite3_column_int64(statement_, position) : 0;
 }
 
+QByteArrayView Query::Bytes(int position) const {
+  if (!statement_) return {};
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, position));
+  if (!text) return {};
+  return QByteArrayView(text, sqlite3_column_bytes(statement_, position));
+}
+
 int Query::ColumnCount() const {
   return statement_ ? sqlite3_column_count(statement_) : 0;
 }

@@ -2,6 +2,7 @@
 // The database front end. One connection for the whole run; reads go row by row, NULL reads as
 // "", and every value a person typed travels as a bound parameter.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -83,6 +84,9 @@ class Query {
   QString Text(int position) const;
   // The column at `position` as an integer, as SQLite converts it; 0 for NULL.
   qint64 Integer(int position) const;
+  // The column's bytes as stored, valid until the next step; empty for NULL. For writers that
+  // pass plain ASCII on without turning it into text and back.
+  QByteArrayView Bytes(int position) const;
   int ColumnCount() const;
   QString ColumnName(int position) const;
   // The position of the result column called `name`; -1 when there is none (Text then reads "").

@@ -1,5 +1,7 @@
 #include "store/schema.h"
 
+#include "store/import_log.h"
+
 namespace store {
 
 QString AssetsTableStatement() {
@@ -54,6 +56,8 @@ void CreateTables(Database& db, const BuildProgress& progress) {
   Update(db, QStringLiteral("CREATE INDEX IF NOT EXISTS assets_location ON assets(LOCATION, "
                             "ASSETNAME)"));
   Update(db, QStringLiteral("CREATE INDEX IF NOT EXISTS assets_deleted ON assets(DELETED)"));
+  // Which spreadsheets came in, so that a second import of one asks first.
+  CreateImportLog(db);
   // A register written before the full-text index existed gets it here, once.
   EnsureSearchIndex(db, progress);
 }

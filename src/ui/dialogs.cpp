@@ -15,11 +15,13 @@ namespace {
 
 MessageHook messageHook;
 FileDialogHook fileDialogHook;
+FileDialogHook saveDialogHook;
 PrintDialogHook printDialogHook;
 ProgressHook progressHook;
 QPointer<QProgressDialog> progress;
 int progressTotal = 0;
 QString progressLabel;
+QString progressUnit;
 QPointer<QWidget> progressParent;
 QElapsedTimer progressStarted;
 // Since the window was last brought up to date: it is touched at most ten times a second, so
@@ -99,6 +101,22 @@ void SetFileDialogHook(FileDialogHook hook) {
   fileDialogHook = std::move(hook);
 }
 
+QString SaveFileDialog(const QString& title, const QString& initialPath,
+                       const QList<FileFilter>& filters) {
+  if (saveDialogHook) return saveDialogHook(title, initialPath, filters);
+  const ActivationKeeper keeper;
+  QStringList parts;
+  for (const FileFilter& filter : filters) {
+    parts << filter.label + QStringLiteral(" (") + filter.pattern + QStringLiteral(")");
+  }
+  return QFileDialog::getSaveFileName(keeper.Previous(), title, initialPath,
+                                      parts.join(QStringLiteral(";;")));
+}
+
+void SetSaveFileDialogHook(FileDialogHook hook) {
+  saveDialogHook = std::move(hook);
+}
+
 bool ChoosePrinter(QPrinter& printer) {
   if (printDialogHook) return printDialogHook(printer);
   const ActivationKeeper keeper;
@@ -111,10 +129,11 @@ void SetPrintDialogHook(PrintDialogHook hook) {
   printDialogHook = std::move(hook);
 }
 
-void BeginProgress(const QString& label, int total) {
+void BeginProgress(const QString& label, int total, const QString& unit) {
   EndProgress();
   progressTotal = total;
   progressLabel = label;
+  progressUnit = unit;
   progressParent = QApplication::activeWindow();
   progressStarted.start();
   progressShown.start();
@@ -125,9 +144,10 @@ bool StepProgress(int done, const QString& detail) {
   if (progressShown.elapsed() < kProgressIntervalMs) return !progress || !progress->wasCanceled();
   progressShown.start();
   const QString pageLine =
-      QLatin1Char('\n') + (detail.isEmpty()
-                               ? QStringLiteral("Page %1 of %2").arg(done + 1).arg(progressTotal)
-                               : detail);
+      QLatin1Char('\n') +
+      (detail.isEmpty()
+           ? QStringLiteral("%1 %2 of %3").arg(progressUnit).arg(done + 1).arg(progressTotal)
+           : detail);
   if (!progress) {
     // Built and shown only once the job looks like taking longer than kProgressAfterMs; a short
     // job never pays for the window.

@@ -38,6 +38,11 @@ using FileDialogHook = std::function<QString(const QString& title, const QString
                                              const QList<FileFilter>& filters)>;
 void SetFileDialogHook(FileDialogHook hook);
 
+// The system file-save dialog. Returns the chosen path, or "" when cancelled.
+QString SaveFileDialog(const QString& title, const QString& initialPath,
+                       const QList<FileFilter>& filters);
+void SetSaveFileDialogHook(FileDialogHook hook);
+
 // The system print dialog for `printer`. Returns false when cancelled.
 bool ChoosePrinter(QPrinter& printer);
 
@@ -48,8 +53,9 @@ void SetPrintDialogHook(PrintDialogHook hook);
 // the job looks like taking more than a few seconds, and is brought up to date (and repainted)
 // at most ten times a second, however often StepProgress is called. StepProgress returns false
 // once cancelled.
-void BeginProgress(const QString& label, int total);
-// `detail` is the second line of the label; "" shows "Page n of total".
+// `unit` names what is counted ("Page 3 of 12").
+void BeginProgress(const QString& label, int total, const QString& unit = QStringLiteral("Page"));
+// `detail`, when given, is the second line of the label instead of "Page 3 of 12".
 bool StepProgress(int done, const QString& detail = QString());
 void EndProgress();
 

@@ -55,14 +55,15 @@ TEST_F(MainWindowTest, MenuHoldsEveryCommandInOrder) {
           "[&Assets]|2 &Select Asset/Item|-|3 Sorted Asset/Item &List|-|4 Location Asset/&Item "
           "List|-|"
           "5 &Edit/View Last Asset/Item|-|6 &New Asset/Item|-|7 &Find Asset/Item|-|"
-          "25 Search All Asset/Item &Details|-|10 &Add/View Asset/Item Category|-|11 Add/&View "
+          "27 Search All Asset/Item &Details|-|10 &Add/View Asset/Item Category|-|11 Add/&View "
           "Asset/Item Location|-|"
           "[&Reports]|12 &Asset/Item List Report|-|13 Asset/Item &Values Report|-|"
           "14 Asset/Item &Location Report|-|"
           "[&Help]|15 &View Help File|-|16 &Help File Print|-|"
           "[&Sundry]|17 &About|-|18 &Back-Up/Restore|-|19 Set Display Colours/&Font Type|-|"
           "20 &Change Insurer/Policy Details|-|21 New/Edit Society &Title|-|22 &Delete Demo Data|-|"
-          "23 New Working Date|-|24 &Program Close")
+          "23 New Working Date|-|25 &Import Asset/Items From Spreadsheet|-|"
+          "26 E&xport Asset/Items To Spreadsheet|-|24 &Program Close")
           .split(QLatin1Char('|'));
   EXPECT_EQ(shown, expected);
 }

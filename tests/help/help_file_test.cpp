@@ -3,6 +3,8 @@
 
 #include <QFile>
 
+#include "exchange/export_window.h"
+#include "exchange/import_window.h"
 #include "help/help_subjects.h"
 #include "help/help_view.h"
 #include "search/detail_search.h"
@@ -25,7 +27,10 @@ TEST(ShippedHelpFile, EverySubjectStandsAtItsOwnHeadingAndEndsAtItsMarker) {
   const QStringList lines = ShippedHelpLines();
   QStringList subjects = help::HelpSubjects();
   subjects.removeLast();  // "Last Entry"
+  // Subjects reached only through F1 in their windows.
   subjects << QStringLiteral("CHANGE INSURANCE DETAILS")
+           << QLatin1String(exchange::kImportHelpSubject)
+           << QLatin1String(exchange::kExportHelpSubject)
            << QLatin1String(search::kDetailSearchHelp);
   for (const QString& subject : subjects) {
     SCOPED_TRACE(subject.toStdString());

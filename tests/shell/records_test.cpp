@@ -26,7 +26,10 @@ TEST_F(RecordsTest, NewRegisterHasFourEmptyTablesWithTheExactSchema) {
       (QStringList{QStringLiteral("assets|") + StoredForm(store::AssetsTableStatement()),
                    QStringLiteral("sundries|") + StoredForm(store::SundriesTableStatement()),
                    QStringLiteral("categories|") + StoredForm(store::CategoriesTableStatement()),
-                   QStringLiteral("locations|") + StoredForm(store::LocationsTableStatement())}));
+                   QStringLiteral("locations|") + StoredForm(store::LocationsTableStatement()),
+                   // The program's own table beside the four: which spreadsheets came in.
+                   QStringLiteral("imported_files|CREATE TABLE imported_files(FILEHASH TEXT "
+                                  "PRIMARY KEY, FILENAME TEXT, IMPORTED TEXT, ASSETS INTEGER)")}));
   for (const char* table : {"assets", "sundries", "categories", "locations"}) {
     EXPECT_EQ(store::CountRows(Db(), QStringLiteral("SELECT COUNT(record) AS totalrecs FROM ") +
                                          QLatin1String(table)),

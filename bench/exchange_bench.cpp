@@ -1,0 +1,198 @@
+// Spreadsheets in and out, each beside a bare piece of work doing the same in the same run:
+//   import of the register's CSV (read, mapped, every row checked, one transaction) beside
+//     sqlite3's own .import of the same file into a plain table;
+//   CSV export beside a plain loop writing the same statement's rows with the same quoting;
+//   XLSX export beside libxlsxwriter writing the same cells.
+//   exchange_bench REGISTER_FOLDER [RUNS] [import | export]
+// Prints one line per measurement: name|program ms|baseline ms.
+
+#include <sqlite3.h>
+#include <xlsxwriter.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "bench_common.h"
+#include "exchange/csv_reader.h"
+#include "exchange/import_rows.h"
+#include "exchange/sheet_export.h"
+#include "exchange/sheet_fields.h"
+#include "shell/app_state.h"
+#include "shell/records.h"
+#include "store/columns.h"
+#include "store/database.h"
+
+namespace {
+
+const QString kAll = QStringLiteral("SELECT ") + store::AssetsTable().ColumnList() +
+                     QStringLiteral(" FROM assets ORDER BY record ASC");
+
+bool NoCancel(int) {
+  return true;
+}
+
+void Export(const QString& path, exchange::SheetType type) {
+  exchange::ExportRequest request{.sql = kAll, .type = type, .path = path};
+  if (!exchange::ExportAssets(shell::App().DatabaseId, request, NoCancel).ok) {
+    std::fprintf(stderr, "export failed\n");
+  }
+}
+
+// The bare CSV loop: the statement's texts by position, quoted as RFC 4180 asks.
+void BareCsv(sqlite3* db, const char* path) {
+  FILE* out = std::fopen(path, "wb");
+  std::fputs("\xEF\xBB\xBF", out);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db, kAll.toUtf8().constData(), -1, &s, nullptr);
+  const int columns = sqlite3_column_count(s);
+  std::string line;
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    line.clear();
+    for (int c = 0; c < columns; ++c) {
+      if (c) line += ',';
+      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+      if (!text) continue;
+      const std::string value(text);
+      if (!value.empty() &&
+          (value[0] == '=' || value[0] == '+' || value[0] == '-' || value[0] == '@')) {
+        line += '\'';
+      }
+      if (value.find_first_of(",\"\r\n") == std::string::npos) {
+        line += value;
+        continue;
+      }
+      line += '"';
+      for (const char ch : value) {
+        if (ch == '"') line += '"';
+        line += ch;
+      }
+      line += '"';
+    }
+    line += "\r\n";
+    std::fwrite(line.data(), 1, line.size(), out);
+  }
+  sqlite3_finalize(s);
+  std::fclose(out);
+}
+
+// Bare libxlsxwriter: the same cells (numbers for amounts, dates for dates, strings for the
+// rest) with the same formats.
+void BareXlsx(sqlite3* db, const char* path) {
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  lxw_workbook* book = workbook_new_opt(path, &options);
+  lxw_worksheet* sheet = workbook_add_worksheet(book, "Asset Items");
+  lxw_format* money = workbook_add_format(book);
+  format_set_num_format(money, "0.00");
+  lxw_format* day = workbook_add_format(book);
+  format_set_num_format(day, "dd/mm/yyyy");
+  const QList<exchange::SheetField>& fields = exchange::ExportFields();
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db, kAll.toUtf8().constData(), -1, &s, nullptr);
+  lxw_row_t row = 0;
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    ++row;
+    for (int c = 0; c < int(fields.size()); ++c) {
+      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+      if (!text || !*text) continue;
+      int d = 0, m = 0, y = 0;
+      if (fields[c].kind == store::ColumnKind::Amount) {
+        worksheet_write_number(sheet, row, lxw_col_t(c), std::strtod(text, nullptr), money);
+      } else if (fields[c].kind == store::ColumnKind::Date &&
+                 std::sscanf(text, "%d/%d/%d", &d, &m, &y) == 3) {
+        lxw_datetime date{y, m, d, 0, 0, 0};
+        worksheet_write_datetime(sheet, row, lxw_col_t(c), &date, day);
+      } else {
+        worksheet_write_string(sheet, row, lxw_col_t(c), text, nullptr);
+      }
+    }
+  }
+  sqlite3_finalize(s);
+  workbook_close(book);
+}
+
+void ImportInto(const QString& folder, const QByteArray& bytes) {
+  QDir(folder).removeRecursively();
+  QDir().mkpath(folder);
+  shell::ResetAppState(folder);
+  shell::OpenDatabaseFile();
+  store::Database& db = shell::App().DatabaseId;
+  QElapsedTimer timer;
+  timer.start();
+  const exchange::CsvSheet sheet = exchange::ReadCsv(bytes);
+  const qint64 read = timer.restart();
+  const exchange::ImportPlan plan =
+      exchange::PrepareImport(sheet, {exchange::MatchColumns(sheet.header), QStringLiteral("GIFT")},
+                              exchange::ReadListNames(db));
+  const qint64 prepared = timer.restart();
+  if (!plan.problems.isEmpty() ||
+      exchange::WriteImport(db, plan, QStringLiteral("x"), QStringLiteral("x.csv"),
+                            QStringLiteral("01/01/2026"),
+                            NoCancel) != exchange::ImportOutcome::Done) {
+    std::fprintf(stderr, "import failed: %d problems\n", int(plan.problems.size()));
+  }
+  // The parts, on stderr: reading, checking, writing.
+  std::fprintf(stderr, "import: read %lld ms, prepare %lld ms, write %lld ms\n", read, prepared,
+               timer.elapsed());
+  store::CloseConnection(db);
+}
+
+void SqliteImport(const QString& folder, const QString& csv) {
+  QFile::remove(folder + QStringLiteral("/plain.db"));
+  QProcess shell;
+  shell.start(QStringLiteral("sqlite3"), {folder + QStringLiteral("/plain.db")});
+  shell.waitForStarted();
+  shell.write(".mode csv\n.import '" + QFile::encodeName(csv) + "' plain\n.quit\n");
+  shell.closeWriteChannel();
+  shell.waitForFinished(-1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  if (argc < 2) return 2;
+  const QString folder = QString::fromLocal8Bit(argv[1]);
+  const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
+  const QByteArray only = argc > 3 ? QByteArray(argv[3]) : QByteArray();
+  QTemporaryDir scratch;
+  const QString csv = scratch.filePath(QStringLiteral("register.csv"));
+
+  shell::ResetAppState(folder);
+  shell::OpenDatabaseFile();
+  sqlite3* raw = nullptr;
+  sqlite3_open_v2(QFile::encodeName(folder + QStringLiteral("/Zovizavuro.db")).constData(), &raw,
+                  SQLITE_OPEN_READONLY, nullptr);
+
+  // The register's own export is the sheet the import reads.
+  const double csvProgram =
+      MedianMs(only == "import" ? 1 : runs, [&] { Export(csv, exchange::SheetType::Csv); });
+  if (only != "import") {
+    const QByteArray bare = QFile::encodeName(scratch.filePath(QStringLiteral("bare.csv")));
+    const double csvBare = MedianMs(runs, [&] { BareCsv(raw, bare.constData()); });
+    std::printf("export csv|%.1f|%.1f\n", csvProgram, csvBare);
+
+    const QString xlsx = scratch.filePath(QStringLiteral("register.xlsx"));
+    const double xlsxProgram = MedianMs(runs, [&] { Export(xlsx, exchange::SheetType::Xlsx); });
+    const QByteArray bareXlsx = QFile::encodeName(scratch.filePath(QStringLiteral("bare.xlsx")));
+    const double xlsxBare = MedianMs(runs, [&] { BareXlsx(raw, bareXlsx.constData()); });
+    std::printf("export xlsx|%.1f|%.1f\n", xlsxProgram, xlsxBare);
+  }
+  if (only == "export") return 0;
+  sqlite3_close(raw);
+  store::CloseConnection(shell::App().DatabaseId);
+
+  QFile file(csv);
+  file.open(QIODevice::ReadOnly);
+  const QByteArray bytes = file.readAll();
+  const QString target = scratch.filePath(QStringLiteral("import"));
+  const double importProgram = MedianMs(runs, [&] { ImportInto(target, bytes); });
+  const double importBare = MedianMs(runs, [&] { SqliteImport(scratch.path(), csv); });
+  std::printf("import csv|%.1f|%.1f\n", importProgram, importBare);
+  std::fflush(stdout);
+  return 0;
+}

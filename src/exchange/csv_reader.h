@@ -1,0 +1,49 @@
+#pragma once
+// Reading a sheet saved as CSV by a spreadsheet program: the encoding and the separator found
+// from the file itself, then RFC 4180 records (quoted fields, doubled quotes, line breaks inside
+// quotes, CRLF, LF or a lone CR). A small reader of our own over QString: the encoding has to be
+// settled before the first field is cut, and every field ends up a QString anyway.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace exchange {
+
+// Larger files are refused before they are read.
+inline constexpr qint64 kLargestSheetBytes = 256LL * 1024 * 1024;
+
+enum class SheetError {
+  None,
+  Empty,          // no bytes, or only blanks and line ends
+  NotText,        // control characters or NUL bytes: a workbook, a picture, a program
+  UnclosedQuote,  // a quoted field runs to the end of the file
+  TooLarge,
+};
+
+struct CsvSheet {
+  SheetError error = SheetError::None;
+  int errorRow = 0;  // where an unclosed quote opened
+  QString encoding;  // "UTF-8", "UTF-8 with byte-order mark", "UTF-16", "Windows-1252"
+  QChar separator;   // ',', ';' or '\t'
+  QStringList header;
+  QList<QStringList> rows;  // the records after the header, blank ones left out
+  QList<int> rowNumbers;    // each record's row in the sheet, the header being row 1
+};
+
+// Bytes to text: UTF-16 or UTF-8 by their byte-order mark, UTF-8 when the bytes are valid
+// UTF-8, Windows-1252 otherwise. `encoding` names what was found.
+QString DecodeSheetBytes(const QByteArray& bytes, QString* encoding);
+
+// The separator of the file: of comma, semicolon and tab, the one that splits the first records
+// into the same number of fields, more than one, most often.
+QChar DetectSeparator(const QString& text);
+
+// Cuts `text` into records of fields.
+QList<QStringList> ParseCsv(const QString& text, QChar separator, int* unclosedRow = nullptr);
+
+// All of it: decode, find the separator, cut; the first record is the header.
+CsvSheet ReadCsv(const QByteArray& bytes);
+
+}  // namespace exchange

@@ -1,0 +1,435 @@
+#include "exchange/import_window.h"
+
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "exchange/sheet_export.h"
+#include "exchange/sheet_fields.h"
+#include "help/help_view.h"
+#include "shell/app_state.h"
+#include "shell/messages.h"
+#include "shell/window_conventions.h"
+#include "store/import_log.h"
+#include "ui/dialogs.h"
+#include "ui/events.h"
+
+namespace exchange {
+namespace {
+
+enum { kOpen = 1, kCheck, kSaveProblems, kImport, kExit, kRefresh };
+
+constexpr int kPreviewRows = 5;
+const char* const kNotUsed = "(Not Used: Into Memo Lines)";
+
+struct TypeChoice {
+  const char* caption;
+  QLatin1String column;
+};
+const TypeChoice kTypes[] = {{"New", store::col::New},
+                             {"Used", store::col::Used},
+                             {"Gift", store::col::Gift},
+                             {"Loan", store::col::Loan}};
+
+void StyleControl(QWidget* control) {
+  control->setFont(ui::ControlFont());
+  ui::SetBackground(control, shell::App().InputBoxColour);
+}
+
+QTableWidget* AddTable(ui::Window& window, const QRect& rect) {
+  auto* table = new QTableWidget(window.client);
+  table->setGeometry(rect);
+  table->setFont(ui::ControlFont());
+  table->setSelectionMode(QAbstractItemView::NoSelection);
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->verticalHeader()->setVisible(false);
+  table->verticalHeader()->setDefaultSectionSize(24);
+  ui::SetBackground(table, shell::App().ListViewColour);
+  return table;
+}
+
+QString SeparatorName(QChar separator) {
+  if (separator == QLatin1Char(';')) return QStringLiteral("Semicolon");
+  if (separator == QLatin1Char('\t')) return QStringLiteral("Tab");
+  return QStringLiteral("Comma");
+}
+
+void ShowProblems(ImportWindow& w) {
+  w.problemLines.clear();
+  for (const ImportProblem& p : w.problems) {
+    w.problemLines << QStringLiteral("Row %1  [%2]  %3").arg(p.row).arg(p.column, p.text);
+  }
+  ui::ShowLines(w.problemList, &w.problemLines);
+}
+
+void RefreshPreview(ImportWindow& w) {
+  QTableWidget* table = w.previewTable;
+  table->clear();
+  table->setRowCount(0);
+  if (w.path.isEmpty()) return;
+  const ImportPlan plan =
+      PrepareImport(w.sheet, MappingOf(w), ReadListNames(shell::App().DatabaseId), kPreviewRows);
+  QStringList headings{QStringLiteral("Row")};
+  QHash<QString, QString> captionOf;
+  for (const SheetField& field : ExportFields()) captionOf.insert(field.column, field.caption);
+  for (const QString& column : plan.columns) headings << captionOf.value(column, column);
+  table->setColumnCount(int(headings.size()));
+  table->setHorizontalHeaderLabels(headings);
+  table->setRowCount(int(plan.assets.size()));
+  for (qsizetype r = 0; r < plan.assets.size(); ++r) {
+    table->setItem(int(r), 0, new QTableWidgetItem(QString::number(plan.rowNumbers[r])));
+    for (qsizetype c = 0; c < plan.assets[r].size(); ++c) {
+      table->setItem(int(r), int(c + 1), new QTableWidgetItem(plan.assets[r][c]));
+    }
+  }
+  table->resizeColumnsToContents();
+}
+
+void FillMapping(ImportWindow& w) {
+  const QList<int> matched = MatchColumns(w.sheet.header);
+  for (qsizetype f = 0; f < w.mapBoxes.size(); ++f) {
+    QComboBox* box = w.mapBoxes[f];
+    const QSignalBlocker blocker(box);
+    box->clear();
+    box->addItem(QLatin1String(kNotUsed));
+    for (qsizetype c = 0; c < w.sheet.header.size(); ++c) {
+      box->addItem(QStringLiteral("%1: %2").arg(c + 1).arg(w.sheet.header[c].trimmed()));
+    }
+    box->setCurrentIndex(matched.value(f, -1) + 1);
+  }
+}
+
+void OpenSheet(ImportWindow& w) {
+  const QString initial =
+      w.fileBox->text().isEmpty() ? shell::App().ProgramFolder : w.fileBox->text();
+  const QString path =
+      ui::OpenFileDialog(QStringLiteral("Open Spreadsheet File (CSV)"), initial,
+                         {{QStringLiteral("CSV Files"), QStringLiteral("*.csv *.txt")},
+                          {QStringLiteral("All Files"), QStringLiteral("*")}});
+  if (path.isEmpty()) return;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    shell::ShowError(QStringLiteral("Cannot Open File [ ") + path + QStringLiteral(" ]"));
+    return;
+  }
+  if (file.size() > kLargestSheetBytes) {
+    shell::ShowError(QStringLiteral("Spreadsheet File Too Large..[256] MB Allowed"));
+    return;
+  }
+  const QByteArray bytes = file.readAll();
+  CsvSheet sheet = ReadCsv(bytes);
+  switch (sheet.error) {
+    case SheetError::Empty:
+      return shell::ShowError(QStringLiteral("Spreadsheet File Is Empty..Nothing To Import"));
+    case SheetError::NotText:
+      return shell::ShowError(
+          QStringLiteral("File Is Not a CSV Spreadsheet File\rSave The Sheet As CSV (Comma "
+                         "Separated) And Open It Again"));
+    case SheetError::UnclosedQuote:
+      return shell::ShowError(
+          QStringLiteral("Quoted Text Not Closed..Starting At Row [ %1 ]").arg(sheet.errorRow));
+    case SheetError::TooLarge:
+      return shell::ShowError(QStringLiteral("Spreadsheet File Too Large..[256] MB Allowed"));
+    case SheetError::None:
+      break;
+  }
+  w.path = path;
+  w.hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+  w.sheet = std::move(sheet);
+  w.problems.clear();
+  ShowProblems(w);
+  w.fileBox->setText(path);
+  w.sheetInfo->setText(QStringLiteral("Rows: %1   Columns: %2   Separator: %3   Encoding: %4")
+                           .arg(w.sheet.rows.size())
+                           .arg(w.sheet.header.size())
+                           .arg(SeparatorName(w.sheet.separator), w.sheet.encoding));
+  FillMapping(w);
+  RefreshPreview(w);
+  if (w.sheet.rows.isEmpty()) {
+    shell::ShowError(QStringLiteral("No Asset/Item Rows Below The Header Row..Nothing To Import"));
+  }
+}
+
+bool SheetOpen(const ImportWindow& w) {
+  if (!w.path.isEmpty()) return true;
+  shell::ShowError(QStringLiteral("Open a Spreadsheet File First"));
+  return false;
+}
+
+int ProblemRows(const QList<ImportProblem>& problems) {
+  QSet<int> rows;
+  for (const ImportProblem& p : problems) rows.insert(p.row);
+  return int(rows.size());
+}
+
+// Every row made into an asset and checked, with the progress window and its Cancel.
+ImportPlan CheckedPlan(const ImportWindow& w) {
+  ui::BeginProgress(QStringLiteral("Checking Asset/Items"), int(w.sheet.rows.size()),
+                    QStringLiteral("Row"));
+  ImportPlan plan = PrepareImport(w.sheet, MappingOf(w), ReadListNames(shell::App().DatabaseId), -1,
+                                  [](int done) { return ui::StepProgress(done); });
+  ui::EndProgress();
+  return plan;
+}
+
+void CheckSheet(ImportWindow& w) {
+  if (!SheetOpen(w)) return;
+  const ImportPlan plan = CheckedPlan(w);
+  if (plan.cancelled) return shell::ShowMessage(QStringLiteral("Check Cancelled"));
+  w.problems = plan.problems;
+  ShowProblems(w);
+  if (w.problems.isEmpty()) {
+    shell::ShowMessage(QStringLiteral("No Problems Found..[%1] Asset/Items Ready To Import")
+                           .arg(plan.assets.size()));
+  } else {
+    shell::ShowMessage(QStringLiteral("[%1] Problems Found In [%2] Rows\rSee The List Of Problems")
+                           .arg(w.problems.size())
+                           .arg(ProblemRows(w.problems)));
+  }
+}
+
+QString ProblemsPath(const QString& sheetPath) {
+  const QFileInfo info(sheetPath);
+  return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() +
+         QStringLiteral("-problems.csv");
+}
+
+void SaveProblems(ImportWindow& w) {
+  if (w.problems.isEmpty()) {
+    shell::ShowError(QStringLiteral("No Problems To Save..Press Check First"));
+    return;
+  }
+  QList<QStringList> records{
+      {QStringLiteral("Row"), QStringLiteral("Column"), QStringLiteral("Problem")}};
+  for (const ImportProblem& p : w.problems)
+    records << QStringList{QString::number(p.row), p.column, p.text};
+  const QString path = ProblemsPath(w.path);
+  if (WriteCsvFile(path, records)) {
+    shell::ShowMessage(QStringLiteral("Problems Saved To\r") + path);
+  } else {
+    shell::ShowError(QStringLiteral("Problems Could Not Be Saved To\r") + path);
+  }
+}
+
+// The plan written in one transaction, with the progress window and its Cancel.
+ImportOutcome WritePlan(const ImportWindow& w, const ImportPlan& plan) {
+  ui::BeginProgress(QStringLiteral("Importing Asset/Items"), int(plan.assets.size()),
+                    QStringLiteral("Asset/Item"));
+  const ImportOutcome outcome = WriteImport(
+      shell::App().DatabaseId, plan, QString::fromLatin1(w.hash), QFileInfo(w.path).fileName(),
+      shell::TodayText(), [](int done) { return ui::StepProgress(done); });
+  ui::EndProgress();
+  return outcome;
+}
+
+void ImportSheet(ImportWindow& w) {
+  if (!SheetOpen(w)) return;
+  store::Database& db = shell::App().DatabaseId;
+  const ImportPlan plan = CheckedPlan(w);
+  if (plan.cancelled) {
+    return shell::ShowMessage(QStringLiteral("Import Cancelled..Nothing Added To Database"));
+  }
+  w.problems = plan.problems;
+  ShowProblems(w);
+  if (!plan.problems.isEmpty()) {
+    shell::ShowMessage(QStringLiteral("[%1] Rows With Problems..Nothing Imported\rCorrect The "
+                                      "Rows In The Sheet (See The List) And Open It Again")
+                           .arg(ProblemRows(plan.problems)));
+    return;
+  }
+  if (plan.assets.isEmpty()) {
+    shell::ShowError(QStringLiteral("No Asset/Item Rows Below The Header Row..Nothing To Import"));
+    return;
+  }
+  if (const std::optional<QString> on = store::ImportedOn(db, QString::fromLatin1(w.hash))) {
+    if (shell::Confirm(QStringLiteral("This File Was Imported On ") + *on +
+                       QStringLiteral("\rImport Its Asset/Items Again (Twice)?")) != ui::kYes) {
+      return;
+    }
+  }
+  switch (WritePlan(w, plan)) {
+    case ImportOutcome::Done:
+      shell::ShowMessage(QStringLiteral("Import Complete..[%1] Asset/Items Added\r[%2] Categories "
+                                        "Added\r[%3] Locations Added")
+                             .arg(plan.assets.size())
+                             .arg(plan.newCategories.size())
+                             .arg(plan.newLocations.size()));
+      RefreshPreview(w);
+      return;
+    case ImportOutcome::Cancelled:
+      shell::ShowMessage(QStringLiteral("Import Cancelled..Nothing Added To Database"));
+      return;
+    case ImportOutcome::Busy:
+      shell::ShowError(QStringLiteral("Database Is In Use..Nothing Imported"));
+      return;
+    case ImportOutcome::Failed:
+      shell::ShowError(QStringLiteral("Import Failed..Nothing Added To Database"));
+      return;
+  }
+}
+
+}  // namespace
+
+ImportMapping MappingOf(const ImportWindow& w) {
+  ImportMapping mapping;
+  for (QComboBox* box : w.mapBoxes) mapping.columnOf << box->currentIndex() - 1;
+  const int type = w.typeBox->currentIndex();
+  mapping.defaultType = type >= 0 && type < 4 ? QString(kTypes[type].column) : QString();
+  return mapping;
+}
+
+bool OpenImportWindow(ImportWindow& w) {
+  w.window = shell::OpenStandardWindow(
+      {.title = QStringLiteral("  IMPORT ASSET/ITEMS FROM SPREADSHEET >>>"),
+       .width = 940,
+       .height = 640,
+       .help = true,
+       .prompt = QStringLiteral(">>>>> Open a CSV Spreadsheet File, Check It, Then Import")});
+  if (!w.window.frame) return false;
+  w.window.frame->setObjectName(QStringLiteral("importWindow"));
+  static const shell::LabelSpec labels[] = {
+      {"Spreadsheet File", {10, 15, 120, 20}},
+      {"Register Field <-- Spreadsheet Column", {10, 45, 300, 20}},
+      {"Problems Found By Check", {470, 45, 300, 20}},
+      {"Acquired As When Not Given", {10, 445, 190, 20}},
+      {"Preview Of The First Rows As They Will Be Stored", {330, 445, 400, 20}},
+  };
+  shell::TextLabels(w.window, labels);
+  w.fileBox = shell::InputBox(w.window, {140, 10, 640, 25}, {.readOnly = true});
+  w.fileBox->setObjectName(QStringLiteral("fileBox"));
+  w.openButton = ui::AddButton(w.window, {790, 10, 140, 25}, QStringLiteral("&Open File"), kOpen,
+                               QStringLiteral("Open CSV Spreadsheet File"));
+  w.openButton->setObjectName(QStringLiteral("openButton"));
+  w.sheetInfo = shell::TextLabel(w.window, {470, 418, 460, 20}, QString());
+  w.sheetInfo->setObjectName(QStringLiteral("sheetInfo"));
+
+  w.mappingTable = AddTable(w.window, {10, 70, 450, 365});
+  w.mappingTable->setObjectName(QStringLiteral("mappingTable"));
+  const QList<SheetField>& fields = ImportFields();
+  w.mappingTable->setColumnCount(2);
+  w.mappingTable->setHorizontalHeaderLabels({QStringLiteral("Field"), QStringLiteral("Column")});
+  w.mappingTable->setRowCount(int(fields.size()));
+  w.mappingTable->setColumnWidth(0, 140);
+  w.mappingTable->horizontalHeader()->setStretchLastSection(true);
+  for (qsizetype f = 0; f < fields.size(); ++f) {
+    w.mappingTable->setItem(int(f), 0, new QTableWidgetItem(fields[f].caption));
+    auto* box = new QComboBox;
+    box->setObjectName(QStringLiteral("map_") + fields[f].column);
+    StyleControl(box);
+    box->addItem(QLatin1String(kNotUsed));
+    QObject::connect(box, &QComboBox::currentIndexChanged, box, [frame = w.window.frame] {
+      ui::Post({ui::EventKind::Control, frame, kRefresh});
+    });
+    w.mappingTable->setCellWidget(int(f), 1, box);
+    w.mapBoxes << box;
+  }
+
+  w.problemList = shell::LineList(w.window, {470, 70, 460, 345});
+  w.problemList->setObjectName(QStringLiteral("problemList"));
+  ui::ShowLines(w.problemList, &w.problemLines);
+
+  w.typeBox = new QComboBox(w.window.client);
+  w.typeBox->setGeometry(205, 440, 110, 25);
+  w.typeBox->setObjectName(QStringLiteral("acquiredAsBox"));
+  StyleControl(w.typeBox);
+  for (const TypeChoice& type : kTypes) w.typeBox->addItem(QLatin1String(type.caption));
+  w.typeBox->setCurrentIndex(2);  // most of a society's objects were given
+  QObject::connect(w.typeBox, &QComboBox::currentIndexChanged, w.typeBox, [frame = w.window.frame] {
+    ui::Post({ui::EventKind::Control, frame, kRefresh});
+  });
+
+  w.previewTable = AddTable(w.window, {10, 470, 920, 110});
+  w.previewTable->setObjectName(QStringLiteral("previewTable"));
+
+  const struct {
+    QPushButton* ImportWindow::*button;
+    const char* name;
+    const char* caption;
+    QRect rect;
+    int command;
+    Qt::Key key;
+    const char* tip;
+  } buttons[] = {
+      {&ImportWindow::checkButton,
+       "checkButton",
+       "&Check",
+       {10, 590, 80, 25},
+       kCheck,
+       Qt::Key_C,
+       "Check Every Row"},
+      {&ImportWindow::saveProblemsButton,
+       "saveProblemsButton",
+       "Sa&ve Problems",
+       {100, 590, 120, 25},
+       kSaveProblems,
+       Qt::Key_V,
+       "Save Problems As CSV Beside The File"},
+      {&ImportWindow::importButton,
+       "importButton",
+       "&Import",
+       {230, 590, 80, 25},
+       kImport,
+       Qt::Key_I,
+       "Import Every Row Into Database"},
+      {&ImportWindow::exitButton,
+       "exitButton",
+       "&Exit",
+       {850, 590, 80, 25},
+       kExit,
+       Qt::Key_E,
+       "Exit/Close Window"},
+  };
+  for (const auto& b : buttons) {
+    QPushButton* button =
+        ui::AddButton(w.window, b.rect, QLatin1String(b.caption), b.command, QLatin1String(b.tip));
+    button->setObjectName(QLatin1String(b.name));
+    w.*b.button = button;
+    shell::AltShortcut(w.window, b.key, b.command);
+  }
+  shell::AltShortcut(w.window, Qt::Key_O, kOpen);
+  shell::ShowStandardWindow(w.window, w.openButton);
+  return true;
+}
+
+void RunImportWindow(ImportWindow& w) {
+  w.openButton->setFocus();
+  for (;;) {
+    const ui::Event e = ui::WaitEvent();
+    if (e.kind == ui::EventKind::Close) break;
+    if (e.window != w.window.frame) continue;
+    if (e.id == kExit) break;
+    switch (e.id) {
+      case shell::kHelpCommand:
+        help::RunHelpCommand(QLatin1String(kImportHelpSubject));
+        w.openButton->setFocus();
+        break;
+      case kOpen:
+        OpenSheet(w);
+        break;
+      case kCheck:
+        CheckSheet(w);
+        break;
+      case kSaveProblems:
+        SaveProblems(w);
+        break;
+      case kImport:
+        ImportSheet(w);
+        break;
+      case kRefresh:
+        RefreshPreview(w);
+        break;
+      default:
+        break;
+    }
+  }
+  ui::DestroyWindow(w.window);
+}
+
+}  // namespace exchange

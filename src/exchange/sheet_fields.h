@@ -1,0 +1,42 @@
+#pragma once
+// The register's columns as a spreadsheet sees them: the caption each has in a sheet's header
+// (the asset window's caption from the field map, or its own where the window shows none), the
+// usual words sheets head them with, and what kind of value each holds.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "store/columns.h"
+
+namespace exchange {
+
+// The pseudo-column of a sheet that says in one word how an asset was acquired.
+inline constexpr QLatin1String kAcquiredAs("ACQUIREDAS");
+
+struct SheetField {
+  QString column;   // an assets column, or kAcquiredAs
+  QString caption;  // heading in an exported sheet, label in the mapping window
+  store::ColumnKind kind;
+  int limit = 0;       // the box's typing limit, 0 for none
+  bool upper = false;  // the box makes capitals
+  QStringList words;   // other headings that mean this field, already in MatchKey form
+};
+
+// The columns a sheet's columns can be mapped to, in table order: every column the asset window
+// or the memo window edits (not the asset number: the program numbers assets), the acquisition
+// word after the four flags, and DELETED last (checked against the disposal details).
+const QList<SheetField>& ImportFields();
+
+// The columns an export writes, in table order: all of them but record, which ASSETNO equals.
+const QList<SheetField>& ExportFields();
+
+// A heading reduced to what matching looks at: lower-case letters and digits.
+QString MatchKey(const QString& heading);
+
+// For each of ImportFields, the index in `header` of the column matched to it, or -1: first by
+// caption or column name, then by the usual words in their order of preference. A column is
+// matched to one field at most.
+QList<int> MatchColumns(const QStringList& header);
+
+}  // namespace exchange

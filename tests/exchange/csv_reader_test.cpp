@@ -1,0 +1,158 @@
+// Sheets as spreadsheet programs save them, read back field for field: encodings, separators,
+// quoting, ragged rows, and files that are not sheets at all.
+
+#include "exchange/csv_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "support/gui_test.h"
+
+namespace {
+
+using exchange::SheetError;
+
+struct SheetCase {
+  const char* name;
+  QByteArray bytes;
+  SheetError error;
+  QString encoding;
+  QChar separator;
+  QStringList header;
+  QList<QStringList> rows;
+  QList<int> rowNumbers;
+};
+
+QStringList L(std::initializer_list<const char*> texts) {
+  QStringList list;
+  for (const char* text : texts) list << QString::fromUtf8(text);
+  return list;
+}
+
+TEST(CsvReaderTest, ReadsTheSheetsSpreadsheetProgramsWrite) {
+  const QList<SheetCase> cases = {
+      {"semicolons in Windows-1252, as Excel saves in much of Europe",
+       QByteArray("Name;Value;Where\r\nCaf\xE9 chair;\xA3"
+                  "12,50;Hall\r\nOld cask;\x80 5;Yard\r\n"),
+       SheetError::None,
+       QStringLiteral("Windows-1252"),
+       QLatin1Char(';'),
+       L({"Name", "Value", "Where"}),
+       {L({"Café chair", "£12,50", "Hall"}), L({"Old cask", "€ 5", "Yard"})},
+       {2, 3}},
+      {"UTF-8 with a byte-order mark, LF line ends",
+       QByteArray("\xEF\xBB\xBFName,Town\nCr\xC3\xA8me jug,Montr\xC3\xA9"
+                  "al\n"),
+       SheetError::None,
+       QStringLiteral("UTF-8 with byte-order mark"),
+       QLatin1Char(','),
+       L({"Name", "Town"}),
+       {L({"Crème jug", "Montréal"})},
+       {2}},
+      {"UTF-16 with a byte-order mark, tabs, as \"Unicode Text\" is saved",
+       QByteArray("\xFF\xFEN\0a\0m\0e\0\t\0Q\0t\0y\0\r\0\n\0J\0u\0g\0\t\0"
+                  "2\0\r\0\n\0",
+                  36),
+       SheetError::None,
+       QStringLiteral("UTF-16"),
+       QLatin1Char('\t'),
+       L({"Name", "Qty"}),
+       {L({"Jug", "2"})},
+       {2}},
+      {"quoted separators, doubled quotes and line breaks inside quotes",
+       QByteArray("Name,Notes,Value\r\n\"Plough, horse-drawn\",\"Said \"\"1880\"\"\r\nsee "
+                  "file\",5\r\nLamp,\"\",7\r\n"),
+       SheetError::None,
+       QStringLiteral("UTF-8"),
+       QLatin1Char(','),
+       L({"Name", "Notes", "Value"}),
+       {L({"Plough, horse-drawn", "Said \"1880\"\r\nsee file", "5"}), L({"Lamp", "", "7"})},
+       {2, 3}},
+      {"a ragged row, a blank row and no line end after the last",
+       QByteArray("A,B,C\nx,y\n,,\nl,m,n,o"),
+       SheetError::None,
+       QStringLiteral("UTF-8"),
+       QLatin1Char(','),
+       L({"A", "B", "C"}),
+       {L({"x", "y"}), L({"l", "m", "n", "o"})},
+       {2, 4}},
+      {"a header only",
+       QByteArray("Name,Date\r\n"),
+       SheetError::None,
+       QStringLiteral("UTF-8"),
+       QLatin1Char(','),
+       L({"Name", "Date"}),
+       {},
+       {}},
+      {"an empty file",
+       QByteArray(),
+       SheetError::Empty,
+       QStringLiteral("UTF-8"),
+       QChar(),
+       {},
+       {},
+       {}},
+      {"only line ends",
+       QByteArray("\r\n\r\n  \n"),
+       SheetError::Empty,
+       QStringLiteral("UTF-8"),
+       QChar(),
+       {},
+       {},
+       {}},
+      {"a workbook saved as .xlsx, not CSV",
+       QByteArray("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0", 14),
+       SheetError::NotText,
+       QStringLiteral("UTF-8"),
+       QChar(),
+       {},
+       {},
+       {}},
+      {"a picture",
+       QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16),
+       SheetError::NotText,
+       QStringLiteral("Windows-1252"),
+       QChar(),
+       {},
+       {},
+       {}},
+      {"a quote that never closes",
+       QByteArray("Name,Notes\nJug,\"never closed\nBowl,x\n"),
+       SheetError::UnclosedQuote,
+       QStringLiteral("UTF-8"),
+       QChar(),
+       {},
+       {},
+       {}},
+  };
+  for (const SheetCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const exchange::CsvSheet sheet = exchange::ReadCsv(c.bytes);
+    EXPECT_EQ(int(sheet.error), int(c.error));
+    EXPECT_EQ(sheet.encoding, c.encoding);
+    if (c.error != SheetError::None) continue;
+    EXPECT_EQ(sheet.separator, c.separator);
+    EXPECT_EQ(sheet.header, c.header);
+    ASSERT_EQ(sheet.rows.size(), c.rows.size());
+    for (qsizetype i = 0; i < c.rows.size(); ++i) EXPECT_EQ(sheet.rows[i], c.rows[i]);
+    EXPECT_EQ(sheet.rowNumbers, c.rowNumbers);
+  }
+}
+
+TEST(CsvReaderTest, UnclosedQuoteNamesTheRowItOpenedIn) {
+  const exchange::CsvSheet sheet =
+      exchange::ReadCsv(QByteArray("Name,Notes\nJug,ok\nBowl,\"runs on\nand on\n"));
+  EXPECT_EQ(int(sheet.error), int(SheetError::UnclosedQuote));
+  EXPECT_EQ(sheet.errorRow, 3);
+}
+
+TEST(CsvReaderTest, SeparatorIsTheOneThatSplitsEveryRecordAlike) {
+  // Commas inside the values of a semicolon sheet must not win, nor semicolons in a comma one.
+  EXPECT_EQ(exchange::DetectSeparator(QStringLiteral("Name;Value\nJug, blue;1,50\nBowl;2,00\n")),
+            QLatin1Char(';'));
+  EXPECT_EQ(exchange::DetectSeparator(QStringLiteral("Name,Notes\nJug,\"a; b\"\nBowl,c\n")),
+            QLatin1Char(','));
+  EXPECT_EQ(exchange::DetectSeparator(QStringLiteral("Name\tValue\nJug\t1,50\n")),
+            QLatin1Char('\t'));
+}
+
+}  // namespace
