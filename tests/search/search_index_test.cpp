@@ -4,6 +4,7 @@
 
 #include "store/search_index.h"
 
+#include "exchange/import_rows.h"
 #include "search/search_fixture.h"
 #include "shell/app_state.h"
 #include "shell/records.h"
@@ -134,6 +135,28 @@ TEST_F(SearchIndexTest, InsertsUpdatesAndDeletesAreFoundAtOnce) {
                   .ok);
   ASSERT_TRUE(store::DeleteAssetRow(Db(), QStringLiteral("4")).ok);
   EXPECT_EQ(Found(QStringLiteral("lantern")), Records{});
+  ExpectInStepWithARebuild();
+}
+
+TEST_F(SearchIndexTest, ASpreadsheetImportIsFoundAtOnce) {
+  exchange::ImportPlan plan;
+  for (const store::Column& column : store::AssetsTable().columns) {
+    if (column.Name() != store::col::AssetNo && column.Name() != store::col::Record) {
+      plan.columns << column.Name();
+    }
+  }
+  for (const char* name : {"WEAVING LOOM", "WARPING MILL"}) {
+    QStringList values(plan.columns.size());
+    values[int(plan.columns.indexOf(QStringLiteral("ASSETNAME")))] = QLatin1String(name);
+    values[int(plan.columns.indexOf(QStringLiteral("LINE4")))] = QStringLiteral("Pemberton & Co");
+    plan.assets << values;
+    plan.rowNumbers << int(plan.assets.size()) + 1;
+  }
+  ASSERT_EQ(exchange::WriteImport(Db(), plan, QStringLiteral("hash"), QStringLiteral("in.csv"),
+                                  QStringLiteral("21/12/2026"), [](int) { return true; }),
+            exchange::ImportOutcome::Done);
+  EXPECT_EQ(Found(QStringLiteral("pemberton")), (Records{5, 6}));
+  EXPECT_EQ(Found(QStringLiteral("warping mill")), Records{6});
   ExpectInStepWithARebuild();
 }
 
