@@ -67,6 +67,11 @@ declare -A target=(
   ["import csv"]="ratio 3 @100000"
   ["export csv"]="ratio 1.5 @100000"
   ["export xlsx"]="ratio 1.3 @100000"
+  ["search common"]="ratio 1.5 @100000"
+  ["search rare"]="ratio 1.5 @100000"
+  ["save with index"]="ratio 1.2 @100000"
+  ["index size (MB)"]=""
+  ["index build (ms)"]=""
   ["back-up"]="ratio 1.3"
   ["restore"]="ratio 1.3"
   ["automatic copy"]="ratio 1.2"
@@ -125,6 +130,7 @@ for size in 1000 10000 100000 1000000; do
     "$tree/bench/listings_bench" "$register" 1 memory 2>/dev/null
     "$tree/bench/listings_bench" "$register" "$runs" report 2>/dev/null
     "$tree/bench/exchange_bench" "$register" "$runs" 2>/dev/null
+    "$tree/bench/search_bench" "$register" "$runs" 2>/dev/null
     if [ -n "$display" ]; then
       DISPLAY="$display" QT_QPA_PLATFORM=xcb \
         "$tree/bench/listings_bench" "$register" "$runs" report 2>/dev/null

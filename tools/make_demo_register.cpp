@@ -16,6 +16,7 @@
 #include "store/asset_rows.h"
 #include "store/database.h"
 #include "store/schema.h"
+#include "store/search_index.h"
 #include "store/settings_row.h"
 
 namespace {
@@ -222,6 +223,8 @@ int main(int argc, char** argv) {
   store::Database db;
   if (store::OpenConnection(db, path) != store::OpenResult::Opened) return 1;
   store::CreateTables(db);
+  // The full-text index is built once the rows are in, not row by row.
+  store::DropSearchIndex(db);
   QRandomGenerator random(options.seed);
   const auto pick = [&random](const auto& list) {
     return list[random.bounded(quint32(std::size(list)))];
@@ -321,6 +324,7 @@ int main(int argc, char** argv) {
     ok = store::InsertNewAsset(db, values).has_value();
   }
   ok = ok && store::Update(db, QStringLiteral("COMMIT")).ok;
+  ok = ok && store::EnsureSearchIndex(db) == store::BuildResult::Built;
   store::CloseConnection(db);
   if (!ok) {
     std::fprintf(stderr, "could not write %s\n", qPrintable(path));

@@ -24,6 +24,7 @@
 #include "preferences/society_name.h"
 #include "preferences/working_date.h"
 #include "reports/values_listing.h"
+#include "search/detail_search.h"
 #include "shell/app_state.h"
 #include "shell/messages.h"
 #include "shell/records.h"
@@ -114,6 +115,12 @@ bool SelectAsset() {
 
 bool FindAsset() {
   listings::FindAsset();
+  return true;
+}
+
+// Like find, it leaves "0" when no asset was picked.
+bool SearchAllDetails() {
+  search::SearchAllDetails();
   return true;
 }
 
@@ -235,7 +242,8 @@ bool ShowAbout() {
 
 bool BackUpOrRestore() {
   backup::BackupWindow w;
-  if (backup::OpenBackupWindow(w)) backup::RunBackupWindow(w);
+  backup::OpenBackupWindow(w);
+  backup::RunBackupWindow(w);
   return true;
 }
 
@@ -280,6 +288,12 @@ const std::vector<CommandRow>& Commands() {
       {kLastAsset, M::Assets, "&Edit/View Last Asset/Item", true, "Menu", {ShowLastAsset}},
       {kNewAsset, M::Assets, "&New Asset/Item", false, "Menu", {ShowNewAsset}},
       {kFindAsset, M::Assets, "&Find Asset/Item", true, "Menu", {FindAsset, ShowFoundAsset}},
+      {kSearchDetails,
+       M::Assets,
+       "Search All Asset/Item &Details",
+       true,
+       "Menu",
+       {SearchAllDetails, ShowFoundAsset}},
       {kCategories,
        M::Assets,
        "&Add/View Asset/Item Category",

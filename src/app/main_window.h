@@ -33,6 +33,7 @@ enum MainCommand {
   kProgramClose = 24,
   kImportSpreadsheet = 25,
   kExportSpreadsheet = 26,
+  kSearchDetails = 27,
 };
 
 struct MainWindow {

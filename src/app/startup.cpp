@@ -20,6 +20,7 @@ int RunProgram() {
   shell::ResetAppState(QDir::currentPath());
   shell::OpenDatabaseFile();
   shell::LoadSettings();
+  backup::ForgetRunChanges(shell::App().DatabaseId);
   if (OpenMainWindow()) {
     shell::StartRegisterCheck();
     // A second start from now on brings this copy's top window forward.

@@ -65,7 +65,7 @@ void ClearAssetPicture(AssetWindow& w) {
   w.pictureBox->clear();
 }
 
-bool OpenEnlargedPictureWindow(EnlargedPictureWindow& e) {
+void OpenEnlargedPictureWindow(EnlargedPictureWindow& e) {
   e.window = shell::OpenStandardWindow(
       {.title = QStringLiteral("  ENLARGED ASSET/ITEM IMAGE FILE >>>"),
        .width = 850,
@@ -86,7 +86,6 @@ bool OpenEnlargedPictureWindow(EnlargedPictureWindow& e) {
   shell::AltShortcut(e.window, Qt::Key_P, kPrintPicture);
   shell::AltShortcut(e.window, Qt::Key_E, kExitPicture);
   shell::ShowStandardWindow(e.window, nullptr);
-  return e.window.frame != nullptr;
 }
 
 void ShowEnlargedPicture(EnlargedPictureWindow& e, AssetWindow& w) {

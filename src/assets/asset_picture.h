@@ -35,7 +35,7 @@ struct EnlargedPictureWindow {
   QPushButton* exitButton = nullptr;
 };
 
-bool OpenEnlargedPictureWindow(EnlargedPictureWindow& e);
+void OpenEnlargedPictureWindow(EnlargedPictureWindow& e);
 // Shows the asset window's picture at 810 x 500 until the person leaves; closes the window.
 void RunEnlargedPictureWindow(EnlargedPictureWindow& e, AssetWindow& w);
 void ShowEnlargedPicture(EnlargedPictureWindow& e, AssetWindow& w);

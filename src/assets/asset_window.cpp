@@ -205,7 +205,8 @@ bool RunAssetCommand(AssetWindow& w, const ui::Event& e) {
       // this window's boxes.
       const QString dataChanged = app.DataChanged;
       MemoWindow memo;
-      if (OpenMemoWindow(memo)) RunMemoWindow(memo);
+      OpenMemoWindow(memo);
+      RunMemoWindow(memo);
       app.DataChanged = dataChanged;
       app.WindowKey = shell::kAssetWindowKey;
       w.dateAcquiredBox->setFocus();
@@ -234,7 +235,8 @@ bool RunAssetCommand(AssetWindow& w, const ui::Event& e) {
       break;
     case kEnlarge: {
       EnlargedPictureWindow enlarged;
-      if (OpenEnlargedPictureWindow(enlarged)) RunEnlargedPictureWindow(enlarged, w);
+      OpenEnlargedPictureWindow(enlarged);
+      RunEnlargedPictureWindow(enlarged, w);
       break;
     }
     default:
@@ -253,7 +255,7 @@ QList<QLineEdit*> AssetWindow::DataBoxes() const {
   return boxes;
 }
 
-bool OpenAssetWindow(AssetWindow& w) {
+void OpenAssetWindow(AssetWindow& w) {
   const shell::AppState& app = shell::App();
   w.window = shell::OpenStandardWindow(
       {.title = QStringLiteral("  ENTER/EDIT/VIEW/PRINT/DELETE ASSET/ITEM DETAILS >>>"),
@@ -291,7 +293,6 @@ bool OpenAssetWindow(AssetWindow& w) {
 
   shell::SetSnapshotControls(shell::kAssetWindowKey, w.DataBoxes());
   shell::ShowStandardWindow(w.window, w.dateAcquiredBox);
-  return w.window.frame != nullptr;
 }
 
 void RunAssetWindow(AssetWindow& w) {

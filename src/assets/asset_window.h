@@ -91,7 +91,7 @@ struct AssetWindow {
 
 inline constexpr const char kAssetHelpSubject[] = "ASSET DETAILS";
 
-bool OpenAssetWindow(AssetWindow& w);
+void OpenAssetWindow(AssetWindow& w);
 // Runs the window in the mode NewRecordMode names until it is left; closes it.
 void RunAssetWindow(AssetWindow& w);
 

@@ -29,14 +29,14 @@ void FocusFirstLine(MemoWindow& w) {
 
 }  // namespace
 
-bool OpenMemoWindow(MemoWindow& w) {
+void OpenMemoWindow(MemoWindow& w) {
   w.window =
       shell::OpenStandardWindow({.title = QStringLiteral("  ENTER MEMO DETAILS FOR ASSET/ITEM >>>"),
                                  .width = 810,
                                  .height = 590,
                                  .help = true,
-                                 .prompt = QStringLiteral(">>>>> Enter/Edit/Delete Memo Data")});
-  w.window.frame->setObjectName(QStringLiteral("memoWindow"));
+                                 .prompt = QStringLiteral(">>>>> Enter/Edit/Delete Memo Data"),
+                                 .objectName = QStringLiteral("memoWindow")});
   static const shell::LabelSpec kLabels[] = {
       {"Asset/Item", {10, 15, 90, 20}},
       {">>> Additional Memo Details/Description/Information <<<", {180, 45, 420, 20}},
@@ -93,7 +93,6 @@ bool OpenMemoWindow(MemoWindow& w) {
   shell::AddButtons<MemoWindow>(w, kButtons);
   shell::SetSnapshotControls(shell::kMemoWindowKey, w.lineBoxes);
   shell::ShowStandardWindow(w.window, w.lineBoxes.value(0));
-  return w.window.frame != nullptr;
 }
 
 void LoadMemoLines(MemoWindow& w) {

@@ -25,7 +25,7 @@ struct MemoWindow {
 
 inline constexpr const char kMemoHelpSubject[] = "MEMO DETAILS";
 
-bool OpenMemoWindow(MemoWindow& w);
+void OpenMemoWindow(MemoWindow& w);
 // Reads SelectedRecord; writes AssetRecord's memo lines, DataChanged, WindowKey, ReplyCode.
 void RunMemoWindow(MemoWindow& w);
 

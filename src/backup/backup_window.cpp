@@ -102,7 +102,7 @@ QString LastBackupFolder() {
   return folder;
 }
 
-bool OpenBackupWindow(BackupWindow& w) {
+void OpenBackupWindow(BackupWindow& w) {
   w.window = shell::OpenStandardWindow(
       {.title = QStringLiteral("  BACK-UP/RESTORE THE REGISTER >>>"),
        .width = 620,
@@ -153,7 +153,6 @@ bool OpenBackupWindow(BackupWindow& w) {
   shell::AltShortcut(w.window, Qt::Key_E, kExit);
   ShowRegisterFacts(w);
   shell::ShowStandardWindow(w.window, w.backupButton);
-  return w.window.frame != nullptr;
 }
 
 void BackUpRegister(BackupWindow& w) {

@@ -30,7 +30,7 @@ struct BackupWindow {
   QPushButton* exitButton = nullptr;
 };
 
-bool OpenBackupWindow(BackupWindow& w);
+void OpenBackupWindow(BackupWindow& w);
 void RunBackupWindow(BackupWindow& w);
 
 // The Back-Up command: the file dialog, the back-up with its progress, the closing message.

@@ -126,12 +126,11 @@ bool RegisterChangedThisRun(store::Database& db) {
 
 void NoteRegisterReplaced() {
   replacedThisRun = true;
-  bookkeepingChanges = 0;
 }
 
-void ForgetRunChanges() {
+void ForgetRunChanges(store::Database& db) {
   replacedThisRun = false;
-  bookkeepingChanges = 0;
+  bookkeepingChanges = db.IsOpen() ? sqlite3_total_changes64(db.handle) : 0;
 }
 
 void NoteBookkeepingChanges(int changes) {

@@ -29,8 +29,9 @@ bool ReplaceFile(const QString& from, const QString& to);
 bool RegisterChangedThisRun(store::Database& db);
 // Told by the restore, which replaces the register and reopens the connection.
 void NoteRegisterReplaced();
-// Starts the count afresh, as a new run does.
-void ForgetRunChanges();
+// Starts the count afresh on `db`, as a new run does once its register is open: what opening
+// it wrote (the search index brought up to date) is no change of the run.
+void ForgetRunChanges(store::Database& db);
 // Changes the program makes to its own bookkeeping that are no change to the register.
 void NoteBookkeepingChanges(int changes);
 

@@ -130,16 +130,15 @@ void ExportFile(ExportWindow& w) {
 
 }  // namespace
 
-bool OpenExportWindow(ExportWindow& w) {
+void OpenExportWindow(ExportWindow& w) {
   shell::AppState& app = shell::App();
   w.window = shell::OpenStandardWindow(
       {.title = QStringLiteral("  EXPORT ASSET/ITEMS TO SPREADSHEET >>>"),
        .width = 620,
        .height = 200,
        .help = true,
-       .prompt = QStringLiteral(">>>>> Choose Asset/Items, File Type And File, Then Export")});
-  if (!w.window.frame) return false;
-  w.window.frame->setObjectName(QStringLiteral("exportWindow"));
+       .prompt = QStringLiteral(">>>>> Choose Asset/Items, File Type And File, Then Export"),
+       .objectName = QStringLiteral("exportWindow")});
   static const shell::LabelSpec labels[] = {
       {"Asset/Items", {10, 15, 100, 20}},
       {"File Type", {10, 75, 100, 20}},
@@ -217,7 +216,6 @@ bool OpenExportWindow(ExportWindow& w) {
     shell::AltShortcut(w.window, b.key, b.command);
   }
   shell::ShowStandardWindow(w.window, w.sortButton);
-  return true;
 }
 
 void RunExportWindow(ExportWindow& w) {

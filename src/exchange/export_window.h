@@ -28,7 +28,7 @@ struct ExportWindow {
   QString category;    // of a category criterion
 };
 
-bool OpenExportWindow(ExportWindow& w);
+void OpenExportWindow(ExportWindow& w);
 // Runs the sort-criteria window when asked (which writes SortIndex, SortLabel and SortCategory
 // as it always does); writes the file.
 void RunExportWindow(ExportWindow& w);

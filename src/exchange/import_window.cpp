@@ -285,15 +285,14 @@ ImportMapping MappingOf(const ImportWindow& w) {
   return mapping;
 }
 
-bool OpenImportWindow(ImportWindow& w) {
+void OpenImportWindow(ImportWindow& w) {
   w.window = shell::OpenStandardWindow(
       {.title = QStringLiteral("  IMPORT ASSET/ITEMS FROM SPREADSHEET >>>"),
        .width = 940,
        .height = 640,
        .help = true,
-       .prompt = QStringLiteral(">>>>> Open a CSV Spreadsheet File, Check It, Then Import")});
-  if (!w.window.frame) return false;
-  w.window.frame->setObjectName(QStringLiteral("importWindow"));
+       .prompt = QStringLiteral(">>>>> Open a CSV Spreadsheet File, Check It, Then Import"),
+       .objectName = QStringLiteral("importWindow")});
   static const shell::LabelSpec labels[] = {
       {"Spreadsheet File", {10, 15, 120, 20}},
       {"Register Field <-- Spreadsheet Column", {10, 45, 300, 20}},
@@ -395,7 +394,6 @@ bool OpenImportWindow(ImportWindow& w) {
   }
   shell::AltShortcut(w.window, Qt::Key_O, kOpen);
   shell::ShowStandardWindow(w.window, w.openButton);
-  return true;
 }
 
 void RunImportWindow(ImportWindow& w) {

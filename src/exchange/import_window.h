@@ -43,7 +43,7 @@ struct ImportWindow {
   QList<ImportProblem> problems;  // of the last check
 };
 
-bool OpenImportWindow(ImportWindow& w);
+void OpenImportWindow(ImportWindow& w);
 // Reads and writes the register; leaves the shared state as it found it.
 void RunImportWindow(ImportWindow& w);
 

@@ -56,7 +56,7 @@ void LoadHelpSubjects() {
   array.resize(kSubjectsArraySize);
 }
 
-bool OpenHelpSubjectsWindow(HelpSubjectsWindow& w) {
+void OpenHelpSubjectsWindow(HelpSubjectsWindow& w) {
   w.window = shell::OpenStandardWindow(
       {.title = QStringLiteral("  HELP FILE SUBJECTS SELECTION >>>"),
        .width = 600,
@@ -78,7 +78,6 @@ bool OpenHelpSubjectsWindow(HelpSubjectsWindow& w) {
   shell::EnterShortcut(w.window, kShowSubject);
   shell::AltShortcut(w.window, Qt::Key_E, kExit);
   shell::ShowStandardWindow(w.window, w.subjectList);
-  return w.window.frame != nullptr;
 }
 
 void RunHelpSubjectsWindow(HelpSubjectsWindow& w) {

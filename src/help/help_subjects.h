@@ -24,7 +24,7 @@ struct HelpSubjectsWindow {
 // Fills the shared subjects array from HelpSubjects.
 void LoadHelpSubjects();
 
-bool OpenHelpSubjectsWindow(HelpSubjectsWindow& w);
+void OpenHelpSubjectsWindow(HelpSubjectsWindow& w);
 void RunHelpSubjectsWindow(HelpSubjectsWindow& w);
 
 }  // namespace help

@@ -34,7 +34,7 @@ QStringList SubjectLines(const QStringList& helpLines, const QString& subject) {
   return shown;
 }
 
-bool OpenHelpView(HelpViewWindow& view) {
+void OpenHelpView(HelpViewWindow& view) {
   shell::AppState& app = shell::App();
   view.window = shell::OpenStandardWindow(
       {.title = QStringLiteral("  VIEW HELP FILE SUBJECT SELECTED >>>"),
@@ -50,7 +50,6 @@ bool OpenHelpView(HelpViewWindow& view) {
   view.exitButton->setObjectName(QStringLiteral("exitButton"));
   shell::AltShortcut(view.window, Qt::Key_E, kExit);
   shell::ShowStandardWindow(view.window, view.textList);
-  return view.window.frame != nullptr;
 }
 
 void RunHelpView(HelpViewWindow& view) {
@@ -93,7 +92,8 @@ void RunHelpView(HelpViewWindow& view) {
 void RunHelpCommand(const QString& subject) {
   shell::App().WindowKey = subject;
   HelpViewWindow view;
-  if (OpenHelpView(view)) RunHelpView(view);
+  OpenHelpView(view);
+  RunHelpView(view);
 }
 
 }  // namespace help

@@ -30,7 +30,7 @@ struct HelpViewWindow {
 QStringList SubjectLines(const QStringList& helpLines, const QString& subject);
 
 // Builds and shows the view for the subject in WindowKey.
-bool OpenHelpView(HelpViewWindow& view);
+void OpenHelpView(HelpViewWindow& view);
 // Reads the subject from the file and waits until the person leaves the view; closes it. A
 // missing file, or one larger than kHelpFileSizeLimit, is reported and the view closed at once.
 void RunHelpView(HelpViewWindow& view);

@@ -52,9 +52,14 @@ void BuildAssetListing() {
   AddReportLine(QStringLiteral("End Asset/Items Listing Report"));
 }
 
-bool OpenListingWindow(ListingWindow& w, const QString& title, const QString& prompt) {
-  w.window = shell::OpenStandardWindow(
-      {.title = title, .width = 860, .height = 615, .help = true, .prompt = prompt});
+void OpenListingWindow(ListingWindow& w, const QString& title, const QString& prompt,
+                       const QString& objectName) {
+  w.window = shell::OpenStandardWindow({.title = title,
+                                        .width = 860,
+                                        .height = 615,
+                                        .help = true,
+                                        .prompt = prompt,
+                                        .objectName = objectName});
   const QString blanks9(9, QLatin1Char(' '));
   shell::TextLabel(w.window, {10, 10, 830, 20},
                    QStringLiteral("Asset#") + blanks9 + QStringLiteral("Asset Name") +
@@ -70,7 +75,6 @@ bool OpenListingWindow(ListingWindow& w, const QString& title, const QString& pr
   AddPrintAndExit(w.window, w.printButton, w.exitButton);
   ui::ShowWindow(w.window);
   w.listing->setFocus();
-  return w.window.frame != nullptr;
 }
 
 void AddPrintAndExit(ui::Window& window, QPushButton*& printButton, QPushButton*& exitButton) {
@@ -101,12 +105,10 @@ void RunListingWindow(ui::Window& window, QListView* list, void (*print)()) {
   ui::DestroyWindow(window);
 }
 
-bool OpenAssetListingWindow(ListingWindow& w) {
-  const bool opened =
-      OpenListingWindow(w, QStringLiteral("  VIEW/PRINT ASSET/ITEMS LISTING [SORTED]>>>"),
-                        QStringLiteral("---> Asset/Items Listing"));
-  w.window.frame->setObjectName(QStringLiteral("assetListingWindow"));
-  return opened;
+void OpenAssetListingWindow(ListingWindow& w) {
+  OpenListingWindow(w, QStringLiteral("  VIEW/PRINT ASSET/ITEMS LISTING [SORTED]>>>"),
+                    QStringLiteral("---> Asset/Items Listing"),
+                    QStringLiteral("assetListingWindow"));
 }
 
 void RunAssetListingWindow(ListingWindow& w) {

@@ -31,7 +31,8 @@ void AddReportLine(const QString& line);
 void BuildAssetListing();
 
 // Both listing windows: `title` and the first status field differ.
-bool OpenListingWindow(ListingWindow& w, const QString& title, const QString& prompt);
+void OpenListingWindow(ListingWindow& w, const QString& title, const QString& prompt,
+                       const QString& objectName);
 
 // The Print and Exit buttons and keys of every listing window.
 inline constexpr int kListingPrint = 1;
@@ -41,7 +42,7 @@ void AddPrintAndExit(ui::Window& window, QPushButton*& printButton, QPushButton*
 // destroys it.
 void RunListingWindow(ui::Window& window, QListView* list, void (*print)());
 
-bool OpenAssetListingWindow(ListingWindow& w);
+void OpenAssetListingWindow(ListingWindow& w);
 void RunAssetListingWindow(ListingWindow& w);
 
 }  // namespace listings

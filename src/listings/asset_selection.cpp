@@ -41,14 +41,14 @@ QStringList SelectionRowsByLocation(const QString& location, QStringList* record
       records);
 }
 
-bool OpenAssetSelectionWindow(AssetSelectionWindow& w) {
+void OpenAssetSelectionWindow(AssetSelectionWindow& w) {
   w.window = shell::OpenStandardWindow(
       {.title = QStringLiteral("  SELECT HISTORICAL/MUSEUM ASSET/ITEM >>>"),
        .width = 850,
        .height = 560,
        .help = true,
-       .prompt = QStringLiteral("---> Select an Asset/Item From List or Exit")});
-  w.window.frame->setObjectName(QStringLiteral("assetSelectionWindow"));
+       .prompt = QStringLiteral("---> Select an Asset/Item From List or Exit"),
+       .objectName = QStringLiteral("assetSelectionWindow")});
   shell::TextLabel(w.window, {10, 10, 470, 20},
                    QStringLiteral("Single Click an Asset/Item (or Arrow Keys Then Press ENTER)."));
   shell::TextLabel(
@@ -64,7 +64,6 @@ bool OpenAssetSelectionWindow(AssetSelectionWindow& w) {
   AddPickInput(w.window, w.assetList);
   ui::ShowWindow(w.window);
   w.assetList->setFocus();
-  return w.window.frame != nullptr;
 }
 
 void RunAssetSelectionWindow(AssetSelectionWindow& w) {
@@ -96,7 +95,8 @@ void RunAssetSelectionWindow(AssetSelectionWindow& w) {
 
 void SelectAsset() {
   AssetSelectionWindow w;
-  if (OpenAssetSelectionWindow(w)) RunAssetSelectionWindow(w);
+  OpenAssetSelectionWindow(w);
+  RunAssetSelectionWindow(w);
 }
 
 }  // namespace listings

@@ -22,7 +22,7 @@ struct AssetSelectionWindow {
 QStringList SelectionRowsByCriterion(QStringList* records = nullptr);
 QStringList SelectionRowsByLocation(const QString& location, QStringList* records = nullptr);
 
-bool OpenAssetSelectionWindow(AssetSelectionWindow& w);
+void OpenAssetSelectionWindow(AssetSelectionWindow& w);
 // Reads CallerContext, SortIndex, SortLabel, SortCategory, SearchText; writes SelectedRecord
 // (the picked number, "" when closed), NewRecordMode, ReplyCode.
 void RunAssetSelectionWindow(AssetSelectionWindow& w);

@@ -40,7 +40,7 @@ const SearchWindowSpec& FindSearch() {
 
 }  // namespace
 
-bool OpenFindAssetWindow(FindAssetWindow& w) {
+void OpenFindAssetWindow(FindAssetWindow& w) {
   return OpenSearchWindow(w, FindSearch());
 }
 
@@ -75,14 +75,14 @@ QStringList FillFindResults(QStringList* records) {
   return rows;
 }
 
-bool OpenFindResultsWindow(FindResultsWindow& w) {
+void OpenFindResultsWindow(FindResultsWindow& w) {
   w.window = shell::OpenStandardWindow(
       {.title = QStringLiteral(" HISTORICAL/MUSEUM ASSET/ITEM SEARCH RESULTS >>>"),
        .width = 920,
        .height = 390,
        .help = true,
-       .prompt = QStringLiteral("---> Select an Asset/Item From List or Exit")});
-  w.window.frame->setObjectName(QStringLiteral("findResultsWindow"));
+       .prompt = QStringLiteral("---> Select an Asset/Item From List or Exit"),
+       .objectName = QStringLiteral("findResultsWindow")});
   shell::TextLabel(w.window, {10, 10, 470, 20},
                    QStringLiteral("Single Click an Asset/Item (or Arrow Keys Then Press ENTER)."));
   shell::TextLabel(
@@ -96,7 +96,6 @@ bool OpenFindResultsWindow(FindResultsWindow& w) {
   w.resultsList = shell::LineList(w.window, {10, 90, 900, 240});
   w.resultsList->setObjectName(QStringLiteral("resultsList"));
   AddPickInput(w.window, w.resultsList);
-  return w.window.frame != nullptr;
 }
 
 void RunFindResultsWindow(FindResultsWindow& w) {
@@ -128,10 +127,12 @@ void RunFindResultsWindow(FindResultsWindow& w) {
 void FindAsset() {
   shell::AppState& app = shell::App();
   FindAssetWindow find;
-  if (OpenFindAssetWindow(find)) RunFindAssetWindow(find);
+  OpenFindAssetWindow(find);
+  RunFindAssetWindow(find);
   if (app.SearchText.isEmpty()) return;
   FindResultsWindow results;
-  if (OpenFindResultsWindow(results)) RunFindResultsWindow(results);
+  OpenFindResultsWindow(results);
+  RunFindResultsWindow(results);
 }
 
 }  // namespace listings

@@ -22,7 +22,7 @@ struct FindResultsWindow {
   QStringList records;  // the record of each row, which a pick opens
 };
 
-bool OpenFindAssetWindow(FindAssetWindow& w);
+void OpenFindAssetWindow(FindAssetWindow& w);
 // Leaves the accepted text in SearchText ("" when left without one); SelectedRecord <- "0".
 void RunFindAssetWindow(FindAssetWindow& w);
 void CheckFindText(FindAssetWindow& w);
@@ -31,7 +31,7 @@ void CheckFindText(FindAssetWindow& w);
 // `records`, when given, receives the record of each row.
 QStringList FillFindResults(QStringList* records = nullptr);
 
-bool OpenFindResultsWindow(FindResultsWindow& w);
+void OpenFindResultsWindow(FindResultsWindow& w);
 // Leaves the picked number in SelectedRecord, or "0".
 void RunFindResultsWindow(FindResultsWindow& w);
 

@@ -32,7 +32,7 @@ const SearchWindowSpec& LocationSearch() {
 
 }  // namespace
 
-bool OpenLocationSearchWindow(LocationSearchWindow& w) {
+void OpenLocationSearchWindow(LocationSearchWindow& w) {
   return OpenSearchWindow(w, LocationSearch());
 }
 
@@ -46,7 +46,8 @@ void RunLocationSearchWindow(LocationSearchWindow& w) {
 
 void SearchLocation() {
   LocationSearchWindow w;
-  if (OpenLocationSearchWindow(w)) RunLocationSearchWindow(w);
+  OpenLocationSearchWindow(w);
+  RunLocationSearchWindow(w);
 }
 
 void BuildLocationListing(ListingWindow& w) {
@@ -65,12 +66,10 @@ void BuildLocationListing(ListingWindow& w) {
   AddReportLine(QStringLiteral("End Asset/Items Listing Report"));
 }
 
-bool OpenLocationListingWindow(ListingWindow& w) {
-  const bool opened =
-      OpenListingWindow(w, QStringLiteral("  VIEW/PRINT ASSET/ITEMS LOCATION LISTING [SORTED]>>>"),
-                        QStringLiteral("---> Asset/Items Sorted Location Listing"));
-  w.window.frame->setObjectName(QStringLiteral("locationListingWindow"));
-  return opened;
+void OpenLocationListingWindow(ListingWindow& w) {
+  OpenListingWindow(w, QStringLiteral("  VIEW/PRINT ASSET/ITEMS LOCATION LISTING [SORTED]>>>"),
+                    QStringLiteral("---> Asset/Items Sorted Location Listing"),
+                    QStringLiteral("locationListingWindow"));
 }
 
 void RunLocationListingWindow(ListingWindow& w) {

@@ -9,7 +9,7 @@ namespace listings {
 
 using LocationSearchWindow = SearchWindow;
 
-bool OpenLocationSearchWindow(LocationSearchWindow& w);
+void OpenLocationSearchWindow(LocationSearchWindow& w);
 // Leaves the chosen location in SearchText, or "" when the person left without one; writes
 // RecordsExist.
 void RunLocationSearchWindow(LocationSearchWindow& w);
@@ -19,7 +19,7 @@ void SearchLocation();
 
 // The listing of location SearchText for location criterion SortIndex, with five closing lines.
 void BuildLocationListing(ListingWindow& w);
-bool OpenLocationListingWindow(ListingWindow& w);
+void OpenLocationListingWindow(ListingWindow& w);
 void RunLocationListingWindow(ListingWindow& w);
 
 }  // namespace listings

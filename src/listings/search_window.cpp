@@ -17,13 +17,13 @@ enum { kList = 1, kSearch, kExit };
 
 }  // namespace
 
-bool OpenSearchWindow(SearchWindow& w, const SearchWindowSpec& spec) {
+void OpenSearchWindow(SearchWindow& w, const SearchWindowSpec& spec) {
   w.window = shell::OpenStandardWindow({.title = spec.title,
                                         .width = spec.width,
                                         .height = 150,
                                         .help = true,
-                                        .prompt = spec.prompt});
-  w.window.frame->setObjectName(spec.objectName);
+                                        .prompt = spec.prompt,
+                                        .objectName = spec.objectName});
   shell::TextLabel(w.window, {10, 15, 120, 20}, QStringLiteral("Find Using"));
   w.box = shell::InputBox(w.window, {130, 10, spec.boxWidth, 25}, spec.boxOptions);
   w.box->setObjectName(spec.boxName);
@@ -42,7 +42,6 @@ bool OpenSearchWindow(SearchWindow& w, const SearchWindowSpec& spec) {
   shell::AltShortcut(w.window, Qt::Key_S, kSearch);
   shell::AltShortcut(w.window, Qt::Key_E, kExit);
   shell::ShowStandardWindow(w.window, w.box);
-  return w.window.frame != nullptr;
 }
 
 void CheckSearchText(SearchWindow& w, const QString& message) {

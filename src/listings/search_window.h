@@ -37,7 +37,7 @@ struct SearchWindowSpec {
   std::function<void(SearchWindow&)> list;  // the pick list button and Alt+L
 };
 
-bool OpenSearchWindow(SearchWindow& w, const SearchWindowSpec& spec);
+void OpenSearchWindow(SearchWindow& w, const SearchWindowSpec& spec);
 // SearchText <- "" at the start, the accepted text when a search passes; RecordsExist is the
 // check's flag.
 void RunSearchWindow(SearchWindow& w, const SearchWindowSpec& spec);

@@ -13,7 +13,7 @@ namespace {
 
 constexpr char kSortingHelp[] = "SORTING";
 
-bool OpenCriteriaWindow(SortCriteriaWindow& w, bool locations) {
+void OpenCriteriaWindow(SortCriteriaWindow& w, bool locations) {
   w.locations = locations;
   w.window = shell::OpenStandardWindow(
       {.title = locations
@@ -24,9 +24,9 @@ bool OpenCriteriaWindow(SortCriteriaWindow& w, bool locations) {
        .help = true,
        .prompt = locations
                      ? QStringLiteral("---> Select a Location Sort Criteria or Exit")
-                     : QStringLiteral("---> Select a Sort Criteria or Exit With Default Setting")});
-  w.window.frame->setObjectName(locations ? QStringLiteral("locationSortCriteriaWindow")
-                                          : QStringLiteral("sortCriteriaWindow"));
+                     : QStringLiteral("---> Select a Sort Criteria or Exit With Default Setting"),
+       .objectName = locations ? QStringLiteral("locationSortCriteriaWindow")
+                               : QStringLiteral("sortCriteriaWindow")});
   shell::TextLabel(
       w.window, {10, 10, 470, 20},
       QStringLiteral("Single Click a Sort Criteria (or Arrow Keys Then Press ENTER)."));
@@ -43,7 +43,6 @@ bool OpenCriteriaWindow(SortCriteriaWindow& w, bool locations) {
   AddPickInput(w.window, w.criteriaList);
   ui::ShowWindow(w.window);
   w.criteriaList->setFocus();
-  return w.window.frame != nullptr;
 }
 
 void RunCriteriaWindow(SortCriteriaWindow& w) {
@@ -101,12 +100,12 @@ void DeriveSortCategory() {
   app.SortCategory = CategoryOfLabel(app.SortLabel);
 }
 
-bool OpenSortCriteriaWindow(SortCriteriaWindow& w) {
-  return OpenCriteriaWindow(w, false);
+void OpenSortCriteriaWindow(SortCriteriaWindow& w) {
+  OpenCriteriaWindow(w, false);
 }
 
-bool OpenLocationSortCriteriaWindow(SortCriteriaWindow& w) {
-  return OpenCriteriaWindow(w, true);
+void OpenLocationSortCriteriaWindow(SortCriteriaWindow& w) {
+  OpenCriteriaWindow(w, true);
 }
 
 void RunSortCriteriaWindow(SortCriteriaWindow& w) {
@@ -119,12 +118,14 @@ void RunLocationSortCriteriaWindow(SortCriteriaWindow& w) {
 
 void ChooseSortCriterion() {
   SortCriteriaWindow w;
-  if (OpenSortCriteriaWindow(w)) RunSortCriteriaWindow(w);
+  OpenSortCriteriaWindow(w);
+  RunSortCriteriaWindow(w);
 }
 
 void ChooseLocationSortCriterion() {
   SortCriteriaWindow w;
-  if (OpenLocationSortCriteriaWindow(w)) RunLocationSortCriteriaWindow(w);
+  OpenLocationSortCriteriaWindow(w);
+  RunLocationSortCriteriaWindow(w);
 }
 
 }  // namespace listings

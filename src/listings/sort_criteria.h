@@ -29,8 +29,8 @@ QStringList FillLocationSortCriteriaList();
 // SortCategory <- the category named in SortLabel, for a label that comes without its row.
 void DeriveSortCategory();
 
-bool OpenSortCriteriaWindow(SortCriteriaWindow& w);
-bool OpenLocationSortCriteriaWindow(SortCriteriaWindow& w);
+void OpenSortCriteriaWindow(SortCriteriaWindow& w);
+void OpenLocationSortCriteriaWindow(SortCriteriaWindow& w);
 // Reads nothing but the categories; writes SortLabel, SortIndex, SortCategory, NewRecordMode
 // and ReplyCode on a confirmed pick.
 void RunSortCriteriaWindow(SortCriteriaWindow& w);

@@ -77,7 +77,7 @@ const LookupList& Locations() {
   return list;
 }
 
-bool OpenLookupWindow(LookupWindow& w, const LookupList& list) {
+void OpenLookupWindow(LookupWindow& w, const LookupList& list) {
   w.list = &list;
   w.window = shell::OpenStandardWindow({.title = list.windowTitle,
                                         .width = list.windowWidth,
@@ -104,7 +104,6 @@ bool OpenLookupWindow(LookupWindow& w, const LookupList& list) {
   shell::AltShortcut(w.window, Qt::Key_L, kList);
   shell::AltShortcut(w.window, Qt::Key_E, kExit);
   shell::ShowStandardWindow(w.window, w.nameBox);
-  return w.window.frame != nullptr;
 }
 
 void AddLookupName(LookupWindow& w) {
@@ -162,7 +161,7 @@ void RunLookupWindow(LookupWindow& w) {
   ui::DestroyWindow(w.window);
 }
 
-bool OpenPickList(PickListWindow& w, const LookupList& list) {
+void OpenPickList(PickListWindow& w, const LookupList& list) {
   w.list = &list;
   w.window = shell::OpenStandardWindow({.title = list.pickTitle,
                                         .width = 500,
@@ -177,7 +176,6 @@ bool OpenPickList(PickListWindow& w, const LookupList& list) {
   ui::PostLeftPresses(w.window, w.nameList, kSelect);
   shell::EnterShortcut(w.window, kSelect);
   shell::ShowStandardWindow(w.window, w.nameList);
-  return w.window.frame != nullptr;
 }
 
 QString RunPickList(PickListWindow& w) {
@@ -200,7 +198,8 @@ QString RunPickList(PickListWindow& w) {
 
 QString PickName(const LookupList& list) {
   PickListWindow w;
-  return OpenPickList(w, list) ? RunPickList(w) : QString();
+  OpenPickList(w, list);
+  return RunPickList(w);
 }
 
 }  // namespace lookups

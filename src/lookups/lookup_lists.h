@@ -57,24 +57,24 @@ struct PickListWindow {
   QListWidget* nameList = nullptr;
 };
 
-bool OpenLookupWindow(LookupWindow& w, const LookupList& list);
+void OpenLookupWindow(LookupWindow& w, const LookupList& list);
 void RunLookupWindow(LookupWindow& w);
 // Adds the name in the window's name box, with the list's messages.
 void AddLookupName(LookupWindow& w);
 
-bool OpenPickList(PickListWindow& w, const LookupList& list);
+void OpenPickList(PickListWindow& w, const LookupList& list);
 // Returns the confirmed name, or "" when the list was closed without one.
 QString RunPickList(PickListWindow& w);
 
 // The windows by their own names.
-inline bool OpenCategoriesWindow(LookupWindow& w) {
-  return OpenLookupWindow(w, Categories());
+inline void OpenCategoriesWindow(LookupWindow& w) {
+  OpenLookupWindow(w, Categories());
 }
 inline void RunCategoriesWindow(LookupWindow& w) {
   RunLookupWindow(w);
 }
-inline bool OpenLocationsWindow(LookupWindow& w) {
-  return OpenLookupWindow(w, Locations());
+inline void OpenLocationsWindow(LookupWindow& w) {
+  OpenLookupWindow(w, Locations());
 }
 inline void RunLocationsWindow(LookupWindow& w) {
   RunLookupWindow(w);

@@ -29,12 +29,13 @@ void StartAfresh() {
 
 QString PickColour() {
   ColourListWindow list;
-  return OpenColourListWindow(list) ? RunColourListWindow(list) : QString();
+  OpenColourListWindow(list);
+  return RunColourListWindow(list);
 }
 
 }  // namespace
 
-bool OpenColoursWindow(ColoursWindow& w) {
+void OpenColoursWindow(ColoursWindow& w) {
   const shell::AppState& app = shell::App();
   w.window =
       shell::OpenStandardWindow({.title = QStringLiteral("  SET DISPLAY COLOURS/FONT TYPE >>>"),
@@ -42,8 +43,8 @@ bool OpenColoursWindow(ColoursWindow& w) {
                                  .height = 340,
                                  .help = true,
                                  .prompt = QStringLiteral(">>>>>") + app.ReadOnlyColourName +
-                                           QStringLiteral(" BOX = UNABLE To ENTER/EDIT DATA")});
-  w.window.frame->setObjectName(QStringLiteral("coloursWindow"));
+                                           QStringLiteral(" BOX = UNABLE To ENTER/EDIT DATA"),
+                                 .objectName = QStringLiteral("coloursWindow")});
   static const shell::LabelSpec kLabels[] = {
       {"Window Background Colour", {10, 15, 180, 20}},
       {"Read Only Data Boxes", {10, 45, 180, 20}},
@@ -88,7 +89,6 @@ bool OpenColoursWindow(ColoursWindow& w) {
   shell::AddButtons<ColoursWindow>(w, kButtons);
   shell::SetSnapshotControls(shell::kColoursWindowKey, ColourBoxes(w) << w.boxes.fontType);
   shell::ShowStandardWindow(w.window, w.boxes.fontType);
-  return w.window.frame != nullptr;
 }
 
 void CheckColourEntries(ColoursWindow& w) {
@@ -163,14 +163,14 @@ void RunColoursWindow(ColoursWindow& w) {
       [&w] { w.boxes.fontType->setFocus(); });
 }
 
-bool OpenColourListWindow(ColourListWindow& w) {
+void OpenColourListWindow(ColourListWindow& w) {
   w.window =
       shell::OpenStandardWindow({.title = QStringLiteral("  SELECT WINDOW/DATA BOX COLOURS >>>"),
                                  .width = 420,
                                  .height = 320,
                                  .help = true,
-                                 .prompt = QStringLiteral("---> Select a New Colour")});
-  w.window.frame->setObjectName(QStringLiteral("colourListWindow"));
+                                 .prompt = QStringLiteral("---> Select a New Colour"),
+                                 .objectName = QStringLiteral("colourListWindow")});
   shell::TextLabel(w.window, {10, 10, 470, 20},
                    QStringLiteral("Single Click a Colour (or Arrow Keys Then Press ENTER)."));
   shell::TextLabel(
@@ -183,7 +183,6 @@ bool OpenColourListWindow(ColourListWindow& w) {
   shell::EnterShortcut(w.window, kChoose);
   ui::PostLeftPresses(w.window, w.colourList, kChoose);
   shell::ShowStandardWindow(w.window, w.colourList);
-  return w.window.frame != nullptr;
 }
 
 QString RunColourListWindow(ColourListWindow& w) {

@@ -23,13 +23,13 @@ struct ColourListWindow {
 
 inline constexpr const char kColoursHelpSubject[] = "WINDOW COLOURS/FONTS";
 
-bool OpenColoursWindow(ColoursWindow& w);
+void OpenColoursWindow(ColoursWindow& w);
 // Reads and writes the settings row through ShowSettings and SaveSettings.
 void RunColoursWindow(ColoursWindow& w);
 // Checks the six boxes in their fixed order; RecordsExist says whether they passed.
 void CheckColourEntries(ColoursWindow& w);
 
-bool OpenColourListWindow(ColourListWindow& w);
+void OpenColourListWindow(ColourListWindow& w);
 // The confirmed colour name, or "" when the list was left without one.
 QString RunColourListWindow(ColourListWindow& w);
 

@@ -15,7 +15,7 @@ enum { kCancel = 1, kAccept };
 
 }  // namespace
 
-bool OpenDatePickerWindow(DatePickerWindow& w) {
+void OpenDatePickerWindow(DatePickerWindow& w) {
   // Toolkit colours, no menu and no status bar.
   w.window = ui::CreateWindow(QStringLiteral("Select Date >>>"), 260, 240);
   w.calendar = new QCalendarWidget(w.window.client);
@@ -31,7 +31,6 @@ bool OpenDatePickerWindow(DatePickerWindow& w) {
   shell::AltShortcut(w.window, Qt::Key_C, kCancel);
   ui::ShowWindowAt(w.window, 0, 0);
   w.calendar->setFocus();
-  return w.window.frame != nullptr;
 }
 
 void PickDate(QWidget* caller) {
@@ -41,28 +40,27 @@ void PickDate(QWidget* caller) {
       caller && (who == kAssetWindowDateCaller || who == kWorkingDateWindowDateCaller);
   if (disable) caller->setEnabled(false);
   DatePickerWindow w;
-  if (OpenDatePickerWindow(w)) {
-    for (;;) {
-      const ui::Event e = ui::WaitEvent();
-      if (e.kind == ui::EventKind::Close) {
-        app.WorkingDate = QString();
-        break;
-      }
-      if (e.window != w.window.frame) continue;
-      if (e.id == kCancel) {
-        app.WorkingDate = QString();
-        break;
-      }
-      if (e.id == kAccept) {
-        const QDate picked = w.calendar->selectedDate();
-        app.ReplyCode = qint32(picked.startOfDay(Qt::UTC).toSecsSinceEpoch());
-        app.WorkingDate = picked.toString(QStringLiteral("dd/MM/yyyy"));
-        break;
-      }
+  OpenDatePickerWindow(w);
+  for (;;) {
+    const ui::Event e = ui::WaitEvent();
+    if (e.kind == ui::EventKind::Close) {
+      app.WorkingDate = QString();
+      break;
+    }
+    if (e.window != w.window.frame) continue;
+    if (e.id == kCancel) {
+      app.WorkingDate = QString();
+      break;
+    }
+    if (e.id == kAccept) {
+      const QDate picked = w.calendar->selectedDate();
+      app.ReplyCode = qint32(picked.startOfDay(Qt::UTC).toSecsSinceEpoch());
+      app.WorkingDate = picked.toString(QStringLiteral("dd/MM/yyyy"));
+      break;
     }
   }
   if (disable) caller->setEnabled(true);
-  if (w.window.frame) ui::DestroyWindow(w.window);
+  ui::DestroyWindow(w.window);
 }
 
 }  // namespace preferences

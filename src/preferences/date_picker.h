@@ -22,7 +22,7 @@ struct DatePickerWindow {
   QPushButton* acceptButton = nullptr;
 };
 
-bool OpenDatePickerWindow(DatePickerWindow& w);
+void OpenDatePickerWindow(DatePickerWindow& w);
 
 // Lets the person pick a date. `caller` (the window named by DatePickerCaller) is disabled while
 // the picker is open. Leaves the date as dd/mm/yyyy in WorkingDate, or "" when cancelled, and

@@ -17,14 +17,14 @@ enum { kAccept = 1, kExit };
 
 }  // namespace
 
-bool OpenInsurerWindow(InsurerWindow& w) {
+void OpenInsurerWindow(InsurerWindow& w) {
   w.window = shell::OpenStandardWindow(
       {.title = QStringLiteral("  CHANGE INSURER/POLICY DETAILS >>>"),
        .width = 550,
        .height = 250,
        .help = true,
-       .prompt = QStringLiteral(">>>>> Enter New Insurer/Policy Number Details")});
-  w.window.frame->setObjectName(QStringLiteral("insurerWindow"));
+       .prompt = QStringLiteral(">>>>> Enter New Insurer/Policy Number Details"),
+       .objectName = QStringLiteral("insurerWindow")});
   const struct {
     const char* label;
     QLineEdit* InsurerWindow::*box;
@@ -53,7 +53,6 @@ bool OpenInsurerWindow(InsurerWindow& w) {
   shell::AltShortcut(w.window, Qt::Key_A, kAccept);
   shell::AltShortcut(w.window, Qt::Key_E, kExit);
   shell::ShowStandardWindow(w.window, w.oldInsurerBox);
-  return w.window.frame != nullptr;
 }
 
 void CheckInsurerEntries(InsurerWindow& w) {

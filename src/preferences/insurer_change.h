@@ -15,7 +15,7 @@ struct InsurerWindow {
   QLineEdit* newPolicyBox = nullptr;
 };
 
-bool OpenInsurerWindow(InsurerWindow& w);
+void OpenInsurerWindow(InsurerWindow& w);
 void RunInsurerWindow(InsurerWindow& w);
 // The four boxes filled, in order; RecordsExist says whether they are.
 void CheckInsurerEntries(InsurerWindow& w);

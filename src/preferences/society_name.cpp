@@ -39,13 +39,13 @@ void StartAfresh() {
 
 }  // namespace
 
-bool OpenSocietyNameWindow(SocietyNameWindow& w) {
+void OpenSocietyNameWindow(SocietyNameWindow& w) {
   w.window = shell::OpenStandardWindow(
       {.title = QStringLiteral("  ENTER/EDIT HISTORICAL SOCIETY/MUSEUM NAME >>>"),
        .width = 700,
        .height = 130,
-       .prompt = QStringLiteral(">>>>> Enter/Edit Zovizavuro Society Name or Exit")});
-  w.window.frame->setObjectName(QStringLiteral("societyNameWindow"));
+       .prompt = QStringLiteral(">>>>> Enter/Edit Zovizavuro Society Name or Exit"),
+       .objectName = QStringLiteral("societyNameWindow")});
   shell::TextLabel(w.window, {10, 15, 100, 20}, QStringLiteral("Society Name"));
   w.nameBox =
       shell::InputBox(w.window, {120, 10, 570, 25}, {.upper = true, .maxLength = kNameLimit});
@@ -60,7 +60,6 @@ bool OpenSocietyNameWindow(SocietyNameWindow& w) {
   shell::AltShortcut(w.window, Qt::Key_E, kExit);
   shell::SetSnapshotControls(shell::kSocietyNameWindowKey, {w.nameBox});
   shell::ShowStandardWindow(w.window, w.nameBox);
-  return w.window.frame != nullptr;
 }
 
 void CheckSocietyName(SocietyNameWindow& w) {

@@ -12,7 +12,7 @@ struct SocietyNameWindow {
   QLineEdit* nameBox = nullptr;
 };
 
-bool OpenSocietyNameWindow(SocietyNameWindow& w);
+void OpenSocietyNameWindow(SocietyNameWindow& w);
 // Re-reads SOCIETY, then edits it; writes SocietyName, the main window's title, DataChanged.
 void RunSocietyNameWindow(SocietyNameWindow& w);
 // At least three characters, blanks counted; RecordsExist says whether it passed.

@@ -19,14 +19,14 @@ enum { kPicker = 1, kAccept, kExit };
 
 }  // namespace
 
-bool OpenWorkingDateWindow(WorkingDateWindow& w) {
-  w.window = shell::OpenStandardWindow(
-      {.title = QStringLiteral("  CHANGE WORKING DATE >>>"),
-       .width = 400,
-       .height = 140,
-       .help = true,
-       .prompt = QStringLiteral(">>>>> Enter a New Working Date Or Exit")});
-  w.window.frame->setObjectName(QStringLiteral("workingDateWindow"));
+void OpenWorkingDateWindow(WorkingDateWindow& w) {
+  w.window =
+      shell::OpenStandardWindow({.title = QStringLiteral("  CHANGE WORKING DATE >>>"),
+                                 .width = 400,
+                                 .height = 140,
+                                 .help = true,
+                                 .prompt = QStringLiteral(">>>>> Enter a New Working Date Or Exit"),
+                                 .objectName = QStringLiteral("workingDateWindow")});
   shell::TextLabel(w.window, {10, 15, 150, 20}, QStringLiteral("Working Date-->"));
   w.dateBox = shell::InputBox(w.window, {170, 15, 90, 25}, {.maxLength = 10});
   w.dateBox->setObjectName(QStringLiteral("workingDateBox"));
@@ -44,7 +44,6 @@ bool OpenWorkingDateWindow(WorkingDateWindow& w) {
   shell::AltShortcut(w.window, Qt::Key_E, kExit);
   shell::SetSnapshotControls(shell::kWorkingDateWindowKey, {w.dateBox});
   shell::ShowStandardWindow(w.window, w.dateBox);
-  return w.window.frame != nullptr;
 }
 
 void CheckWorkingDate(WorkingDateWindow& w) {

@@ -13,7 +13,7 @@ struct WorkingDateWindow {
   QLineEdit* dateBox = nullptr;
 };
 
-bool OpenWorkingDateWindow(WorkingDateWindow& w);
+void OpenWorkingDateWindow(WorkingDateWindow& w);
 // Writes WorkingDate, StatusBarDate (when a date is accepted), DatePickerCaller, DataChanged.
 void RunWorkingDateWindow(WorkingDateWindow& w);
 // Checks WorkingDate; RecordsExist says whether it is a date.

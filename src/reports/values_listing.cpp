@@ -36,14 +36,14 @@ void BuildValuesListing() {
   AddReportLine(QStringLiteral("End Asset/Items Values Listing Report"));
 }
 
-bool OpenValuesListingWindow(ValuesListingWindow& w) {
+void OpenValuesListingWindow(ValuesListingWindow& w) {
   w.window = shell::OpenStandardWindow(
       {.title = QStringLiteral("  VIEW/PRINT ASSET/ITEMS VALUES LISTING [SORTED]>>>"),
        .width = 940,
        .height = 615,
        .help = true,
-       .prompt = QStringLiteral("---> Asset/Items Values Listing")});
-  w.window.frame->setObjectName(QStringLiteral("valuesListingWindow"));
+       .prompt = QStringLiteral("---> Asset/Items Values Listing"),
+       .objectName = QStringLiteral("valuesListingWindow")});
   const auto blanks = [](int n) { return QString(n, QLatin1Char(' ')); };
   shell::TextLabel(w.window, {10, 10, 920, 20},
                    QStringLiteral("Asset#") + blanks(9) + QStringLiteral("Asset Name") +
@@ -55,7 +55,6 @@ bool OpenValuesListingWindow(ValuesListingWindow& w) {
   listings::AddPrintAndExit(w.window, w.printButton, w.exitButton);
   ui::ShowWindow(w.window);
   w.valuesList->setFocus();
-  return w.window.frame != nullptr;
 }
 
 void RunValuesListingWindow(ValuesListingWindow& w) {

@@ -21,7 +21,7 @@ struct ValuesListingWindow {
 // force (SortIndex, SortCategory, SortLabel).
 void BuildValuesListing();
 
-bool OpenValuesListingWindow(ValuesListingWindow& w);
+void OpenValuesListingWindow(ValuesListingWindow& w);
 void RunValuesListingWindow(ValuesListingWindow& w);
 
 }  // namespace reports

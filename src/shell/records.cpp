@@ -6,10 +6,26 @@
 #include "shell/messages.h"
 #include "store/asset_rows.h"
 #include "store/schema.h"
+#include "store/search_index.h"
 #include "ui/dialogs.h"
 
 namespace shell {
 namespace {
+
+// The progress window of a build of the full-text index; it shows only when the build looks
+// like taking more than a moment, and its Cancel leaves the register without the index.
+store::BuildProgress SearchIndexProgress() {
+  return [](qint64 done, qint64 total) {
+    if (done == 0) {
+      ui::BeginProgress(QStringLiteral("Preparing The Search Of All Asset/Item Details"),
+                        int(total));
+    }
+    const bool goOn =
+        ui::StepProgress(int(done), QStringLiteral("Asset/Item %1 of %2").arg(done).arg(total));
+    if (!goOn || done == total) ui::EndProgress();
+    return goOn;
+  };
+}
 
 QString RegisterPath() {
   return App().ProgramFolder + QLatin1String(store::kDatabaseFileName);
@@ -72,7 +88,12 @@ void OpenDatabaseFile() {
   // A register cut short or with a broken schema is found at once; the rest of the file is
   // checked once the main window shows (StartRegisterCheck). A damaged one creates nothing.
   store::LooksSound(app.DatabaseId);
-  store::CreateTables(app.DatabaseId);
+  store::CreateTables(app.DatabaseId, SearchIndexProgress());
+}
+
+store::BuildResult EnsureSearchIndex() {
+  return store::EnsureSearchIndex(App().DatabaseId, SearchIndexProgress(),
+                                  store::IndexCheck::Schema);
 }
 
 void StartRegisterCheck() {

@@ -1,18 +1,26 @@
 #pragma once
 // Opening the register's database and the records check of the record commands.
 
+#include "store/search_index.h"
+
 namespace shell {
 
 // Opens (creating when missing) Zovizavuro.db in ProgramFolder into DatabaseId and makes sure
-// its four tables exist. A failure is shown and leaves DatabaseId closed; so is a file that is
-// not a register, which is never written. A register found damaged, now or later in the run, is
-// reported once and written no more (store::MarkDamaged).
+// its four tables exist, and the full-text index beside them. A failure is shown and leaves
+// DatabaseId closed; so is a file that is not a register, which is never written. A register
+// found damaged, now or later in the run, is reported once and written no more
+// (store::MarkDamaged).
 void OpenDatabaseFile();
 
 // Checks the whole register (PRAGMA quick_check) off the interface thread, so that start-up
 // takes no longer with a large register; the verdict is reported on the interface thread as
 // its event loop runs. Called once the main window shows.
 void StartRegisterCheck();
+
+// Builds the full-text index when it is missing or not of this build's shape (the start-up has
+// counted its entries already), with a progress window the person may cancel when that takes
+// more than a moment.
+store::BuildResult EnsureSearchIndex();
 
 // RecordsExist <- "true" when there is at least one asset; otherwise shows "No Records in
 // [Assets] Database" and sets RecordsExist "false", SelectedRecord "0", SearchText "".

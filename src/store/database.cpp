@@ -214,6 +214,10 @@ QString Query::Text(int position) const {
   return store::DecodeText(QByteArray(text, sqlite3_column_bytes(statement_, position)));
 }
 
+qint64 Query::Integer(int position) const {
+  return statement_ ? sqlite3_column_int64(statement_, position) : 0;
+}
+
 QByteArrayView Query::Bytes(int position) const {
   if (!statement_) return {};
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, position));

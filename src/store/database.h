@@ -82,6 +82,8 @@ class Query {
   bool Failed() const { return failed_; }
   // Text of the column at 0-based `position` of the current row; "" for NULL.
   QString Text(int position) const;
+  // The column at `position` as an integer, as SQLite converts it; 0 for NULL.
+  qint64 Integer(int position) const;
   // The column's bytes as stored, valid until the next step; empty for NULL. For writers that
   // pass plain ASCII on without turning it into text and back.
   QByteArrayView Bytes(int position) const;

@@ -1,6 +1,7 @@
 #include "store/demo_data.h"
 
 #include "store/schema.h"
+#include "store/search_index.h"
 
 namespace store {
 
@@ -18,6 +19,10 @@ bool RemoveDemoData(Database& db) {
   };
   bool ok = true;
   for (const QString& step : steps) ok = ok && Update(db, step).ok;
+  // The search triggers went with the assets table; the index, emptied, comes back with them.
+  // Like the other structural steps its result does not stop the removal: an index that could
+  // not be made is made at the next start, or by the search itself.
+  if (ok) BuildSearchIndex(db);
   ok = ok && Update(db, QStringLiteral("UPDATE sundries SET SOCIETY=? WHERE record='1'"),
                     {QLatin1String(kNoSocietyName)})
                  .ok;

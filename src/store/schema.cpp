@@ -44,7 +44,7 @@ QString LocationsTableStatement() {
          QStringLiteral("record INTEGER PRIMARY KEY AUTOINCREMENT)");
 }
 
-void CreateTables(Database& db) {
+void CreateTables(Database& db, const BuildProgress& progress) {
   Update(db, AssetsTableStatement());
   Update(db, SundriesTableStatement());
   Update(db, CategoriesTableStatement());
@@ -58,6 +58,8 @@ void CreateTables(Database& db) {
   Update(db, QStringLiteral("CREATE INDEX IF NOT EXISTS assets_deleted ON assets(DELETED)"));
   // Which spreadsheets came in, so that a second import of one asks first.
   CreateImportLog(db);
+  // A register written before the full-text index existed gets it here, once.
+  EnsureSearchIndex(db, progress);
 }
 
 }  // namespace store

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "store/database.h"
+#include "store/search_index.h"
 
 namespace store {
 
@@ -14,8 +15,9 @@ QString CategoriesTableStatement();
 QString LocationsTableStatement();
 
 // Runs the four creation statements in the order assets, sundries, categories, locations, then
-// makes the indexes the listings and stepping use. An existing table is never altered; results
-// are ignored.
-void CreateTables(Database& db);
+// makes the indexes the listings and stepping use and the full-text index (built from the assets
+// when it is missing or out of step, telling `progress` how far it got). An existing table is
+// never altered; results are ignored.
+void CreateTables(Database& db, const BuildProgress& progress = {});
 
 }  // namespace store

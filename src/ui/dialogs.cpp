@@ -139,12 +139,15 @@ void BeginProgress(const QString& label, int total, const QString& unit) {
   progressShown.start();
 }
 
-bool StepProgress(int done) {
+bool StepProgress(int done, const QString& detail) {
   if (progressHook) return progressHook(done, progressTotal);
   if (progressShown.elapsed() < kProgressIntervalMs) return !progress || !progress->wasCanceled();
   progressShown.start();
   const QString pageLine =
-      QStringLiteral("\n%1 %2 of %3").arg(progressUnit).arg(done + 1).arg(progressTotal);
+      QLatin1Char('\n') +
+      (detail.isEmpty()
+           ? QStringLiteral("%1 %2 of %3").arg(progressUnit).arg(done + 1).arg(progressTotal)
+           : detail);
   if (!progress) {
     // Built and shown only once the job looks like taking longer than kProgressAfterMs; a short
     // job never pays for the window.

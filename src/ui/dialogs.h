@@ -55,7 +55,8 @@ void SetPrintDialogHook(PrintDialogHook hook);
 // once cancelled.
 // `unit` names what is counted ("Page 3 of 12").
 void BeginProgress(const QString& label, int total, const QString& unit = QStringLiteral("Page"));
-bool StepProgress(int done);
+// `detail`, when given, is the second line of the label instead of "Page 3 of 12".
+bool StepProgress(int done, const QString& detail = QString());
 void EndProgress();
 
 // Tests answer each step instead: the hook returns false to cancel.

@@ -59,20 +59,38 @@ class LinesModel : public QAbstractListModel {
   void Show(const QStringList* lines, int first, int count) {
     beginResetModel();
     lines_ = lines;
+    line_ = nullptr;
     first_ = first;
     count_ = lines ? (count < 0 ? std::max(0, int(lines->size()) - first) : count) : 0;
     endResetModel();
   }
+  void Show(int count, std::function<QString(int)> line) {
+    beginResetModel();
+    lines_ = nullptr;
+    line_ = std::move(line);
+    first_ = 0;
+    count_ = line_ ? std::max(0, count) : 0;
+    endResetModel();
+  }
   int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : count_; }
+  // Typing in the list looks for a line starting with the letters typed; over lines made on
+  // demand that would read every one of them, so it finds nothing there.
+  QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                        Qt::MatchFlags flags) const override {
+    if (line_) return {};
+    return QAbstractListModel::match(start, role, value, hits, flags);
+  }
   QVariant data(const QModelIndex& index, int role) const override {
-    if (role != Qt::DisplayRole || !lines_ || index.row() < 0 || index.row() >= count_) {
+    if (role != Qt::DisplayRole || (!lines_ && !line_) || index.row() < 0 ||
+        index.row() >= count_) {
       return QVariant();
     }
-    return lines_->value(first_ + index.row());
+    return lines_ ? lines_->value(first_ + index.row()) : line_(index.row());
   }
 
  private:
   const QStringList* lines_ = nullptr;
+  std::function<QString(int)> line_;
   int first_ = 0;
   int count_ = 0;
 };
@@ -590,6 +608,10 @@ QListView* AddLineList(Window& window, const QRect& rect, Colour background, con
 
 void ShowLines(QListView* list, const QStringList* lines, int first, int count) {
   static_cast<LinesModel*>(list->model())->Show(lines, first, count);
+}
+
+void ShowLinesFrom(QListView* list, int count, std::function<QString(int row)> line) {
+  static_cast<LinesModel*>(list->model())->Show(count, std::move(line));
 }
 
 int CurrentRow(const QListView* list) {

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -122,6 +123,9 @@ QListView* AddLineList(Window& window, const QRect& rect, Colour background,
 // Shows `count` lines of `*lines` from index `first` (all from there with -1). The lines must
 // stay alive and unchanged while shown; call again after changing them.
 void ShowLines(QListView* list, const QStringList* lines, int first = 0, int count = -1);
+// Shows `count` lines that `line` makes when they are drawn, for lines that cost a read each:
+// only the rows on the screen are asked for. `line` must stay valid while they are shown.
+void ShowLinesFrom(QListView* list, int count, std::function<QString(int row)> line);
 // The selected row, -1 for none, and its text ("" for none).
 int CurrentRow(const QListView* list);
 QString CurrentLine(const QListView* list);

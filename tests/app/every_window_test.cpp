@@ -47,10 +47,10 @@ QString NameOf(QWidget* widget) {
 
 // Opens a window through `open`, lets `check` look at it, and destroys it.
 template <typename W>
-std::function<void(const std::function<void(ui::Window&)>&)> Opener(bool (*open)(W&)) {
+std::function<void(const std::function<void(ui::Window&)>&)> Opener(void (*open)(W&)) {
   return [open](const std::function<void(ui::Window&)>& check) {
     W w;
-    ASSERT_TRUE(open(w));
+    open(w);
     QCoreApplication::processEvents();
     ASSERT_TRUE(w.window.frame->isVisible());
     check(w.window);
@@ -58,21 +58,20 @@ std::function<void(const std::function<void(ui::Window&)>&)> Opener(bool (*open)
   };
 }
 
-bool OpenCategoryPick(lookups::PickListWindow& w) {
-  return lookups::OpenPickList(w, lookups::Categories());
+void OpenCategoryPick(lookups::PickListWindow& w) {
+  lookups::OpenPickList(w, lookups::Categories());
 }
-bool OpenLocationPick(lookups::PickListWindow& w) {
-  return lookups::OpenPickList(w, lookups::Locations());
+void OpenLocationPick(lookups::PickListWindow& w) {
+  lookups::OpenPickList(w, lookups::Locations());
 }
-bool OpenFindResults(listings::FindResultsWindow& w) {
+void OpenFindResults(listings::FindResultsWindow& w) {
   // Its run step shows it, once it has found rows.
-  if (!listings::OpenFindResultsWindow(w)) return false;
+  listings::OpenFindResultsWindow(w);
   ui::ShowWindow(w.window);
-  return true;
 }
-bool OpenHelpText(help::HelpViewWindow& w) {
+void OpenHelpText(help::HelpViewWindow& w) {
   shell::App().WindowKey = QStringLiteral("ASSET DETAILS");
-  return help::OpenHelpView(w);
+  help::OpenHelpView(w);
 }
 
 // The main window, full-screen, shrinks its client area to fit instead of scrolling.

@@ -43,7 +43,7 @@ class AssetTest : public RegisterTest {
   void RunWindow(const QString& mode, const QString& selected = QString()) {
     shell::App().NewRecordMode = mode;
     shell::App().SelectedRecord = selected;
-    ASSERT_TRUE(assets::OpenAssetWindow(w));
+    assets::OpenAssetWindow(w);
     assets::RunAssetWindow(w);
   }
 
@@ -69,7 +69,7 @@ class OpenAssetWindowTest : public AssetTest {
   void SetUp() override {
     AssetTest::SetUp();
     shell::App().NewRecordMode = QStringLiteral("true");
-    ASSERT_TRUE(assets::OpenAssetWindow(w));
+    assets::OpenAssetWindow(w);
   }
   void TearDown() override {
     if (w.window.frame) ui::DestroyWindow(w.window);

@@ -122,7 +122,7 @@ TEST_F(PictureTest, EnlargedWindowShowsTheNameAndTheBigPicture) {
       PressAlt(Qt::Key_E);
     });
     assets::EnlargedPictureWindow enlarged;
-    ASSERT_TRUE(assets::OpenEnlargedPictureWindow(enlarged));
+    assets::OpenEnlargedPictureWindow(enlarged);
     assets::RunEnlargedPictureWindow(enlarged, w);
   }
 }

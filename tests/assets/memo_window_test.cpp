@@ -85,7 +85,7 @@ TEST_F(MemoWindowTest, ClearAsksOnLeavingAndDeleteStoresEmptyLines) {
           CloseBox();
         });
     assets::MemoWindow memo;
-    ASSERT_TRUE(assets::OpenMemoWindow(memo));
+    assets::OpenMemoWindow(memo);
     assets::RunMemoWindow(memo);
     EXPECT_EQ(Rows(QStringLiteral("SELECT LINE1, LINE3 FROM assets")),
               QStringList{QStringLiteral("Bought 1910|Mended 1987")});
@@ -102,7 +102,7 @@ TEST_F(MemoWindowTest, ClearAsksOnLeavingAndDeleteStoresEmptyLines) {
       PressAlt(Qt::Key_D);
     });
     assets::MemoWindow memo;
-    ASSERT_TRUE(assets::OpenMemoWindow(memo));
+    assets::OpenMemoWindow(memo);
     assets::RunMemoWindow(memo);
     EXPECT_EQ(messages.Calls()[0].icon, ui::Icon::Question);
     EXPECT_EQ(Rows(QStringLiteral("SELECT LINE1, LINE3, LINE12 FROM assets")),
@@ -125,7 +125,7 @@ TEST_F(MemoWindowTest, ClearAsksOnLeavingAndDeleteStoresEmptyLines) {
           PressAlt(Qt::Key_E);
         });
     assets::MemoWindow memo;
-    ASSERT_TRUE(assets::OpenMemoWindow(memo));
+    assets::OpenMemoWindow(memo);
     assets::RunMemoWindow(memo);
   }
 }
@@ -150,7 +150,7 @@ TEST_F(MemoWindowTest, ClearGivesALongStoredLineItsTypingLimitBack) {
       })
       .Then([] { PressAlt(Qt::Key_E); });
   assets::MemoWindow memo;
-  ASSERT_TRUE(assets::OpenMemoWindow(memo));
+  assets::OpenMemoWindow(memo);
   assets::RunMemoWindow(memo);
   EXPECT_EQ(Rows(QStringLiteral("SELECT LINE1 FROM assets")),
             QStringList{QString(75, QLatin1Char('t'))});
@@ -181,7 +181,7 @@ TEST_F(MemoWindowTest, ASaveLeavesTheLinesNotTouchedAsStored) {
       })
       .Then([] { PressAlt(Qt::Key_E); });
   assets::MemoWindow memo;
-  ASSERT_TRUE(assets::OpenMemoWindow(memo));
+  assets::OpenMemoWindow(memo);
   assets::RunMemoWindow(memo);
   EXPECT_EQ(stored(), QStringList{QStringLiteral("'Worked 1851'|NULL|4361666520E9|'Framed 1902'")});
 }

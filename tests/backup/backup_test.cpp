@@ -108,7 +108,7 @@ class BackupTest : public RegisterTest {
  protected:
   void SetUp() override {
     RegisterTest::SetUp();
-    backup::ForgetRunChanges();
+    backup::ForgetRunChanges(Db());
   }
   void TearDown() override {
     if (app::TheMainWindow().window.frame) ui::DestroyWindow(app::TheMainWindow().window);
@@ -138,7 +138,7 @@ class BackupTest : public RegisterTest {
     shell::ResetAppState(folder);
     shell::OpenDatabaseFile();
     shell::LoadSettings();
-    backup::ForgetRunChanges();
+    backup::ForgetRunChanges(Db());
     ASSERT_TRUE(Db().IsOpen());
   }
 
@@ -350,7 +350,7 @@ TEST_F(BackupTest, TheDemonstrationRegisterIsBackedUpAndRestoredElsewhereWithIts
       shownPictures += w.pictureBox->pixmap().isNull() ? 0 : 1;
       PressAlt(Qt::Key_E);
     });
-    ASSERT_TRUE(assets::OpenAssetWindow(w));
+    assets::OpenAssetWindow(w);
     assets::RunAssetWindow(w);
   }
   EXPECT_EQ(shownPictures, picturedNow.size() - 1);
@@ -633,7 +633,7 @@ TEST_F(BackupTest, AnAutomaticCopyIsMadeOnCloseOnlyAfterAChangeAndTheNewestTenAr
           PressAlt(Qt::Key_S);
         })
         .Then([] { PressAlt(Qt::Key_E); });
-    ASSERT_TRUE(assets::OpenAssetWindow(w));
+    assets::OpenAssetWindow(w);
     assets::RunAssetWindow(w);
     ScriptedInput closing;
     closing.Then([] { CloseBox(app::TheMainWindow().window.frame); });
@@ -727,7 +727,7 @@ TEST_F(BackupTest, PicturesStillShowAfterTheRegisterFolderIsRenamed) {
           EXPECT_EQ(printer.JobNames(), QStringList{QStringLiteral("Tessary Asset")});
           PressAlt(Qt::Key_E);
         });
-    ASSERT_TRUE(assets::OpenAssetWindow(w));
+    assets::OpenAssetWindow(w);
     assets::RunAssetWindow(w);
   }
   EXPECT_EQ(Rows(QStringLiteral("SELECT record || '|' || PICTURE FROM assets WHERE PICTURE <> '' "

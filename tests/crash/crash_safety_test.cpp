@@ -14,6 +14,7 @@
 
 #include "store/database.h"
 #include "store/schema.h"
+#include "store/search_index.h"
 #include "support/gui_test.h"
 
 namespace {
@@ -94,6 +95,11 @@ TEST(CrashSafety, EveryAcknowledgedSaveSurvivesAKill) {
     store::Query check(db, QStringLiteral("PRAGMA integrity_check"));
     ASSERT_TRUE(check.Next());
     EXPECT_EQ(check.Text(0), QStringLiteral("ok"));
+    // The full-text index went with every save or with none of it.
+    EXPECT_EQ(store::CheckSearchIndex(db), store::SearchIndexState::InStep);
+    EXPECT_TRUE(store::Update(db, QStringLiteral("INSERT INTO assets_search(assets_search, rank) "
+                                                 "VALUES('integrity-check', 1)"))
+                    .ok);
     const Register stored = Read(db);
     store::CloseConnection(db);
     if (stored != model) {

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   QRandomGenerator random(quint32(QByteArray(argv[2]).toUInt()));
   app.NewRecordMode = shell::kTrue;
   assets::AssetWindow w;
-  if (!assets::OpenAssetWindow(w)) return 3;
+  assets::OpenAssetWindow(w);
   QStringList records = StoredRecords();
   for (int step = 0;; ++step) {
     const QString value = QStringLiteral("V%1-%2").arg(QString::fromLatin1(argv[2])).arg(step);

@@ -7,6 +7,7 @@
 #include "exchange/import_window.h"
 #include "help/help_subjects.h"
 #include "help/help_view.h"
+#include "search/detail_search.h"
 #include "store/text.h"
 #include "support/gui_test.h"
 
@@ -30,7 +31,7 @@ TEST(ShippedHelpFile, EverySubjectStandsAtItsOwnHeadingAndEndsAtItsMarker) {
   subjects << QStringLiteral("CHANGE INSURANCE DETAILS")
            << QLatin1String(exchange::kImportHelpSubject)
            << QLatin1String(exchange::kExportHelpSubject)
-           << QStringLiteral("BACK-UP/RESTORE WINDOW");
+           << QLatin1String(search::kDetailSearchHelp) << QStringLiteral("BACK-UP/RESTORE WINDOW");
   for (const QString& subject : subjects) {
     SCOPED_TRACE(subject.toStdString());
     const QStringList shown = help::SubjectLines(lines, subject);

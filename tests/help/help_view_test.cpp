@@ -120,7 +120,7 @@ TEST_F(HelpViewTest, SubjectsWindowShowsTheChosenSubject) {
                               QStringLiteral("exitButton")));
       })
       .Then([&] { Click(subjects.exitButton); });
-  ASSERT_TRUE(help::OpenHelpSubjectsWindow(subjects));
+  help::OpenHelpSubjectsWindow(subjects);
   help::RunHelpSubjectsWindow(subjects);
   EXPECT_TRUE(shell::App().HelpSubjectsArray.isEmpty());
   EXPECT_EQ(WindowTitled(QStringLiteral("  HELP FILE SUBJECTS SELECTION >>>")), nullptr);

@@ -4,7 +4,7 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-set(features assets lookups listings reports preferences help backup exchange)
+set(features assets lookups listings reports preferences help backup exchange search)
 set(allowed_ui ui)
 set(allowed_store store)
 set(allowed_shell ui store shell)

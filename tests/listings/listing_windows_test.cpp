@@ -240,7 +240,7 @@ TEST_F(ListingWindowsTest, AssetListingShowsTheLinesItKeepsForTheReport) {
     PressAlt(Qt::Key_E);
   });
   listings::ListingWindow w;
-  ASSERT_TRUE(listings::OpenAssetListingWindow(w));
+  listings::OpenAssetListingWindow(w);
   listings::RunAssetListingWindow(w);
   ASSERT_EQ(shown.size(), 10);
   EXPECT_EQ(shown[0], QStringLiteral("      1  CLOCK") + Blanks(39) +
@@ -283,7 +283,7 @@ TEST_F(ListingWindowsTest, ValuesListingTotalsWhatItLists) {
     Click(InWindow<QPushButton>("valuesListingWindow", "exitButton"));
   });
   reports::ValuesListingWindow w;
-  ASSERT_TRUE(reports::OpenValuesListingWindow(w));
+  reports::OpenValuesListingWindow(w);
   reports::RunValuesListingWindow(w);
   ASSERT_EQ(shown.size(), 7);
   EXPECT_TRUE(shown[1].endsWith(QStringLiteral("0.25") + Blanks(10) + QStringLiteral("2.00") +
@@ -404,7 +404,7 @@ TEST_F(ListingWindowsTest, LocationSearchTakesAPickedPlaceAndRefusesNone) {
     PressAlt(Qt::Key_E);
   });
   listings::ListingWindow w;
-  ASSERT_TRUE(listings::OpenLocationListingWindow(w));
+  listings::OpenLocationListingWindow(w);
   listings::RunLocationListingWindow(w);
   ASSERT_EQ(shown.size(), 7);
   EXPECT_TRUE(shown[0].contains(QStringLiteral("HAY RAKE")));

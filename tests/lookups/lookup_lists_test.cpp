@@ -22,7 +22,7 @@ class LookupTest : public RegisterTest {
     ScriptedInput script;
     for (const Step& step : steps) script.Then([&w, step] { step(w); });
     script.Then([] { PressAlt(Qt::Key_E); });
-    ASSERT_TRUE(lookups::OpenLookupWindow(w, list));
+    lookups::OpenLookupWindow(w, list);
     lookups::RunLookupWindow(w);
   }
   QStringList Names(const QString& table) {
@@ -176,7 +176,7 @@ TEST_F(LookupTest, ListButtonPutsThePickedNameInTheBox) {
         EXPECT_EQ(w.nameBox->text(), QStringLiteral("TOOLS")) << "an empty pick changes nothing";
         Click(w.exitButton);
       });
-  ASSERT_TRUE(lookups::OpenCategoriesWindow(w));
+  lookups::OpenCategoriesWindow(w);
   lookups::RunCategoriesWindow(w);
 }
 

@@ -35,7 +35,7 @@ class AssetReportTest : public AssetTest {
   void Show(const QString& record) {
     shell::App().SelectedRecord = record;
     shell::App().NewRecordMode = QStringLiteral("false");
-    ASSERT_TRUE(assets::OpenAssetWindow(w));
+    assets::OpenAssetWindow(w);
     assets::LoadAssetRecord(w);
   }
   double X(double cm) const { return area_.left() + area_.width() * cm / 21.0; }

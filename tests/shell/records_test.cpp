@@ -21,7 +21,8 @@ TEST_F(RecordsTest, NewRegisterHasFourEmptyTablesWithTheExactSchema) {
   EXPECT_TRUE(QFile::exists(PathOf(QStringLiteral("Zovizavuro.db"))));
   EXPECT_EQ(
       Rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='table' AND "
-                          "name<>'sqlite_sequence' ORDER BY rowid")),
+                          "name<>'sqlite_sequence' AND name NOT LIKE 'assets_search%' "
+                          "ORDER BY rowid")),
       (QStringList{QStringLiteral("assets|") + StoredForm(store::AssetsTableStatement()),
                    QStringLiteral("sundries|") + StoredForm(store::SundriesTableStatement()),
                    QStringLiteral("categories|") + StoredForm(store::CategoriesTableStatement()),
@@ -34,6 +35,13 @@ TEST_F(RecordsTest, NewRegisterHasFourEmptyTablesWithTheExactSchema) {
                                          QLatin1String(table)),
               0);
   }
+  // Beside them only the full-text index: its table and the shadow tables FTS5 keeps.
+  EXPECT_EQ(
+      Rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name LIKE "
+                          "'assets_search%' ORDER BY name")),
+      (QStringList{QStringLiteral("assets_search"), QStringLiteral("assets_search_config"),
+                   QStringLiteral("assets_search_data"), QStringLiteral("assets_search_docsize"),
+                   QStringLiteral("assets_search_idx")}));
   // Column positions are part of the format.
   store::Query assets(Db(), QStringLiteral("SELECT * FROM assets"));
   ASSERT_EQ(assets.ColumnCount(), 39);

@@ -1,0 +1,186 @@
+#include "search/detail_search.h"
+
+#include <QLabel>
+#include <QListView>
+
+#include "assets/asset_fields.h"
+#include "listings/line_pick.h"
+#include "listings/listing_rows.h"
+#include "shell/app_state.h"
+#include "shell/messages.h"
+#include "shell/records.h"
+#include "shell/window_conventions.h"
+#include "store/search_index.h"
+#include "ui/events.h"
+
+namespace search {
+namespace {
+
+// The button trims the blanks at the ends, the shortcut takes the box as it is, as in find;
+// for words blanks make no difference, except that a box of blanks is refused only by the button.
+const listings::SearchWindowSpec& DetailSearch() {
+  static const listings::SearchWindowSpec spec{
+      .title = QStringLiteral("  SEARCH ALL ASSET/ITEM DETAILS >>>"),
+      .width = 550,
+      .prompt = QStringLiteral(">>> Enter Words Or \"A Phrase\" Found In Any Field Or Memo Line"),
+      .objectName = QStringLiteral("detailSearchWindow"),
+      .boxName = QStringLiteral("searchBox"),
+      .boxWidth = 400,
+      .boxOptions = {.maxLength = 75},
+      .exitX = 360,
+      .helpSubject = QLatin1String(kDetailSearchHelp),
+      .emptyMessage = QStringLiteral("Cannot Accept Empty Search Criteria"),
+      .buttonTrims = true};
+  return spec;
+}
+
+// The caption the asset window gives the column at index position `position`.
+QString FieldCaption(int position) {
+  const auto columns = store::SearchIndexColumns();
+  if (position < 0 || position >= int(columns.size())) return QString();
+  const QLatin1String name = columns[std::size_t(position)]->Name();
+  for (int line = 1; line <= store::kMemoLines; ++line) {
+    if (store::MemoLineColumn(line) == name) return QStringLiteral("Memo Line %1").arg(line);
+  }
+  for (const assets::AssetField& field : assets::AssetFields()) {
+    if (QLatin1String(field.column) == name && *field.caption) {
+      return QLatin1String(field.caption);
+    }
+  }
+  return name;
+}
+
+// The second line of a match: where the words were found, and the words around them.
+QString FoundLine(const store::SearchHit& hit) {
+  if (hit.columns.isEmpty()) return QString();
+  QStringList captions;
+  for (int position : hit.columns) captions << FieldCaption(position);
+  return QString(10, QLatin1Char(' ')) + QStringLiteral("Found In ") +
+         captions.join(QStringLiteral(", ")) + QStringLiteral(" >>> ") + hit.snippet;
+}
+
+}  // namespace
+
+void OpenDetailSearchWindow(DetailSearchWindow& w) {
+  return listings::OpenSearchWindow(w, DetailSearch());
+}
+
+void RunDetailSearchWindow(DetailSearchWindow& w) {
+  shell::App().SelectedRecord = QStringLiteral("0");
+  listings::RunSearchWindow(w, DetailSearch());
+}
+
+DetailResults FillDetailResults() {
+  shell::AppState& app = shell::App();
+  app.RecordsExist = shell::kTrue;
+  DetailResults results;
+  // The typed text reaches the query only as a bound value, and only as quoted words.
+  results.expression = store::SearchExpression(app.SearchText);
+  if (const auto records = store::SearchAssets(app.DatabaseId, results.expression)) {
+    results.records = *records;
+  }
+  if (results.records.isEmpty()) {
+    shell::ShowMessage(QStringLiteral("No Records Match Search Criteria\rSearch >>> ") +
+                       app.SearchText);
+    app.RecordsExist = shell::kFalse;
+  }
+  return results;
+}
+
+QString DetailResultLine(DetailResults& results, int row) {
+  const int match = row / 2;
+  if (row < 0 || match >= results.records.size()) return QString();
+  const qint64 record = results.records[match];
+  auto cached = results.lines.constFind(record);
+  if (cached == results.lines.constEnd()) {
+    const auto hit = store::ReadSearchHit(shell::App().DatabaseId, results.expression, record);
+    const QStringList pair = hit ? QStringList{listings::FindResultRow(hit->assetNo, hit->name,
+                                                                       hit->location, hit->deleted),
+                                               FoundLine(*hit)}
+                                 : QStringList{QString(), QString()};
+    cached = results.lines.insert(record, pair);
+  }
+  return cached->value(row % 2);
+}
+
+void OpenDetailResultsWindow(DetailResultsWindow& w) {
+  w.window = shell::OpenStandardWindow(
+      {.title = QStringLiteral(" HISTORICAL/MUSEUM ASSET/ITEM DETAILS SEARCH RESULTS >>>"),
+       .width = 920,
+       .height = 390,
+       .help = true,
+       .prompt = QStringLiteral("---> Select an Asset/Item From List or Exit"),
+       .objectName = QStringLiteral("detailResultsWindow")});
+  shell::TextLabel(w.window, {10, 10, 470, 20},
+                   QStringLiteral("Single Click an Asset/Item (or Arrow Keys Then Press ENTER)."));
+  shell::TextLabel(
+      w.window, {10, 40, 490, 20},
+      QStringLiteral("Click [X] Close Box or ALT+F4 to Return With NO Asset/Item Selection."));
+  shell::TextLabel(w.window, {10, 70, 900, 20},
+                   QStringLiteral("Number") + QString(10, QLatin1Char(' ')) +
+                       QStringLiteral("Asset/Item Name") + QString(68, QLatin1Char(' ')) +
+                       QStringLiteral("Location") + QString(70, QLatin1Char(' ')) +
+                       QStringLiteral("Disposal"));
+  w.resultsList = shell::LineList(w.window, {10, 90, 900, 240});
+  w.resultsList->setObjectName(QStringLiteral("resultsList"));
+  listings::AddPickInput(w.window, w.resultsList);
+}
+
+void RunDetailResultsWindow(DetailResultsWindow& w) {
+  shell::AppState& app = shell::App();
+  w.results = FillDetailResults();
+  app.SelectedRecord = QStringLiteral("0");
+  if (app.RecordsExist != shell::kTrue) {
+    ui::DestroyWindow(w.window);
+    return;
+  }
+  const int matches = int(w.results.records.size());
+  w.window.statusPrompt->setText(
+      QStringLiteral("---> %1 Asset/Items Found: Select One From List or Exit").arg(matches));
+  ui::ShowLinesFrom(w.resultsList, 2 * matches,
+                    [&w](int row) { return DetailResultLine(w.results, row); });
+  ui::ShowWindow(w.window);
+  w.resultsList->setFocus();
+  const listings::LinePick pick = listings::RunLinePick(
+      w.window, w.resultsList, QLatin1String(kDetailSearchHelp), [&w](const QString&) -> QString {
+        // Either line of a match stands for its asset; the question shows the first.
+        const int row = ui::CurrentRow(w.resultsList);
+        const QString first = row < 0 ? QString() : DetailResultLine(w.results, row - row % 2);
+        return QStringLiteral("Asset/Item [ ") + first + QStringLiteral(" ] Selected ?.");
+      });
+  // The match's own record, set from the answer; Yes with no line chosen is no asset.
+  const qint64 picked = pick.picked && pick.row >= 0 ? w.results.records.value(pick.row / 2) : 0;
+  if (picked > 0) {
+    app.SelectedRecord = QString::number(picked);
+    app.NewRecordMode = shell::kFalse;
+  } else {
+    app.SelectedRecord = QStringLiteral("0");
+  }
+  ui::ShowLinesFrom(w.resultsList, 0, nullptr);
+  ui::DestroyWindow(w.window);
+}
+
+void SearchAllDetails() {
+  shell::AppState& app = shell::App();
+  DetailSearchWindow search;
+  OpenDetailSearchWindow(search);
+  RunDetailSearchWindow(search);
+  if (app.SearchText.isEmpty()) return;
+  // An index whose build was cancelled at start-up is built now; a cancel again goes back.
+  switch (shell::EnsureSearchIndex()) {
+    case store::BuildResult::Built:
+      break;
+    case store::BuildResult::Failed:
+      shell::ShowError(QStringLiteral(
+          "Search All Asset/Item Details Cannot Prepare Its Index\rThe Register Is Unchanged"));
+      [[fallthrough]];
+    case store::BuildResult::Cancelled:
+      app.SelectedRecord = QStringLiteral("0");
+      return;
+  }
+  DetailResultsWindow results;
+  OpenDetailResultsWindow(results);
+  RunDetailResultsWindow(results);
+}
+
+}  // namespace search
