@@ -61,7 +61,7 @@ QString FoundLine(const store::SearchHit& hit) {
 
 }  // namespace
 
-bool OpenDetailSearchWindow(DetailSearchWindow& w) {
+void OpenDetailSearchWindow(DetailSearchWindow& w) {
   return listings::OpenSearchWindow(w, DetailSearch());
 }
 
@@ -103,14 +103,14 @@ QString DetailResultLine(DetailResults& results, int row) {
   return cached->value(row % 2);
 }
 
-bool OpenDetailResultsWindow(DetailResultsWindow& w) {
+void OpenDetailResultsWindow(DetailResultsWindow& w) {
   w.window = shell::OpenStandardWindow(
       {.title = QStringLiteral(" HISTORICAL/MUSEUM ASSET/ITEM DETAILS SEARCH RESULTS >>>"),
        .width = 920,
        .height = 390,
        .help = true,
-       .prompt = QStringLiteral("---> Select an Asset/Item From List or Exit")});
-  w.window.frame->setObjectName(QStringLiteral("detailResultsWindow"));
+       .prompt = QStringLiteral("---> Select an Asset/Item From List or Exit"),
+       .objectName = QStringLiteral("detailResultsWindow")});
   shell::TextLabel(w.window, {10, 10, 470, 20},
                    QStringLiteral("Single Click an Asset/Item (or Arrow Keys Then Press ENTER)."));
   shell::TextLabel(
@@ -124,7 +124,6 @@ bool OpenDetailResultsWindow(DetailResultsWindow& w) {
   w.resultsList = shell::LineList(w.window, {10, 90, 900, 240});
   w.resultsList->setObjectName(QStringLiteral("resultsList"));
   listings::AddPickInput(w.window, w.resultsList);
-  return w.window.frame != nullptr;
 }
 
 void RunDetailResultsWindow(DetailResultsWindow& w) {
@@ -164,7 +163,8 @@ void RunDetailResultsWindow(DetailResultsWindow& w) {
 void SearchAllDetails() {
   shell::AppState& app = shell::App();
   DetailSearchWindow search;
-  if (OpenDetailSearchWindow(search)) RunDetailSearchWindow(search);
+  OpenDetailSearchWindow(search);
+  RunDetailSearchWindow(search);
   if (app.SearchText.isEmpty()) return;
   // An index whose build was cancelled at start-up is built now; a cancel again goes back.
   switch (shell::EnsureSearchIndex()) {
@@ -179,7 +179,8 @@ void SearchAllDetails() {
       return;
   }
   DetailResultsWindow results;
-  if (OpenDetailResultsWindow(results)) RunDetailResultsWindow(results);
+  OpenDetailResultsWindow(results);
+  RunDetailResultsWindow(results);
 }
 
 }  // namespace search

@@ -20,7 +20,7 @@ inline constexpr const char kDetailSearchHelp[] = "SEARCH ALL ASSET/ITEM DETAILS
 
 using DetailSearchWindow = listings::SearchWindow;
 
-bool OpenDetailSearchWindow(DetailSearchWindow& w);
+void OpenDetailSearchWindow(DetailSearchWindow& w);
 // Leaves the accepted text in SearchText ("" when left without one); SelectedRecord <- "0".
 void RunDetailSearchWindow(DetailSearchWindow& w);
 
@@ -43,7 +43,7 @@ struct DetailResultsWindow {
   DetailResults results;
 };
 
-bool OpenDetailResultsWindow(DetailResultsWindow& w);
+void OpenDetailResultsWindow(DetailResultsWindow& w);
 // Leaves the picked asset's record in SelectedRecord, or "0"; NewRecordMode "false" on a pick.
 void RunDetailResultsWindow(DetailResultsWindow& w);
 
