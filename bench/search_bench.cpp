@@ -123,8 +123,10 @@ int main(int argc, char** argv) {
                                   "SERIALNO <> '')"));
     if (q.Next()) rare = q.Text(0).toLower();
   }
-  for (const auto& [name, word] :
+  for (const auto& [name, typed] :
        {std::pair{"search common", QStringLiteral("mill")}, std::pair{"search rare", rare}}) {
+    const QString word = typed;  // a lambda may not capture a structured binding before C++20's
+                                 // last revision, which clang-tidy's front end does not have
     const QByteArray expression = store::SearchExpression(word).toUtf8();
     KeyPressToResults(word);  // warm the caches alike for both
     const double program = Median(runs, [&] { return KeyPressToResults(word); });

@@ -41,7 +41,7 @@ const SearchWindowSpec& FindSearch() {
 }  // namespace
 
 void OpenFindAssetWindow(FindAssetWindow& w) {
-  return OpenSearchWindow(w, FindSearch());
+  OpenSearchWindow(w, FindSearch());
 }
 
 void CheckFindText(FindAssetWindow& w) {

@@ -33,7 +33,7 @@ const SearchWindowSpec& LocationSearch() {
 }  // namespace
 
 void OpenLocationSearchWindow(LocationSearchWindow& w) {
-  return OpenSearchWindow(w, LocationSearch());
+  OpenSearchWindow(w, LocationSearch());
 }
 
 void CheckLocationSearch(LocationSearchWindow& w) {

@@ -62,7 +62,7 @@ QString FoundLine(const store::SearchHit& hit) {
 }  // namespace
 
 void OpenDetailSearchWindow(DetailSearchWindow& w) {
-  return listings::OpenSearchWindow(w, DetailSearch());
+  listings::OpenSearchWindow(w, DetailSearch());
 }
 
 void RunDetailSearchWindow(DetailSearchWindow& w) {

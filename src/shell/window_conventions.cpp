@@ -130,7 +130,7 @@ Pick RunPickLoop(const PickLoop& loop) {
     if (loop.clicksNeedFocus && e.kind == ui::EventKind::MouseDown && !loop.list->hasFocus()) {
       continue;
     }
-    const Pick candidate{true, ui::CurrentRow(loop.list), ui::CurrentLine(loop.list)};
+    Pick candidate{true, ui::CurrentRow(loop.list), ui::CurrentLine(loop.list)};
     if (Confirm(loop.question(candidate.text), loop.icon) == ui::kYes) return candidate;
     FocusFirst(loop.list);
   }

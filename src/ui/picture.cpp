@@ -135,7 +135,7 @@ QImage LoadPicture(const QString& path, const QSize& size) {
   if (!info.isFile() || info.size() > kMostPictureBytes) return QImage();
   // Qt's own limit (128 MB) would refuse photographs well under the cap above.
   static const bool limitSet = [] {
-    QImageReader::setAllocationLimit(int(kMostPictureBytes / (1024 * 1024)) + 1);
+    QImageReader::setAllocationLimit(int(kMostPictureBytes / (qint64(1024) * 1024)) + 1);
     return true;
   }();
   Q_UNUSED(limitSet);

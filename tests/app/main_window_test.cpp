@@ -98,7 +98,7 @@ TEST_F(MainWindowTest, FillsTheDesktopWithPictureTitleAndStatusBar) {
             QStringLiteral(">>>> Select a Menu Item Or Exit Program <<<<"));
   EXPECT_EQ(main.window.statusDate->text(),
             QStringLiteral("Current Working Date ---> ") + app.WorkingDate);
-  EXPECT_NEAR(main.window.statusPrompt->width(), main.window.client->width() / 2, 1);
+  EXPECT_NEAR(main.window.statusPrompt->width(), main.window.client->width() / 2.0, 1);
   EXPECT_EQ(main.window.statusDate->geometry().right(), main.window.client->width() - 1);
 }
 

@@ -21,7 +21,7 @@ class AssetTest : public RegisterTest {
   // Stores an asset numbered by the database, with every column a valid entry needs.
   QString StoreAsset(const QString& name, const QString& disposal = QString(),
                      const QString& picture = QString()) {
-    const QString number = QString::number(
+    QString number = QString::number(
         store::CountRows(
             Db(), QStringLiteral("SELECT COUNT(*) FROM sqlite_sequence WHERE name='assets'")) == 0
             ? 1

@@ -23,7 +23,7 @@ class DemoRegisterTest : public RegisterTest {
  protected:
   // Writes a demonstration register into `name` under the test folder; returns the folder.
   QString Write(const QString& name, const QStringList& options = {}) {
-    const QString folder = QDir(dir_.path()).filePath(name);
+    QString folder = QDir(dir_.path()).filePath(name);
     QProcess tool;
     tool.start(QStringLiteral(QUENDALE_DEMO_TOOL), QStringList{folder} + options);
     EXPECT_TRUE(tool.waitForFinished(60000));

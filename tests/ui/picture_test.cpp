@@ -71,7 +71,7 @@ QByteArray WithFooter(QByteArray tga) {
 }
 
 QString WriteFile(const QTemporaryDir& dir, const char* name, const QByteArray& bytes) {
-  const QString path = dir.filePath(QLatin1String(name));
+  QString path = dir.filePath(QLatin1String(name));
   QFile file(path);
   EXPECT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(bytes);
