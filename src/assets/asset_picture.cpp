@@ -42,7 +42,7 @@ QString PictureFileToLoad(const QString& stored, const QString& folder) {
   // Tails that climb out of the folder are no tail below it.
   parts.removeIf([](const QString& part) { return part == QLatin1String(".."); });
   for (qsizetype first = 0; first < parts.size(); ++first) {
-    const QString candidate = folder + parts.mid(first).join(QLatin1Char('/'));
+    QString candidate = folder + parts.mid(first).join(QLatin1Char('/'));
     if (IsFile(candidate)) return candidate;
   }
   const QString inImages = folder + QStringLiteral("Images/") + name;

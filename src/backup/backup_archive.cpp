@@ -38,7 +38,7 @@ constexpr int kFormat = 1;
 constexpr const char kHelpFileName[] = "AssetHelp.txt";
 constexpr const char kBackgroundName[] = "Larkmoor_Mill.bmp";
 // A manifest of 100,000 pictures stays well below this; anything larger is no manifest of ours.
-constexpr qint64 kMostManifestBytes = 64 * 1024 * 1024;
+constexpr qint64 kMostManifestBytes = qint64(64) * 1024 * 1024;
 constexpr qint64 kChunk = 1 << 20;
 
 QByteArray Name(const QString& text) {
@@ -347,7 +347,7 @@ int OnWriteCancel(zip_t*, void* data) {
 // more than the manifest says is read. Writes it to `target` when one is given.
 QString ReadMember(zip_t* archive, zip_uint64_t index, qint64 size, const QByteArray& sha256,
                    const QString& target) {
-  const QString damaged = QStringLiteral("The File Is Damaged");
+  QString damaged = QStringLiteral("The File Is Damaged");
   ZipFile member(zip_fopen_index(archive, index, 0));
   if (!member) return damaged;
   QFile out(target);
@@ -622,7 +622,7 @@ BackupResult WriteBackup(store::Database& db, const QString& registerFolder,
       }
       return result;  // the archive is discarded with what libzip wrote so far
     }
-    archive.release();
+    static_cast<void>(archive.release());  // zip_close freed it
   }
   if (state.cancelled) {
     result.cancelled = true;

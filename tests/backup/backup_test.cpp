@@ -118,7 +118,7 @@ class BackupTest : public RegisterTest {
 
   // A demonstration register with its pictures, help file and background in a new folder.
   QString MakeDemo(const QString& name, const QStringList& options = {}) {
-    const QString folder = Sub(name);
+    QString folder = Sub(name);
     QProcess tool;
     tool.start(QStringLiteral(QUENDALE_DEMO_TOOL), QStringList{folder} + options);
     EXPECT_TRUE(tool.waitForFinished(60000));
@@ -157,7 +157,7 @@ class BackupTest : public RegisterTest {
 
   // A back-up of the register in use, written without the window.
   QString QuickBackup(const QString& name) {
-    const QString target = Sub(name);
+    QString target = Sub(name);
     const backup::BackupResult result =
         backup::WriteBackup(Db(), Folder(), shell::App().VersionText, target);
     EXPECT_TRUE(result.ok) << result.error.toStdString();
