@@ -80,6 +80,7 @@ double KeyPressToResults(const QString& word) {
 
 double Median(int runs, const std::function<double()>& measure) {
   std::vector<double> times;
+  times.reserve(std::size_t(runs));
   for (int i = 0; i < runs; ++i) times.push_back(measure());
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];

@@ -18,6 +18,8 @@
 #include "assets/asset_window.h"
 #include "assets/memo_window.h"
 #include "backup/backup_window.h"
+#include "exchange/export_window.h"
+#include "exchange/import_window.h"
 #include "help/help_subjects.h"
 #include "help/help_view.h"
 #include "listings/asset_listing.h"
@@ -32,6 +34,7 @@
 #include "preferences/society_name.h"
 #include "preferences/working_date.h"
 #include "reports/values_listing.h"
+#include "search/detail_search.h"
 #include "shell/app_state.h"
 #include "support/register_fixture.h"
 #include "ui/window.h"
@@ -67,6 +70,11 @@ void OpenLocationPick(lookups::PickListWindow& w) {
 void OpenFindResults(listings::FindResultsWindow& w) {
   // Its run step shows it, once it has found rows.
   listings::OpenFindResultsWindow(w);
+  ui::ShowWindow(w.window);
+}
+void OpenDetailResults(search::DetailResultsWindow& w) {
+  // Like find's results, its run step shows it once it has found rows.
+  search::OpenDetailResultsWindow(w);
   ui::ShowWindow(w.window);
 }
 void OpenHelpText(help::HelpViewWindow& w) {
@@ -127,6 +135,10 @@ class EveryWindow : public RegisterTest {
         {"help subject list", Opener(help::OpenHelpSubjectsWindow)},
         {"help text", Opener(OpenHelpText)},
         {"back-up/restore", Opener(backup::OpenBackupWindow)},
+        {"spreadsheet import", Opener(exchange::OpenImportWindow)},
+        {"spreadsheet export", Opener(exchange::OpenExportWindow)},
+        {"detail search", Opener(search::OpenDetailSearchWindow)},
+        {"detail search results", Opener(OpenDetailResults)},
     };
   }
 };
