@@ -108,8 +108,8 @@ void OpenBackupWindow(BackupWindow& w) {
        .width = 620,
        .height = 260,
        .help = true,
-       .prompt = QStringLiteral(">>>>> Back-Up The Register, Restore It From A Back-Up Or Exit")});
-  w.window.frame->setObjectName(QStringLiteral("backupWindow"));
+       .prompt = QStringLiteral(">>>>> Back-Up The Register, Restore It From A Back-Up Or Exit"),
+       .objectName = QStringLiteral("backupWindow")});
   const struct {
     const char* label;
     QLineEdit* BackupWindow::*box;
