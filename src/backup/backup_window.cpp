@@ -137,20 +137,30 @@ void OpenBackupWindow(BackupWindow& w) {
   shell::TextLabel(w.window, {280, 75, 190, 20}, QStringLiteral("Assets/Items With A Picture"));
   w.pictureCountBox = shell::InputBox(w.window, {480, 70, 120, 25}, {.readOnly = true});
   w.pictureCountBox->setObjectName(QStringLiteral("pictureCountBox"));
-  w.backupButton =
-      ui::AddButton(w.window, {110, 180, 90, 25}, QStringLiteral("&Back-Up"), kBackUp,
-                    QStringLiteral("Back Up The Register And Its Pictures To One File"));
-  w.backupButton->setObjectName(QStringLiteral("backupButton"));
-  w.restoreButton =
-      ui::AddButton(w.window, {265, 180, 90, 25}, QStringLiteral("&Restore"), kRestore,
-                    QStringLiteral("Restore The Register From A Back-Up File"));
-  w.restoreButton->setObjectName(QStringLiteral("restoreButton"));
-  w.exitButton = ui::AddButton(w.window, {420, 180, 70, 25}, QStringLiteral("&Exit"), kExit,
-                               QStringLiteral("Exit/Close Window"));
-  w.exitButton->setObjectName(QStringLiteral("exitButton"));
-  shell::AltShortcut(w.window, Qt::Key_B, kBackUp);
-  shell::AltShortcut(w.window, Qt::Key_R, kRestore);
-  shell::AltShortcut(w.window, Qt::Key_E, kExit);
+  static const shell::ButtonSpec<BackupWindow> kButtons[] = {
+      {&BackupWindow::backupButton,
+       "backupButton",
+       "&Back-Up",
+       {110, 180, 90, 25},
+       kBackUp,
+       "Back Up The Register And Its Pictures To One File",
+       Qt::Key_B},
+      {&BackupWindow::restoreButton,
+       "restoreButton",
+       "&Restore",
+       {265, 180, 90, 25},
+       kRestore,
+       "Restore The Register From A Back-Up File",
+       Qt::Key_R},
+      {&BackupWindow::exitButton,
+       "exitButton",
+       "&Exit",
+       {420, 180, 70, 25},
+       kExit,
+       "Exit/Close Window",
+       Qt::Key_E},
+  };
+  shell::AddButtons<BackupWindow>(w, kButtons);
   ShowRegisterFacts(w);
   shell::ShowStandardWindow(w.window, w.backupButton);
 }

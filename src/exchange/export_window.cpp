@@ -163,58 +163,44 @@ void OpenExportWindow(ExportWindow& w) {
   w.fileBox->setObjectName(QStringLiteral("fileBox"));
   w.fileBox->setText(app.ProgramFolder + QStringLiteral("Asset_Items.csv"));
 
-  const struct {
-    QPushButton* ExportWindow::*button;
-    const char* name;
-    const char* caption;
-    QRect rect;
-    int command;
-    Qt::Key key;
-    const char* tip;
-  } buttons[] = {
+  static const shell::ButtonSpec<ExportWindow> kButtons[] = {
       {&ExportWindow::sortButton,
        "sortButton",
        "&Sort",
        {550, 10, 60, 25},
        kSort,
-       Qt::Key_S,
-       "Choose Sort Criteria"},
+       "Choose Sort Criteria",
+       Qt::Key_S},
       {&ExportWindow::allButton,
        "allButton",
        "&All",
        {550, 40, 60, 25},
        kAll,
-       Qt::Key_A,
-       "All Asset/Items"},
+       "All Asset/Items",
+       Qt::Key_A},
       {&ExportWindow::browseButton,
        "browseButton",
        "&Browse",
        {550, 100, 60, 25},
        kBrowse,
-       Qt::Key_B,
-       "Choose File"},
+       "Choose File",
+       Qt::Key_B},
       {&ExportWindow::exportButton,
        "exportButton",
        "E&xport",
        {430, 140, 80, 25},
        kExport,
-       Qt::Key_X,
-       "Export To Spreadsheet File"},
+       "Export To Spreadsheet File",
+       Qt::Key_X},
       {&ExportWindow::exitButton,
        "exitButton",
        "&Exit",
        {530, 140, 80, 25},
        kExit,
-       Qt::Key_E,
-       "Exit/Close Window"},
+       "Exit/Close Window",
+       Qt::Key_E},
   };
-  for (const auto& b : buttons) {
-    QPushButton* button =
-        ui::AddButton(w.window, b.rect, QLatin1String(b.caption), b.command, QLatin1String(b.tip));
-    button->setObjectName(QLatin1String(b.name));
-    w.*b.button = button;
-    shell::AltShortcut(w.window, b.key, b.command);
-  }
+  shell::AddButtons<ExportWindow>(w, kButtons);
   shell::ShowStandardWindow(w.window, w.sortButton);
 }
 

@@ -347,51 +347,37 @@ void OpenImportWindow(ImportWindow& w) {
   w.previewTable = AddTable(w.window, {10, 470, 920, 110});
   w.previewTable->setObjectName(QStringLiteral("previewTable"));
 
-  const struct {
-    QPushButton* ImportWindow::*button;
-    const char* name;
-    const char* caption;
-    QRect rect;
-    int command;
-    Qt::Key key;
-    const char* tip;
-  } buttons[] = {
+  static const shell::ButtonSpec<ImportWindow> kButtons[] = {
       {&ImportWindow::checkButton,
        "checkButton",
        "&Check",
        {10, 590, 80, 25},
        kCheck,
-       Qt::Key_C,
-       "Check Every Row"},
+       "Check Every Row",
+       Qt::Key_C},
       {&ImportWindow::saveProblemsButton,
        "saveProblemsButton",
        "Sa&ve Problems",
        {100, 590, 120, 25},
        kSaveProblems,
-       Qt::Key_V,
-       "Save Problems As CSV Beside The File"},
+       "Save Problems As CSV Beside The File",
+       Qt::Key_V},
       {&ImportWindow::importButton,
        "importButton",
        "&Import",
        {230, 590, 80, 25},
        kImport,
-       Qt::Key_I,
-       "Import Every Row Into Database"},
+       "Import Every Row Into Database",
+       Qt::Key_I},
       {&ImportWindow::exitButton,
        "exitButton",
        "&Exit",
        {850, 590, 80, 25},
        kExit,
-       Qt::Key_E,
-       "Exit/Close Window"},
+       "Exit/Close Window",
+       Qt::Key_E},
   };
-  for (const auto& b : buttons) {
-    QPushButton* button =
-        ui::AddButton(w.window, b.rect, QLatin1String(b.caption), b.command, QLatin1String(b.tip));
-    button->setObjectName(QLatin1String(b.name));
-    w.*b.button = button;
-    shell::AltShortcut(w.window, b.key, b.command);
-  }
+  shell::AddButtons<ImportWindow>(w, kButtons);
   shell::AltShortcut(w.window, Qt::Key_O, kOpen);
   shell::ShowStandardWindow(w.window, w.openButton);
 }
