@@ -139,6 +139,8 @@ void NoteBookkeepingChanges(int changes) {
 
 bool MakeAutomaticCopy(const QString& registerFolder, store::Database& db) {
   if (!RegisterChangedThisRun(db)) return true;
+  // A damaged register's copy would push sound ones out of the ten kept.
+  if (db.damaged) return true;
   QDir folder(registerFolder);
   if (!folder.mkpath(QLatin1String(kAutomaticCopiesFolder))) return false;
   QDir copies(folder.filePath(QLatin1String(kAutomaticCopiesFolder)));

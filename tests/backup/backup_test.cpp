@@ -670,6 +670,13 @@ TEST_F(BackupTest, AnAutomaticCopyIsMadeOnCloseOnlyAfterAChangeAndTheNewestTenAr
               QStringList{QStringLiteral("1")});
     store::CloseConnection(copy);
   }
+  // A register found damaged during the run leaves the copies as they are.
+  UseRegister(Folder());
+  Exec(QStringLiteral("UPDATE assets SET MODELNO='DAMAGED'"));
+  Db().damaged = true;  // as a read that met damage leaves it
+  ASSERT_TRUE(backup::MakeAutomaticCopy(Folder(), Db()));
+  EXPECT_EQ(QDir(copies).entryList({QStringLiteral("Zovizavuro-*.db")}, QDir::Files, QDir::Name),
+            names);
   // A copy that cannot be written is said once, and closing goes on.
   UseRegister(Folder());
   Exec(QStringLiteral("UPDATE assets SET MODELNO='X'"));
