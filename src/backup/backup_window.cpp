@@ -270,11 +270,7 @@ void RestoreRegister(BackupWindow& w) {
 }
 
 void RunBackupWindow(BackupWindow& w) {
-  for (;;) {
-    const ui::Event e = ui::WaitEvent();
-    if (e.kind == ui::EventKind::Close) break;
-    if (e.window != w.window.frame) continue;
-    if (e.id == kExit) break;
+  shell::RunWindowLoop(w.window, kExit, [&](const ui::Event& e) {
     if (e.id == shell::kHelpCommand) {
       help::RunHelpCommand(QLatin1String(kBackupHelpSubject));
       shell::FocusFirst(w.backupButton);
@@ -283,8 +279,7 @@ void RunBackupWindow(BackupWindow& w) {
     } else if (e.id == kRestore) {
       RestoreRegister(w);
     }
-  }
-  ui::DestroyWindow(w.window);
+  });
 }
 
 }  // namespace backup

@@ -206,11 +206,7 @@ void OpenExportWindow(ExportWindow& w) {
 
 void RunExportWindow(ExportWindow& w) {
   w.sortButton->setFocus();
-  for (;;) {
-    const ui::Event e = ui::WaitEvent();
-    if (e.kind == ui::EventKind::Close) break;
-    if (e.window != w.window.frame) continue;
-    if (e.id == kExit) break;
+  shell::RunWindowLoop(w.window, kExit, [&](const ui::Event& e) {
     switch (e.id) {
       case shell::kHelpCommand:
         help::RunHelpCommand(QLatin1String(kExportHelpSubject));
@@ -236,8 +232,7 @@ void RunExportWindow(ExportWindow& w) {
       default:
         break;
     }
-  }
-  ui::DestroyWindow(w.window);
+  });
 }
 
 }  // namespace exchange

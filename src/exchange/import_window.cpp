@@ -384,11 +384,7 @@ void OpenImportWindow(ImportWindow& w) {
 
 void RunImportWindow(ImportWindow& w) {
   w.openButton->setFocus();
-  for (;;) {
-    const ui::Event e = ui::WaitEvent();
-    if (e.kind == ui::EventKind::Close) break;
-    if (e.window != w.window.frame) continue;
-    if (e.id == kExit) break;
+  shell::RunWindowLoop(w.window, kExit, [&](const ui::Event& e) {
     switch (e.id) {
       case shell::kHelpCommand:
         help::RunHelpCommand(QLatin1String(kImportHelpSubject));
@@ -412,8 +408,7 @@ void RunImportWindow(ImportWindow& w) {
       default:
         break;
     }
-  }
-  ui::DestroyWindow(w.window);
+  });
 }
 
 }  // namespace exchange

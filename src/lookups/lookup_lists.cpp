@@ -133,11 +133,7 @@ void AddLookupName(LookupWindow& w) {
 void RunLookupWindow(LookupWindow& w) {
   const LookupList& list = *w.list;
   w.nameBox->setFocus();
-  for (;;) {
-    const ui::Event e = ui::WaitEvent();
-    if (e.kind == ui::EventKind::Close) break;
-    if (e.window != w.window.frame) continue;
-    if (e.id == kExit) break;
+  shell::RunWindowLoop(w.window, kExit, [&](const ui::Event& e) {
     switch (e.id) {
       case shell::kHelpCommand:
         help::RunHelpCommand(list.helpSubject);
@@ -154,11 +150,10 @@ void RunLookupWindow(LookupWindow& w) {
         break;
       }
       default:
-        continue;
+        return;
     }
     w.nameBox->setFocus();
-  }
-  ui::DestroyWindow(w.window);
+  });
 }
 
 void OpenPickList(PickListWindow& w, const LookupList& list) {

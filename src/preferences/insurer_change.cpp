@@ -101,11 +101,7 @@ void ChangeInsurerPolicy(InsurerWindow& w) {
 void RunInsurerWindow(InsurerWindow& w) {
   shell::AppState& app = shell::App();
   w.oldInsurerBox->setFocus();
-  for (;;) {
-    const ui::Event e = ui::WaitEvent();
-    if (e.kind == ui::EventKind::Close) break;
-    if (e.window != w.window.frame) continue;
-    if (e.id == kExit) break;
+  shell::RunWindowLoop(w.window, kExit, [&](const ui::Event& e) {
     if (e.id == shell::kHelpCommand) {
       help::RunHelpCommand(QStringLiteral("CHANGE INSURANCE DETAILS"));
       w.oldInsurerBox->setFocus();
@@ -113,8 +109,7 @@ void RunInsurerWindow(InsurerWindow& w) {
       CheckInsurerEntries(w);
       if (app.RecordsExist == shell::kTrue) ChangeInsurerPolicy(w);
     }
-  }
-  ui::DestroyWindow(w.window);
+  });
 }
 
 }  // namespace preferences

@@ -116,6 +116,18 @@ QPushButton* AddButton(ui::Window& window, const char* name, const char* caption
   return button;
 }
 
+void RunWindowLoop(ui::Window& window, int exitCommand,
+                   const std::function<void(const ui::Event& e)>& command) {
+  for (;;) {
+    const ui::Event e = ui::WaitEvent();
+    if (e.kind == ui::EventKind::Close) break;
+    if (e.window != window.frame) continue;
+    if (e.id == exitCommand) break;
+    command(e);
+  }
+  ui::DestroyWindow(window);
+}
+
 Pick RunPickLoop(const PickLoop& loop) {
   for (;;) {
     const ui::Event e = ui::WaitEvent();

@@ -10,6 +10,7 @@
 #include <span>
 
 #include "ui/dialogs.h"
+#include "ui/events.h"
 #include "ui/window.h"
 
 class QLabel;
@@ -98,6 +99,11 @@ template <typename W>
 void AddButtons(W& w, std::span<const ButtonSpec<W>> specs) {
   for (const ButtonSpec<W>& spec : specs) AddButton(w, spec);
 }
+
+// The run loop of a window without a leave check: each event of `window` goes to `command` until
+// `exitCommand` or the close box, and then the window is destroyed.
+void RunWindowLoop(ui::Window& window, int exitCommand,
+                   const std::function<void(const ui::Event& e)>& command);
 
 // The loop of a window a row is picked from. `pickCommand` comes from Enter and left presses;
 // a pick is asked about with the text `question` makes of the row, and only Yes ends the loop;
