@@ -186,30 +186,16 @@ void OpenColourListWindow(ColourListWindow& w) {
 }
 
 QString RunColourListWindow(ColourListWindow& w) {
-  QString result;
-  for (;;) {
-    const ui::Event e = ui::WaitEvent();
-    if (e.kind == ui::EventKind::Close) break;
-    if (e.window != w.window.frame) continue;
-    if (e.id == shell::kHelpCommand) {
-      help::RunHelpCommand(QLatin1String(kColoursHelpSubject));
-      ui::FocusLines(w.colourList);
-      continue;
-    }
-    if (e.id != kChoose) continue;
-    // A click counts only while the list has the focus.
-    if (e.kind == ui::EventKind::MouseDown && !w.colourList->hasFocus()) continue;
-    const QString name = ui::CurrentLine(w.colourList);
-    if (shell::Confirm(
-            QStringLiteral("Selected Colour [ ") + name + QStringLiteral(" ] Is This Correct?"),
-            ui::Icon::Question) == ui::kYes) {
-      result = name;
-      break;
-    }
-    ui::FocusLines(w.colourList);
-  }
+  const shell::Pick pick = shell::RunPickLoop(
+      {.frame = w.window.frame,
+       .list = w.colourList,
+       .pickCommand = kChoose,
+       .help = [] { help::RunHelpCommand(QLatin1String(kColoursHelpSubject)); },
+       .question = [](const QString& name) -> QString {
+         return QStringLiteral("Selected Colour [ ") + name + QStringLiteral(" ] Is This Correct?");
+       }});
   ui::DestroyWindow(w.window);
-  return result;
+  return pick.picked ? pick.text : QString();
 }
 
 }  // namespace preferences
