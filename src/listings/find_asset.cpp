@@ -75,27 +75,34 @@ QStringList FillFindResults(QStringList* records) {
   return rows;
 }
 
-void OpenFindResultsWindow(FindResultsWindow& w) {
-  w.window = shell::OpenStandardWindow(
-      {.title = QStringLiteral(" HISTORICAL/MUSEUM ASSET/ITEM SEARCH RESULTS >>>"),
+QListView* OpenResultsWindow(ui::Window& window, const QString& title, const QString& objectName) {
+  window = shell::OpenStandardWindow(
+      {.title = title,
        .width = 920,
        .height = 390,
        .help = true,
        .prompt = QStringLiteral("---> Select an Asset/Item From List or Exit"),
-       .objectName = QStringLiteral("findResultsWindow")});
-  shell::TextLabel(w.window, {10, 10, 470, 20},
+       .objectName = objectName});
+  shell::TextLabel(window, {10, 10, 470, 20},
                    QStringLiteral("Single Click an Asset/Item (or Arrow Keys Then Press ENTER)."));
   shell::TextLabel(
-      w.window, {10, 40, 490, 20},
+      window, {10, 40, 490, 20},
       QStringLiteral("Click [X] Close Box or ALT+F4 to Return With NO Asset/Item Selection."));
-  shell::TextLabel(w.window, {10, 70, 900, 20},
+  shell::TextLabel(window, {10, 70, 900, 20},
                    QStringLiteral("Number") + QString(10, QLatin1Char(' ')) +
                        QStringLiteral("Asset/Item Name") + QString(68, QLatin1Char(' ')) +
                        QStringLiteral("Location") + QString(70, QLatin1Char(' ')) +
                        QStringLiteral("Disposal"));
-  w.resultsList = shell::LineList(w.window, {10, 90, 900, 240});
-  w.resultsList->setObjectName(QStringLiteral("resultsList"));
-  AddPickInput(w.window, w.resultsList);
+  QListView* list = shell::LineList(window, {10, 90, 900, 240});
+  list->setObjectName(QStringLiteral("resultsList"));
+  AddPickInput(window, list);
+  return list;
+}
+
+void OpenFindResultsWindow(FindResultsWindow& w) {
+  w.resultsList = OpenResultsWindow(
+      w.window, QStringLiteral(" HISTORICAL/MUSEUM ASSET/ITEM SEARCH RESULTS >>>"),
+      QStringLiteral("findResultsWindow"));
 }
 
 void RunFindResultsWindow(FindResultsWindow& w) {

@@ -32,6 +32,9 @@ void CheckFindText(FindAssetWindow& w);
 QStringList FillFindResults(QStringList* records = nullptr);
 
 void OpenFindResultsWindow(FindResultsWindow& w);
+// The results window find and the detail search share: its instructions, column headings and
+// list of results (returned), under `title`.
+QListView* OpenResultsWindow(ui::Window& window, const QString& title, const QString& objectName);
 // Leaves the picked number in SelectedRecord, or "0".
 void RunFindResultsWindow(FindResultsWindow& w);
 

@@ -4,6 +4,7 @@
 #include <QListView>
 
 #include "assets/asset_fields.h"
+#include "listings/find_asset.h"
 #include "listings/line_pick.h"
 #include "listings/listing_rows.h"
 #include "shell/app_state.h"
@@ -104,26 +105,9 @@ QString DetailResultLine(DetailResults& results, int row) {
 }
 
 void OpenDetailResultsWindow(DetailResultsWindow& w) {
-  w.window = shell::OpenStandardWindow(
-      {.title = QStringLiteral(" HISTORICAL/MUSEUM ASSET/ITEM DETAILS SEARCH RESULTS >>>"),
-       .width = 920,
-       .height = 390,
-       .help = true,
-       .prompt = QStringLiteral("---> Select an Asset/Item From List or Exit"),
-       .objectName = QStringLiteral("detailResultsWindow")});
-  shell::TextLabel(w.window, {10, 10, 470, 20},
-                   QStringLiteral("Single Click an Asset/Item (or Arrow Keys Then Press ENTER)."));
-  shell::TextLabel(
-      w.window, {10, 40, 490, 20},
-      QStringLiteral("Click [X] Close Box or ALT+F4 to Return With NO Asset/Item Selection."));
-  shell::TextLabel(w.window, {10, 70, 900, 20},
-                   QStringLiteral("Number") + QString(10, QLatin1Char(' ')) +
-                       QStringLiteral("Asset/Item Name") + QString(68, QLatin1Char(' ')) +
-                       QStringLiteral("Location") + QString(70, QLatin1Char(' ')) +
-                       QStringLiteral("Disposal"));
-  w.resultsList = shell::LineList(w.window, {10, 90, 900, 240});
-  w.resultsList->setObjectName(QStringLiteral("resultsList"));
-  listings::AddPickInput(w.window, w.resultsList);
+  w.resultsList = listings::OpenResultsWindow(
+      w.window, QStringLiteral(" HISTORICAL/MUSEUM ASSET/ITEM DETAILS SEARCH RESULTS >>>"),
+      QStringLiteral("detailResultsWindow"));
 }
 
 void RunDetailResultsWindow(DetailResultsWindow& w) {
