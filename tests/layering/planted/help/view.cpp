@@ -4,3 +4,4 @@
 #include "../app/main_window.h"
 #include <app/main_window.h>
 #include "view.h"
+#include "../../src/app/main_window.h"

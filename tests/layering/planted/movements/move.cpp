@@ -1,0 +1,2 @@
+#include "movements/move.h"
+#include "app/main_window.h"
