@@ -20,7 +20,7 @@
 #include "exchange/csv_reader.h"
 #include "exchange/import_rows.h"
 #include "exchange/sheet_export.h"
-#include "exchange/sheet_fields.h"
+#include "records/sheet_fields.h"
 #include "shell/app_state.h"
 #include "shell/records.h"
 #include "store/columns.h"
@@ -90,7 +90,7 @@ void BareXlsx(sqlite3* db, const char* path) {
   format_set_num_format(money, "0.00");
   lxw_format* day = workbook_add_format(book);
   format_set_num_format(day, "dd/mm/yyyy");
-  const QList<exchange::SheetField>& fields = exchange::ExportFields();
+  const QList<records::SheetField>& fields = records::ExportFields();
   sqlite3_stmt* s = nullptr;
   sqlite3_prepare_v2(db, kAll.toUtf8().constData(), -1, &s, nullptr);
   lxw_row_t row = 0;
@@ -126,7 +126,7 @@ void ImportInto(const QString& folder, const QByteArray& bytes) {
   const exchange::CsvSheet sheet = exchange::ReadCsv(bytes);
   const qint64 read = timer.restart();
   const exchange::ImportPlan plan =
-      exchange::PrepareImport(sheet, {exchange::MatchColumns(sheet.header), QStringLiteral("GIFT")},
+      exchange::PrepareImport(sheet, {records::MatchColumns(sheet.header), QStringLiteral("GIFT")},
                               exchange::ReadListNames(db));
   const qint64 prepared = timer.restart();
   if (!plan.problems.isEmpty() ||

@@ -6,34 +6,35 @@ namespace assets {
 namespace {
 
 using W = AssetWindow;
+namespace col = store::col;
 
 // clang-format off
 const AssetField kFields[] = {
-    {"ASSETNO", &W::numberBox, "numberBox", {140, 10, 60, 25}, {.readOnly = true, .centred = true}, "Number", {10, 15, 90, 20}, 3.0f, 0.35f, 4.7f},
-    {"DATEIN", &W::dateAcquiredBox, "dateAcquiredBox", {330, 10, 90, 25}, {.centred = true}, "Date Acquired", {210, 15, 100, 20}, 3.0f, 6.7f, 9.7f},
-    {"NEW", &W::newBox, "newBox", {510, 10, 30, 25}, {.upper = true, .centred = true}, "New", {460, 15, 30, 20}, 3.0f, 12.5f, 13.5f},
-    {"USED", &W::usedBox, "usedBox", {600, 10, 30, 25}, {.upper = true, .centred = true}, "Used", {550, 15, 40, 20}, 3.0f, 14.5f, 15.6f},
-    {"GIFT", &W::giftBox, "giftBox", {690, 10, 30, 25}, {.upper = true, .centred = true}, "Gift", {650, 15, 40, 20}, 3.0f, 16.6f, 17.7f},
-    {"LOAN", &W::loanBox, "loanBox", {800, 10, 30, 25}, {.upper = true, .centred = true}, "Loan", {740, 15, 40, 20}, 3.0f, 18.7f, 19.8f},
-    {"ASSETNAME", &W::assetNameBox, "assetNameBox", {140, 40, 500, 25}, {.upper = true, .maxLength = 40}, "Asset Name", {10, 45, 90, 20}, 3.5f, 0.35f, 4.7f},
-    {"SOURCED", &W::sourcedFromBox, "sourcedFromBox", {140, 70, 450, 25}, {.upper = true, .maxLength = 35}, "Sourced From", {10, 75, 95, 20}, 4.0f, 0.35f, 4.7f},
-    {"ADDRESS", &W::addressBox, "addressBox", {140, 100, 450, 25}, {.upper = true, .maxLength = 35}, "Address", {10, 105, 70, 20}, 4.5f, 0.35f, 4.7f},
-    {"TOWNCITY", &W::townCityBox, "townCityBox", {140, 130, 450, 25}, {.upper = true, .maxLength = 35}, "Towm/City", {10, 135, 70, 20}, 5.0f, 0.35f, 4.7f},
-    {"PCODE", &W::postCodeBox, "postCodeBox", {740, 130, 60, 25}, {.digits = true, .centred = true, .maxLength = 5}, "Post/Zip Code", {620, 135, 100, 20}, 5.0f, 14.0f, 17.0f},
-    {"CONTACT", &W::contactBox, "contactBox", {140, 160, 500, 25}, {.maxLength = 40}, "Contact/Email", {10, 165, 100, 20}, 5.5f, 0.35f, 4.7f},
-    {"PHONE", &W::phoneBox, "phoneBox", {140, 190, 140, 25}, {.maxLength = 15}, "Phone", {10, 195, 90, 20}, 6.0f, 0.35f, 4.7f},
-    {"MOBILE", &W::mobileBox, "mobileBox", {360, 190, 140, 25}, {.maxLength = 15}, "Mobile", {290, 195, 70, 20}, 6.0f, 7.7f, 9.2f},
-    {"CATEGORY", &W::categoryBox, "categoryBox", {590, 190, 220, 25}, {.readOnly = true, .upper = true, .maxLength = 20}, "Category", {510, 195, 80, 20}, 6.0f, 12.7f, 14.9f},
-    {"MODELNO", &W::modelBox, "modelBox", {140, 220, 300, 25}, {.maxLength = 30}, "Model", {10, 225, 90, 20}, 6.5f, 0.35f, 4.7f},
-    {"SERIALNO", &W::serialNumberBox, "serialNumberBox", {140, 250, 300, 25}, {.maxLength = 30}, "Serial Number", {10, 255, 120, 20}, 7.0f, 0.35f, 4.7f},
-    {"LOCATION", &W::locationBox, "locationBox", {140, 280, 350, 25}, {.readOnly = true, .maxLength = 40}, "Location/Bin#", {10, 285, 100, 20}, 7.5f, 0.35f, 4.7f},
-    {"INITCOST", &W::originalCostBox, "originalCostBox", {140, 310, 120, 25}, {.maxLength = 12}, "Original Cost", {10, 315, 120, 20}, 8.0f, 0.35f, 4.7f},
-    {"REPCOST", &W::replacementBox, "replacementBox", {140, 340, 120, 25}, {.maxLength = 12}, "Replacement", {10, 345, 120, 20}, 8.5f, 0.35f, 4.7f},
-    {"INSVALUE", &W::insuredValueBox, "insuredValueBox", {140, 370, 120, 25}, {.maxLength = 12}, "Insured Value", {10, 375, 120, 20}, 9.0f, 0.35f, 4.7f},
-    {"INSURER", &W::insuredWithBox, "insuredWithBox", {140, 400, 350, 25}, {.maxLength = 35}, "Insured With", {10, 405, 90, 20}, 9.5f, 0.35f, 4.7f},
-    {"POLICYNO", &W::policyNumberBox, "policyNumberBox", {140, 430, 300, 25}, {.maxLength = 30}, "Policy Number", {10, 435, 110, 20}, 10.0f, 0.35f, 4.7f},
-    {"DISPOSAL", &W::disposalDetailsBox, "disposalDetailsBox", {140, 460, 350, 25}, {.maxLength = 35}, "Disposal Details", {10, 465, 120, 20}, 10.5f, 0.35f, 4.7f},
-    {"PICTURE", &W::pictureFileBox, "pictureFileBox", {140, 490, 670, 25}, {}, "Asset/Item File", {10, 495, 130, 20}, 11.0f, 0.35f, 4.7f},
+    {col::AssetNo, &W::numberBox, "numberBox", {140, 10, 60, 25}, {.readOnly = true, .centred = true}, {10, 15, 90, 20}, 3.0f, 0.35f, 4.7f},
+    {col::DateIn, &W::dateAcquiredBox, "dateAcquiredBox", {330, 10, 90, 25}, {.centred = true}, {210, 15, 100, 20}, 3.0f, 6.7f, 9.7f},
+    {col::New, &W::newBox, "newBox", {510, 10, 30, 25}, {.centred = true}, {460, 15, 30, 20}, 3.0f, 12.5f, 13.5f},
+    {col::Used, &W::usedBox, "usedBox", {600, 10, 30, 25}, {.centred = true}, {550, 15, 40, 20}, 3.0f, 14.5f, 15.6f},
+    {col::Gift, &W::giftBox, "giftBox", {690, 10, 30, 25}, {.centred = true}, {650, 15, 40, 20}, 3.0f, 16.6f, 17.7f},
+    {col::Loan, &W::loanBox, "loanBox", {800, 10, 30, 25}, {.centred = true}, {740, 15, 40, 20}, 3.0f, 18.7f, 19.8f},
+    {col::AssetName, &W::assetNameBox, "assetNameBox", {140, 40, 500, 25}, {}, {10, 45, 90, 20}, 3.5f, 0.35f, 4.7f},
+    {col::Sourced, &W::sourcedFromBox, "sourcedFromBox", {140, 70, 450, 25}, {}, {10, 75, 95, 20}, 4.0f, 0.35f, 4.7f},
+    {col::Address, &W::addressBox, "addressBox", {140, 100, 450, 25}, {}, {10, 105, 70, 20}, 4.5f, 0.35f, 4.7f},
+    {col::TownCity, &W::townCityBox, "townCityBox", {140, 130, 450, 25}, {}, {10, 135, 70, 20}, 5.0f, 0.35f, 4.7f},
+    {col::PostCode, &W::postCodeBox, "postCodeBox", {740, 130, 60, 25}, {.digits = true, .centred = true}, {620, 135, 100, 20}, 5.0f, 14.0f, 17.0f},
+    {col::Contact, &W::contactBox, "contactBox", {140, 160, 500, 25}, {}, {10, 165, 100, 20}, 5.5f, 0.35f, 4.7f},
+    {col::Phone, &W::phoneBox, "phoneBox", {140, 190, 140, 25}, {}, {10, 195, 90, 20}, 6.0f, 0.35f, 4.7f},
+    {col::Mobile, &W::mobileBox, "mobileBox", {360, 190, 140, 25}, {}, {290, 195, 70, 20}, 6.0f, 7.7f, 9.2f},
+    {col::Category, &W::categoryBox, "categoryBox", {590, 190, 220, 25}, {.readOnly = true}, {510, 195, 80, 20}, 6.0f, 12.7f, 14.9f},
+    {col::ModelNo, &W::modelBox, "modelBox", {140, 220, 300, 25}, {}, {10, 225, 90, 20}, 6.5f, 0.35f, 4.7f},
+    {col::SerialNo, &W::serialNumberBox, "serialNumberBox", {140, 250, 300, 25}, {}, {10, 255, 120, 20}, 7.0f, 0.35f, 4.7f},
+    {col::Location, &W::locationBox, "locationBox", {140, 280, 350, 25}, {.readOnly = true}, {10, 285, 100, 20}, 7.5f, 0.35f, 4.7f},
+    {col::InitCost, &W::originalCostBox, "originalCostBox", {140, 310, 120, 25}, {}, {10, 315, 120, 20}, 8.0f, 0.35f, 4.7f},
+    {col::RepCost, &W::replacementBox, "replacementBox", {140, 340, 120, 25}, {}, {10, 345, 120, 20}, 8.5f, 0.35f, 4.7f},
+    {col::InsValue, &W::insuredValueBox, "insuredValueBox", {140, 370, 120, 25}, {}, {10, 375, 120, 20}, 9.0f, 0.35f, 4.7f},
+    {col::Insurer, &W::insuredWithBox, "insuredWithBox", {140, 400, 350, 25}, {}, {10, 405, 90, 20}, 9.5f, 0.35f, 4.7f},
+    {col::PolicyNo, &W::policyNumberBox, "policyNumberBox", {140, 430, 300, 25}, {}, {10, 435, 110, 20}, 10.0f, 0.35f, 4.7f},
+    {col::Disposal, &W::disposalDetailsBox, "disposalDetailsBox", {140, 460, 350, 25}, {}, {10, 465, 120, 20}, 10.5f, 0.35f, 4.7f},
+    {col::Picture, &W::pictureFileBox, "pictureFileBox", {140, 490, 670, 25}, {}, {10, 495, 130, 20}, 11.0f, 0.35f, 4.7f},
 };
 // clang-format on
 
@@ -43,11 +44,27 @@ std::span<const AssetField> AssetFields() {
   return kFields;
 }
 
+const store::Column& ColumnOf(const AssetField& field) {
+  // Every column of the field map is in the catalogue; a test holds them together.
+  return *store::AssetsTable().Find(field.column);
+}
+
+QLatin1String CaptionOf(const AssetField& field) {
+  return ColumnOf(field).Caption();
+}
+
+ui::InputOptions BoxOptions(const AssetField& field) {
+  ui::InputOptions options = field.options;
+  options.upper = ColumnOf(field).upper;
+  options.maxLength = ColumnOf(field).limit;
+  return options;
+}
+
 QList<store::ColumnValue> SavedValues(const AssetWindow& w) {
   QList<store::ColumnValue> values{
       {store::col::Deleted, store::DisposedFlag(w.disposalDetailsBox->text())}};
   for (const AssetField& field : kFields) {
-    values.append({QLatin1String(field.column), (w.*field.box)->text()});
+    values.append({field.column, (w.*field.box)->text()});
   }
   return values;
 }
@@ -80,7 +97,8 @@ void ShowStoredValue(QLineEdit* box, const ui::InputOptions& options, const QStr
 }
 
 void RestoreTypingLimits(AssetWindow& w) {
-  for (const AssetField& field : kFields) (w.*field.box)->setMaxLength(TypingLimit(field.options));
+  for (const AssetField& field : kFields)
+    (w.*field.box)->setMaxLength(TypingLimit(BoxOptions(field)));
 }
 
 }  // namespace assets

@@ -1,8 +1,9 @@
 #pragma once
 // The asset field map: for each column of the assets table that the asset window shows, in table
-// order, the box that shows it (member, object name, rectangle, options), the caption beside it
-// and where the single-asset report prints it. The columns themselves are the catalogue's
-// (store/columns.h); the window layout, loading, saving and the reports all read this table.
+// order, where it is shown: the box (member, object name, rectangle, how it shows its text), the
+// place of its caption and where the single-asset report prints it. What the column is (its
+// caption, typing limit, capitals) is the catalogue's (store/columns.h); the window layout,
+// loading, saving and the reports all read this table.
 
 #include <QLineEdit>
 #include <QRect>
@@ -10,6 +11,7 @@
 #include <span>
 
 #include "store/asset_rows.h"
+#include "store/columns.h"
 #include "ui/window.h"
 
 namespace assets {
@@ -18,13 +20,12 @@ struct AssetWindow;
 using AssetBox = QLineEdit* AssetWindow::*;
 
 struct AssetField {
-  const char* column;
+  QLatin1String column;
   AssetBox box;
   const char* boxName;
   QRect rect;
-  ui::InputOptions options;
-  const char* caption = "";  // the label beside the box
-  QRect captionRect;
+  ui::InputOptions options;  // read-only, digits, centred; limit and capitals are the column's
+  QRect captionRect;         // the caption beside the box
   // On the single-asset report, in nominal centimetres: the row, the caption, the field.
   float reportY = 0;
   float captionX = 0;
@@ -33,9 +34,14 @@ struct AssetField {
 
 // ASSETNO to PICTURE: the columns with a box.
 std::span<const AssetField> AssetFields();
+// The catalogue's column of a field, its caption, and the options of its box: the field's own
+// with the column's typing limit and capitals.
+const store::Column& ColumnOf(const AssetField& field);
+QLatin1String CaptionOf(const AssetField& field);
+ui::InputOptions BoxOptions(const AssetField& field);
 
 // The typing limit of each memo line (the memo lines are the catalogue's Memo columns).
-inline constexpr ui::InputOptions kMemoLineOptions{.maxLength = 75};
+inline constexpr ui::InputOptions kMemoLineOptions{.maxLength = store::kMemoLineLimit};
 
 // The column values a save stores, from the window's boxes: every box's column, and DELETED
 // worked out from the disposal details.

@@ -23,7 +23,7 @@ void LoadAssetRecord(AssetWindow& w) {
   if (const auto row = store::ReadAssetRow(app.DatabaseId, app.SelectedRecord)) {
     w.stored = *row;
     for (const AssetField& field : AssetFields()) {
-      ShowStoredValue(w.*field.box, field.options, row->value(QLatin1String(field.column)));
+      ShowStoredValue(w.*field.box, BoxOptions(field), row->value(field.column));
     }
   }
   app.PicturePath = w.pictureFileBox->text();

@@ -62,7 +62,7 @@ constexpr QRect kPictureCaptionRect{560, 225, 150, 20};
 // The boxes in column order, each followed by the buttons that belong to it, then the rest.
 void AddBoxesAndButtons(AssetWindow& w) {
   for (const AssetField& field : AssetFields()) {
-    QLineEdit* box = shell::InputBox(w.window, field.rect, field.options);
+    QLineEdit* box = shell::InputBox(w.window, field.rect, BoxOptions(field));
     box->setObjectName(QLatin1String(field.boxName));
     w.*field.box = box;
     for (const AssetButton& button : kButtons) {
@@ -266,7 +266,7 @@ void OpenAssetWindow(AssetWindow& w) {
                  QStringLiteral(" BOX = UNABLE To ENTER/EDIT Data"),
        .objectName = QStringLiteral("assetWindow")});
   for (const AssetField& field : AssetFields()) {
-    shell::TextLabel(w.window, field.captionRect, QLatin1String(field.caption));
+    shell::TextLabel(w.window, field.captionRect, CaptionOf(field));
   }
   shell::TextLabel(w.window, kPictureCaptionRect, QLatin1String(kPictureCaption));
   AddBoxesAndButtons(w);

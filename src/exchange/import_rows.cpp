@@ -3,8 +3,9 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-#include "assets/asset_validation.h"
-#include "exchange/sheet_fields.h"
+#include "records/asset_entries.h"
+#include "records/sheet_fields.h"
+#include "records/sheet_values.h"
 #include "store/columns.h"
 #include "store/import_log.h"
 #include "store/lookup_rows.h"
@@ -12,28 +13,10 @@
 namespace exchange {
 namespace {
 
-constexpr int kMemoWidth = 75;
+using records::SheetField;
+
+constexpr int kMemoWidth = store::kMemoLineLimit;
 constexpr int kMostCategories = 40;
-
-QString DateText(int day, int month, int year) {
-  return QStringLiteral("%1/%2/%3")
-      .arg(day, 2, 10, QLatin1Char('0'))
-      .arg(month, 2, 10, QLatin1Char('0'))
-      .arg(year, 4, 10, QLatin1Char('0'));
-}
-
-int MonthOfName(const QString& name) {
-  static const char* const kMonths[] = {"january",   "february", "march",    "april",
-                                        "may",       "june",     "july",     "august",
-                                        "september", "october",  "november", "december"};
-  const QString lower = name.toLower();
-  if (lower.size() < 3) return 0;
-  for (int m = 0; m < 12; ++m) {
-    const QLatin1String full(kMonths[m]);
-    if (full.startsWith(lower) || (lower == QLatin1String("sept") && m == 8)) return m + 1;
-  }
-  return 0;
-}
 
 bool AllDigits(const QString& text) {
   for (const QChar c : text) {
@@ -51,10 +34,10 @@ bool IsTypeColumn(const QString& column) {
 // a row, the failed entry is given a value that passes and the checks run again; such a row is
 // left out of the import, so those values are never stored. A row that passes holds its stored
 // form (type flags, amounts) afterwards.
-QList<assets::EntryFailure> EveryFailure(assets::AssetEntries& entries) {
-  QList<assets::EntryFailure> failures;
+QList<records::EntryFailure> EveryFailure(records::AssetEntries& entries) {
+  QList<records::EntryFailure> failures;
   for (int round = 0; round < 16; ++round) {
-    const std::optional<assets::EntryFailure> failure = assets::CheckEntries(entries, false);
+    const std::optional<records::EntryFailure> failure = records::CheckEntries(entries, false);
     if (!failure) break;
     failures << *failure;
     const QLatin1String column = failure->column;
@@ -80,142 +63,6 @@ QList<assets::EntryFailure> EveryFailure(assets::AssetEntries& entries) {
 
 }  // namespace
 
-// Already dd/mm/yyyy, as every date of a sheet this program wrote: no pattern needs to look.
-bool IsStoredDateForm(const QString& text) {
-  if (text.size() != 10 || text[2] != QLatin1Char('/') || text[5] != QLatin1Char('/')) {
-    return false;
-  }
-  for (const int i : {0, 1, 3, 4, 6, 7, 8, 9}) {
-    if (text[i] < QLatin1Char('0') || text[i] > QLatin1Char('9')) return false;
-  }
-  return true;
-}
-
-std::optional<QString> NormaliseDate(const QString& text) {
-  if (IsStoredDateForm(text)) return text;
-  static const QRegularExpression time(
-      QStringLiteral("^(.*?)(?:[ T]\\d{1,2}:\\d{2}(?::\\d{2}(?:\\.\\d+)?)?)$"));
-  static const QRegularExpression dmy(QStringLiteral("^(\\d{1,2})([/.])(\\d{1,2})\\2(\\d{4})$"));
-  static const QRegularExpression ymd(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
-  static const QRegularExpression dMony(
-      QStringLiteral("^(\\d{1,2})[ -]([A-Za-z]{3,9})\\.?[ -]?,? ?(\\d{4})$"));
-  QString date = text.trimmed();
-  if (const QRegularExpressionMatch m = time.match(date); m.hasMatch()) date = m.captured(1);
-  if (const QRegularExpressionMatch m = dmy.match(date); m.hasMatch()) {
-    return DateText(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
-  }
-  if (const QRegularExpressionMatch m = ymd.match(date); m.hasMatch()) {
-    return DateText(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-  }
-  if (const QRegularExpressionMatch m = dMony.match(date); m.hasMatch()) {
-    const int month = MonthOfName(m.captured(2));
-    if (month > 0) return DateText(m.captured(1).toInt(), month, m.captured(3).toInt());
-  }
-  return std::nullopt;
-}
-
-std::optional<QString> NormaliseAmount(const QString& text) {
-  // Plain digits with at most one point, as the register keeps them, stay as they are.
-  if (text.count(QLatin1Char('.')) <= 1 && std::all_of(text.begin(), text.end(), [](QChar c) {
-        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.');
-      })) {
-    return text;
-  }
-  QString amount;
-  for (const QChar c : text) {
-    if (c.isSpace() || c.category() == QChar::Symbol_Currency || c == QLatin1Char('\'')) continue;
-    amount += c;
-  }
-  // A currency code before or after the figure: GBP 12.00, 12,00 EUR.
-  static const QRegularExpression code(
-      QStringLiteral("^[A-Za-z]{1,3}(?=[\\d.,(-])|(?<=[\\d.,)])[A-Za-z]{1,3}$"));
-  amount.remove(code);
-  if (amount.startsWith(QLatin1Char('(')) && amount.endsWith(QLatin1Char(')'))) {
-    amount = QLatin1Char('-') + amount.mid(1, amount.size() - 2);  // an accountant's negative
-  }
-  const qsizetype comma = amount.lastIndexOf(QLatin1Char(','));
-  const qsizetype point = amount.lastIndexOf(QLatin1Char('.'));
-  if (comma >= 0 && point >= 0) {
-    // Both: the later one is the decimal point.
-    const QChar thousands = comma < point ? QLatin1Char(',') : QLatin1Char('.');
-    amount.remove(thousands);
-    amount.replace(QLatin1Char(','), QLatin1Char('.'));
-  } else if (comma >= 0) {
-    const qsizetype decimals = amount.size() - comma - 1;
-    if (amount.count(QLatin1Char(',')) == 1 && decimals <= 2) {
-      amount.replace(QLatin1Char(','), QLatin1Char('.'));  // 12,50 from a semicolon sheet
-    } else {
-      amount.remove(QLatin1Char(','));
-    }
-  } else if (amount.count(QLatin1Char('.')) > 1) {
-    amount.remove(QLatin1Char('.'));  // 1.234.567
-  }
-  for (const QChar c : amount) {
-    if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char('.') && c != QLatin1Char('-')) {
-      return std::nullopt;
-    }
-  }
-  return amount;
-}
-
-std::optional<QString> NormaliseFlag(const QString& text) {
-  if (text == QLatin1String("Y") || text == QLatin1String("N")) return text;
-  if (text.trimmed().isEmpty()) return QString();
-  const QString word = MatchKey(text);
-  static const QSet<QString> yes = {QStringLiteral("y"), QStringLiteral("yes"),
-                                    QStringLiteral("true"), QStringLiteral("1"),
-                                    QStringLiteral("x")};
-  static const QSet<QString> no = {QStringLiteral("n"), QStringLiteral("no"),
-                                   QStringLiteral("false"), QStringLiteral("0")};
-  if (yes.contains(word) || text.trimmed() == QStringLiteral("\u2713") ||
-      text.trimmed() == QStringLiteral("\u2714")) {
-    return QStringLiteral("Y");
-  }
-  if (no.contains(word)) return QStringLiteral("N");
-  return std::nullopt;
-}
-
-std::optional<QString> AcquisitionColumn(const QString& text) {
-  const QString word = MatchKey(text);
-  if (word.isEmpty()) return QString();
-  static const struct {
-    QLatin1String column;
-    const char* words;
-  } kTypes[] = {
-      {store::col::New, "new,boughtnew,purchased,bought,purchase"},
-      {store::col::Used, "used,secondhand,preowned,boughtused"},
-      {store::col::Gift, "gift,gifted,donated,donation,given,bequest,bequeathed,presented"},
-      {store::col::Loan, "loan,onloan,loaned,lent,borrowed"},
-  };
-  for (const auto& type : kTypes) {
-    if (QString::fromLatin1(type.words).split(QLatin1Char(',')).contains(word)) return type.column;
-  }
-  return std::nullopt;
-}
-
-QString UndoFormulaGuard(const QString& text) {
-  if (text.size() < 2 || text[0] != QLatin1Char('\'')) return text;
-  const QChar next = text[1];
-  if (next == QLatin1Char('=') || next == QLatin1Char('+') || next == QLatin1Char('-') ||
-      next == QLatin1Char('@') || next == QLatin1Char('\t') || next == QLatin1Char('\r')) {
-    return text.mid(1);
-  }
-  return text;
-}
-
-QStringList WrapMemoText(const QString& text, int width) {
-  QStringList lines;
-  QString rest = text;
-  while (rest.size() > width) {
-    qsizetype cut = rest.lastIndexOf(QLatin1Char(' '), width);
-    if (cut <= 0) cut = width;
-    lines << rest.left(cut);
-    rest = rest.mid(cut).trimmed();
-  }
-  if (!rest.isEmpty() || lines.isEmpty()) lines << rest;
-  return lines;
-}
-
 ListNames ReadListNames(store::Database& db) {
   ListNames names;
   for (const QString& name :
@@ -233,7 +80,7 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
                          const ListNames& lists, int rowLimit,
                          const std::function<bool(int)>& progress) {
   constexpr int kProgressEvery = 1000;
-  const QList<SheetField>& fields = ImportFields();
+  const QList<SheetField>& fields = records::ImportFields();
   ImportPlan plan;
   for (const store::Column& column : store::AssetsTable().columns) {
     if (column.Name() != store::col::AssetNo && column.Name() != store::col::Record) {
@@ -289,7 +136,7 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
     };
 
     for (qsizetype c = 0; c < row.size(); ++c) {
-      const QString raw = UndoFormulaGuard(row[c].trimmed());
+      const QString raw = records::UndoFormulaGuard(row[c].trimmed());
       const int f = c < fieldOfColumn.size() ? fieldOfColumn[c] : -1;
       if (f < 0) {
         if (!raw.isEmpty()) extras.append({headingAt(c), raw});
@@ -298,8 +145,8 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
       const SheetField& field = fields[f];
       const QString& heading = headingAt(c);
       QString value = raw;
-      if (field.column == kAcquiredAs) {
-        const std::optional<QString> type = AcquisitionColumn(raw);
+      if (field.column == records::kAcquiredAs) {
+        const std::optional<QString> type = records::AcquisitionColumn(raw);
         if (!type) {
           problem(store::col::New, heading,
                   QStringLiteral("Unknown Acquisition Type [ ") + raw + QStringLiteral(" ]"));
@@ -309,20 +156,20 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
         continue;
       }
       if (field.column == store::col::Deleted) {
-        const std::optional<QString> flag = NormaliseFlag(raw);
+        const std::optional<QString> flag = records::NormaliseFlag(raw);
         if (!flag) problem(field.column, heading, QStringLiteral("Not a Yes/No Word"));
         sheetDisposed = flag.value_or(QString());
         continue;
       }
       switch (field.kind) {
         case store::ColumnKind::Date:
-          value = NormaliseDate(raw).value_or(raw);
+          value = records::NormaliseDate(raw).value_or(raw);
           break;
         case store::ColumnKind::Amount:
-          value = NormaliseAmount(raw).value_or(raw);
+          value = records::NormaliseAmount(raw).value_or(raw);
           break;
         case store::ColumnKind::Flag: {
-          const std::optional<QString> flag = NormaliseFlag(raw);
+          const std::optional<QString> flag = records::NormaliseFlag(raw);
           if (!flag) {
             problem(store::col::New, heading, QStringLiteral("Not a Yes/No Word"));
             continue;
@@ -339,7 +186,7 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
           if (field.upper) value = value.toUpper();
           break;
       }
-      if (field.column == QLatin1String("PCODE") && !AllDigits(value)) {
+      if (field.column == store::col::PostCode && !AllDigits(value)) {
         problem(field.column, heading, QStringLiteral("Post/Zip Codes [1 - 99999] Only"));
       }
       if (field.limit > 0 && value.size() > field.limit) {
@@ -368,7 +215,8 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
 
     // What has no field of its own goes into the free memo lines.
     for (const auto& [heading, text] : extras) {
-      const QStringList pieces = WrapMemoText(heading + QStringLiteral(": ") + text, kMemoWidth);
+      const QStringList pieces =
+          records::WrapMemoText(heading + QStringLiteral(": ") + text, kMemoWidth);
       QList<int> free;
       for (int line = 0; line < store::kMemoLines && free.size() < pieces.size(); ++line) {
         if (memo[line].isEmpty()) free << line;
@@ -381,8 +229,8 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
     }
 
     // The asset window's own checks; a column already reported is not reported again.
-    const QList<assets::EntryFailure> failures = EveryFailure(values);
-    for (const assets::EntryFailure& failure : failures) {
+    const QList<records::EntryFailure> failures = EveryFailure(values);
+    for (const records::EntryFailure& failure : failures) {
       const QString column =
           IsTypeColumn(failure.column) ? QString(store::col::New) : failure.column;
       if (badColumns.contains(column)) continue;

@@ -2,7 +2,8 @@
 // A sheet's rows made into assets: each value into the form the register keeps (capitals where
 // the asset window makes them, dates as dd/mm/yyyy, amounts in their normal form, flags Y/N),
 // what has no field of its own into the memo lines, and every row through the asset window's
-// own checks. Nothing is written here; the import window writes what this prepares.
+// own checks; the rules for single values are records/sheet_values.h. Nothing is written here; the
+// import window writes what this prepares.
 
 #include <QHash>
 #include <QList>
@@ -16,22 +17,6 @@
 #include "store/database.h"
 
 namespace exchange {
-
-// A date in d/m/yyyy, dd/mm/yyyy, yyyy-mm-dd, d.m.yyyy or d Mon yyyy (a time after it is
-// dropped) as dd/mm/yyyy; nullopt for any other text.
-std::optional<QString> NormaliseDate(const QString& text);
-// An amount with currency signs, thousands separators and blanks, as the plain digits and point
-// CheckAmount then takes; nullopt when it holds anything else.
-std::optional<QString> NormaliseAmount(const QString& text);
-// Yes/no words as "Y"/"N", "" for an empty cell; nullopt for any other word.
-std::optional<QString> NormaliseFlag(const QString& text);
-// New/Used/Gift/Loan words as the flag's column (NEW, USED, GIFT, LOAN); "" for an empty cell,
-// nullopt for any other word.
-std::optional<QString> AcquisitionColumn(const QString& text);
-// The leading apostrophe an export puts before =, +, -, @, tab or CR, taken off again.
-QString UndoFormulaGuard(const QString& text);
-// `text` cut into memo lines of at most `width` characters, at blanks where it can.
-QStringList WrapMemoText(const QString& text, int width);
 
 struct ImportMapping {
   QList<int> columnOf;  // for each of ImportFields(), the sheet column or -1

@@ -12,8 +12,8 @@
 #include <QTableWidget>
 
 #include "exchange/sheet_export.h"
-#include "exchange/sheet_fields.h"
 #include "help/help_view.h"
+#include "records/sheet_fields.h"
 #include "shell/app_state.h"
 #include "shell/messages.h"
 #include "shell/window_conventions.h"
@@ -22,6 +22,12 @@
 #include "ui/events.h"
 
 namespace exchange {
+
+using records::ExportFields;
+using records::ImportFields;
+using records::MatchColumns;
+using records::SheetField;
+
 namespace {
 
 enum { kOpen = 1, kCheck, kSaveProblems, kImport, kExit, kRefresh };

@@ -10,10 +10,14 @@
 #include <QSaveFile>
 #include <cstdio>
 
-#include "exchange/sheet_fields.h"
+#include "records/sheet_fields.h"
 #include "store/columns.h"
 
 namespace exchange {
+
+using records::ExportFields;
+using records::SheetField;
+
 namespace {
 
 constexpr int kProgressEvery = 500;

@@ -3,9 +3,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "assets/asset_validation.h"
 #include "help/help_view.h"
 #include "preferences/date_picker.h"
+#include "records/date.h"
 #include "shell/app_state.h"
 #include "shell/change_detection.h"
 #include "shell/messages.h"
@@ -53,8 +53,8 @@ void CheckWorkingDate(WorkingDateWindow& w) {
   if (app.WorkingDate.isEmpty()) {
     failure = QStringLiteral("Blank Date Not Allowed");
   } else {
-    assets::CheckDate();
-    if (app.ReplyCode == -1) failure = QStringLiteral("Invalid Date Entered");
+    if (!records::IsValidShownDate(app.WorkingDate))
+      failure = QStringLiteral("Invalid Date Entered");
   }
   if (failure.isEmpty()) return;
   shell::ShowMessage(failure);

@@ -49,7 +49,7 @@ void PrintSingleAssetReport(assets::AssetWindow& w) {
     DrawRule(report, 2.5f);
     SelectBodyFont(report);
     for (const assets::AssetField& field : assets::AssetFields()) {
-      DrawText(report, field.captionX, field.reportY, QLatin1String(field.caption));
+      DrawText(report, field.captionX, field.reportY, assets::CaptionOf(field));
       DrawText(report, field.fieldX, field.reportY, (w.*field.box)->text());
     }
     DrawText(report, 14.0f, 6.5f, QStringLiteral("Asset/Item Picture >>>>"));

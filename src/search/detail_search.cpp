@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QListView>
 
-#include "assets/asset_fields.h"
 #include "listings/find_asset.h"
 #include "listings/line_pick.h"
 #include "listings/listing_rows.h"
@@ -40,15 +39,8 @@ QString FieldCaption(int position) {
   const auto columns = store::SearchIndexColumns();
   if (position < 0 || position >= int(columns.size())) return QString();
   const QLatin1String name = columns[std::size_t(position)]->Name();
-  for (int line = 1; line <= store::kMemoLines; ++line) {
-    if (store::MemoLineColumn(line) == name) return QStringLiteral("Memo Line %1").arg(line);
-  }
-  for (const assets::AssetField& field : assets::AssetFields()) {
-    if (QLatin1String(field.column) == name && *field.caption) {
-      return QLatin1String(field.caption);
-    }
-  }
-  return name;
+  const store::Column* column = store::AssetsTable().Find(name);
+  return column && *column->caption ? QString(column->Caption()) : QString(name);
 }
 
 // The second line of a match: where the words were found, and the words around them.

@@ -5,18 +5,42 @@ namespace {
 
 using K = ColumnKind;
 
+// The captions are the asset window's; DELETED and the memo lines, which it does not show,
+// have the captions a sheet gives them.
 // clang-format off
 constexpr Column kAssetColumns[] = {
-    {"DELETED", K::Flag}, {"ASSETNO", K::Number}, {"DATEIN", K::Date},
-    {"NEW", K::Flag}, {"USED", K::Flag}, {"GIFT", K::Flag}, {"LOAN", K::Flag},
-    {"ASSETNAME", K::Text}, {"SOURCED", K::Text}, {"ADDRESS", K::Text}, {"TOWNCITY", K::Text},
-    {"PCODE", K::Text}, {"CONTACT", K::Text}, {"PHONE", K::Text}, {"MOBILE", K::Text},
-    {"CATEGORY", K::Text}, {"MODELNO", K::Text}, {"SERIALNO", K::Text}, {"LOCATION", K::Text},
-    {"INITCOST", K::Amount}, {"REPCOST", K::Amount}, {"INSVALUE", K::Amount},
-    {"INSURER", K::Text}, {"POLICYNO", K::Text}, {"DISPOSAL", K::Text}, {"PICTURE", K::Path},
-    {"LINE1", K::Memo}, {"LINE2", K::Memo}, {"LINE3", K::Memo}, {"LINE4", K::Memo},
-    {"LINE5", K::Memo}, {"LINE6", K::Memo}, {"LINE7", K::Memo}, {"LINE8", K::Memo},
-    {"LINE9", K::Memo}, {"LINE10", K::Memo}, {"LINE11", K::Memo}, {"LINE12", K::Memo},
+    {"DELETED", K::Flag, "Disposed", 0, false, "disposed"},
+    {"ASSETNO", K::Number, "Number"},
+    {"DATEIN", K::Date, "Date Acquired", 0, false, "date,dateacquired,acquired,acquisitiondate,dateofacquisition,datereceived,received,accessiondate"},
+    {"NEW", K::Flag, "New", 0, true, "new"},
+    {"USED", K::Flag, "Used", 0, true, "used,secondhand"},
+    {"GIFT", K::Flag, "Gift", 0, true, "gift,donated,donation"},
+    {"LOAN", K::Flag, "Loan", 0, true, "loan,onloan,loaned"},
+    {"ASSETNAME", K::Text, "Asset Name", 40, true, "name,objectname,title,description,item,itemname,object,asset,assetname"},
+    {"SOURCED", K::Text, "Sourced From", 35, true, "source,sourcedfrom,donor,vendor,supplier,from,seller,lender,acquiredfrom"},
+    {"ADDRESS", K::Text, "Address", 35, true, "address,donoraddress,street"},
+    {"TOWNCITY", K::Text, "Towm/City", 35, true, "town,city,towncity"},
+    {"PCODE", K::Text, "Post/Zip Code", 5, false, "postcode,zip,zipcode,postalcode,postzipcode"},
+    {"CONTACT", K::Text, "Contact/Email", 40, false, "contact,email,contactemail,emailaddress"},
+    {"PHONE", K::Text, "Phone", 15, false, "phone,telephone,tel,phonenumber"},
+    {"MOBILE", K::Text, "Mobile", 15, false, "mobile,cell,cellphone,mobilephone,mobilenumber"},
+    {"CATEGORY", K::Text, "Category", 20, true, "category,type,objecttype,classification,class,group"},
+    {"MODELNO", K::Text, "Model", 30, false, "model,modelno,modelnumber,make"},
+    {"SERIALNO", K::Text, "Serial Number", 30, false, "serial,serialno,serialnumber"},
+    {"LOCATION", K::Text, "Location/Bin#", 40, false, "location,where,room,locationbin,bin,shelf,storage,store,place,position"},
+    {"INITCOST", K::Amount, "Original Cost", 12, false, "cost,originalcost,initialcost,price,purchaseprice,paid"},
+    {"REPCOST", K::Amount, "Replacement", 12, false, "replacement,replacementcost,replacementvalue"},
+    {"INSVALUE", K::Amount, "Insured Value", 12, false, "value,insurancevalue,insuredvalue,valuation,insured"},
+    {"INSURER", K::Text, "Insured With", 35, false, "insurer,insuredwith,insurancecompany,insurance"},
+    {"POLICYNO", K::Text, "Policy Number", 30, false, "policy,policyno,policynumber"},
+    {"DISPOSAL", K::Text, "Disposal Details", 35, false, "disposal,disposaldetails,deaccession,deaccessioned,disposedof"},
+    {"PICTURE", K::Path, "Asset/Item File", 0, false, "picture,image,photo,photograph,imagefile,picturefile,file"},
+    {"LINE1", K::Memo, "Memo Line 1", kMemoLineLimit}, {"LINE2", K::Memo, "Memo Line 2", kMemoLineLimit},
+    {"LINE3", K::Memo, "Memo Line 3", kMemoLineLimit}, {"LINE4", K::Memo, "Memo Line 4", kMemoLineLimit},
+    {"LINE5", K::Memo, "Memo Line 5", kMemoLineLimit}, {"LINE6", K::Memo, "Memo Line 6", kMemoLineLimit},
+    {"LINE7", K::Memo, "Memo Line 7", kMemoLineLimit}, {"LINE8", K::Memo, "Memo Line 8", kMemoLineLimit},
+    {"LINE9", K::Memo, "Memo Line 9", kMemoLineLimit}, {"LINE10", K::Memo, "Memo Line 10", kMemoLineLimit},
+    {"LINE11", K::Memo, "Memo Line 11", kMemoLineLimit}, {"LINE12", K::Memo, "Memo Line 12", kMemoLineLimit},
     {"record", K::Key},
 };
 constexpr Column kSundriesColumns[] = {
@@ -55,6 +79,16 @@ QStringList Table::ColumnNames() const {
 
 QString Table::ColumnList() const {
   return ColumnNames().join(QLatin1Char(','));
+}
+
+QStringList Column::SheetWords() const {
+  if (!*sheetWords) return {};
+  return QString::fromLatin1(sheetWords).split(QLatin1Char(','));
+}
+
+const Column* Table::Find(QLatin1String column) const {
+  const int index = IndexOf(column);
+  return index < 0 ? nullptr : &columns[std::size_t(index)];
 }
 
 int Table::IndexOf(QLatin1String column) const {

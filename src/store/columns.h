@@ -1,8 +1,10 @@
 #pragma once
 // The column catalogue: the columns of the register's four tables in table order, each with its
-// name and kind. Whatever reads or writes whole rows (row reading, listings, find, the settings
-// row, import, export, the search index, back-up checks) takes its columns from here; the
-// CREATE TABLE texts in schema.cpp stay as they are and a test ties the two together.
+// name and kind and, for the assets table, what a person sees of it wherever it is shown: its
+// caption, its typing limit, whether typing makes capitals, and the words a spreadsheet heads it
+// with. Whatever reads or writes whole rows (row reading, listings, find, the settings row,
+// import, export, the search index, back-up checks) takes its columns from here; the CREATE TABLE
+// texts in schema.cpp stay as they are and a test ties the two together.
 
 #include <QLatin1String>
 #include <QString>
@@ -27,8 +29,16 @@ enum class ColumnKind {
 struct Column {
   const char* name;
   ColumnKind kind;
+  const char* caption = "";  // beside its box, atop its column in a sheet; "" for none
+  int limit = 0;             // the most characters typed into it; 0 for no limit
+  bool upper = false;        // typed letters become capitals
+  // Other headings a spreadsheet gives the column, comma-separated, lower-case letters and
+  // digits only, in order of preference.
+  const char* sheetWords = "";
 
   QLatin1String Name() const { return QLatin1String(name); }
+  QLatin1String Caption() const { return QLatin1String(caption); }
+  QStringList SheetWords() const;
   // The type its CREATE TABLE declares.
   QLatin1String DeclaredType() const;
 };
@@ -43,6 +53,8 @@ struct Table {
   QString ColumnList() const;
   // The column's position in table order; -1 when the table has no such column.
   int IndexOf(QLatin1String column) const;
+  // The column of that name; nullptr when the table has no such column.
+  const Column* Find(QLatin1String column) const;
 };
 
 const Table& AssetsTable();
@@ -63,8 +75,15 @@ inline constexpr QLatin1String Gift("GIFT");
 inline constexpr QLatin1String Loan("LOAN");
 inline constexpr QLatin1String AssetName("ASSETNAME");
 inline constexpr QLatin1String Sourced("SOURCED");
+inline constexpr QLatin1String Address("ADDRESS");
+inline constexpr QLatin1String TownCity("TOWNCITY");
 inline constexpr QLatin1String PostCode("PCODE");
+inline constexpr QLatin1String Contact("CONTACT");
+inline constexpr QLatin1String Phone("PHONE");
+inline constexpr QLatin1String Mobile("MOBILE");
 inline constexpr QLatin1String Category("CATEGORY");
+inline constexpr QLatin1String ModelNo("MODELNO");
+inline constexpr QLatin1String SerialNo("SERIALNO");
 inline constexpr QLatin1String Location("LOCATION");
 inline constexpr QLatin1String InitCost("INITCOST");
 inline constexpr QLatin1String RepCost("REPCOST");
@@ -76,11 +95,18 @@ inline constexpr QLatin1String Picture("PICTURE");
 inline constexpr QLatin1String Record("record");
 inline constexpr QLatin1String CategoryName("CATEGORYNAME");
 inline constexpr QLatin1String LocationName("LOCATIONNAME");
+inline constexpr QLatin1String WinColor("WINCOLOR");
+inline constexpr QLatin1String SgColor("SGCOLOR");
+inline constexpr QLatin1String TgColor("TGCOLOR");
+inline constexpr QLatin1String LvColor("LVCOLOR");
+inline constexpr QLatin1String RoColor("ROCOLOR");
+inline constexpr QLatin1String Font1("FONT1");
 inline constexpr QLatin1String Society("SOCIETY");
 }  // namespace col
 
-// The memo lines LINE1 to LINE12.
+// The memo lines LINE1 to LINE12, each at most kMemoLineLimit characters.
 inline constexpr int kMemoLines = 12;
+inline constexpr int kMemoLineLimit = 75;
 // The column of memo line `line` (1 to kMemoLines).
 QLatin1String MemoLineColumn(int line);
 

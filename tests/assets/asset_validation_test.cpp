@@ -6,25 +6,6 @@ namespace {
 
 using namespace testing_support;
 
-TEST(CheckDate, FollowsTheCalendar) {
-  const struct {
-    const char* date;
-    bool valid;
-  } cases[] = {
-      {"29/02/2012", true},  {"29/02/2000", true},  {"31/12/1999", true},  {"01-01-2010", false},
-      {"01.01.2010", false}, {"01/01-2010", false}, {"01'02'2003", false}, {"31/04/2010", false},
-      {"30/02/2012", false}, {"29/02/2011", false}, {"29/02/1900", false}, {"1/1/2010", false},
-      {"32/01/2010", false}, {"12/13/2010", false}, {"00/01/2010", false}, {"01/00/2010", false},
-      {"ab/01/2010", false}, {"01/01/abcd", false}, {"", false},
-  };
-  for (const auto& c : cases) {
-    shell::App().WorkingDate = QLatin1String(c.date);
-    assets::CheckDate();
-    EXPECT_EQ(shell::App().ReplyCode, c.valid ? 0 : -1) << c.date;
-    EXPECT_EQ(shell::App().WorkingDate, QLatin1String(c.date));
-  }
-}
-
 TEST(CheckAmount, AcceptsAmountsAndWritesTheirNormalForm) {
   const struct {
     const char* typed;

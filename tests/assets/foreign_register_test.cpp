@@ -78,6 +78,36 @@ TEST_F(ForeignRegisterTest, SavingWritesOnlyTheBoxesThePersonChanged) {
             QStringList{before[0].section(QLatin1Char('|'), 1, 1)});
 }
 
+// A date another tool stored in a looser form loads and shows as it is; only saving it again
+// asks for dd/mm/yyyy.
+TEST_F(ForeignRegisterTest, LooselyStoredDateShowsAsStoredAndIsRefusedOnlyWhenSaved) {
+  Exec(QStringLiteral(
+      "INSERT INTO assets (DELETED,ASSETNO,DATEIN,NEW,USED,GIFT,LOAN,ASSETNAME,CATEGORY,LOCATION,"
+      "INITCOST,REPCOST,INSVALUE,record) "
+      "VALUES('N','1','1/2/2003','N','N','Y','N','CLOCK','TOOLS','Attic','1.00','2.00','3.00',1)"));
+  MessageResponder messages;
+  messages.Expect(QStringLiteral("Invalid Date In")).Expect(kUpdated);
+  ScriptedInput script;
+  script
+      .Then([&] {
+        EXPECT_EQ(w.dateAcquiredBox->text(), QStringLiteral("1/2/2003"));
+        TypeInto(w.serialNumberBox, QStringLiteral("SN-1"));
+        PressAlt(Qt::Key_S);
+      })
+      .Then([&] {
+        EXPECT_EQ(w.window.frame->focusWidget(), w.dateAcquiredBox);
+        EXPECT_EQ(Rows(QStringLiteral("SELECT DATEIN, SERIALNO FROM assets")),
+                  QStringList{QStringLiteral("1/2/2003|")})
+            << "nothing stored";
+        w.dateAcquiredBox->setText(QStringLiteral("01/02/2003"));
+        PressAlt(Qt::Key_S);
+      })
+      .Then([] { PressAlt(Qt::Key_E); });
+  RunWindow(QStringLiteral("false"), QStringLiteral("1"));
+  EXPECT_EQ(Rows(QStringLiteral("SELECT DATEIN, SERIALNO FROM assets")),
+            QStringList{QStringLiteral("01/02/2003|SN-1")});
+}
+
 TEST_F(ForeignRegisterTest, ColumnsAreReadAndWrittenByNameWhereverTheTableKeepsThem) {
   // Another tool's table: an extra column in the middle, the rest in another order.
   ReplaceRegister(QStringLiteral(

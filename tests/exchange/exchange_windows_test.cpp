@@ -16,8 +16,8 @@
 #include "app/main_window.h"
 #include "exchange/csv_reader.h"
 #include "exchange/sheet_export.h"
-#include "exchange/sheet_fields.h"
 #include "listings/listing_fixture.h"
+#include "records/sheet_fields.h"
 #include "shell/records.h"
 #include "store/columns.h"
 
@@ -254,7 +254,7 @@ TEST_F(ExchangeWindowsTest, CsvExportHasBomCrlfCaptionsQuotingAndNoFormulas) {
   EXPECT_EQ(lines[3], QByteArray());
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(lines[i].endsWith('\r')) << i;
   QStringList captions;
-  for (const exchange::SheetField& field : exchange::ExportFields()) captions << field.caption;
+  for (const records::SheetField& field : records::ExportFields()) captions << field.caption;
   EXPECT_EQ(captions.size(), store::AssetsTable().columns.size() - 1) << "every column but record";
   EXPECT_EQ(QString::fromUtf8(lines[0].chopped(1)), captions.join(QLatin1Char(',')));
   EXPECT_TRUE(

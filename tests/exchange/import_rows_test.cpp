@@ -1,90 +1,16 @@
-// A sheet's values made into what the register keeps, and every row through the asset window's
-// checks: dates and amounts in each accepted form and a few that are not, flags and acquisition
-// words, over-long names reported and not cut, new categories and locations, and nothing of the
-// sheet lost.
+// A sheet's rows made into what the register keeps, and every row through the asset window's
+// checks: over-long names reported and not cut, new categories and locations, and nothing of the
+// sheet lost. The single values' rules are tested with the register's rules.
 
 #include "exchange/import_rows.h"
 
-#include "exchange/sheet_fields.h"
+#include "records/sheet_fields.h"
 #include "shell/app_state.h"
 #include "support/register_fixture.h"
 
 namespace {
 
 using namespace testing_support;
-
-TEST(ImportValuesTest, DatesInEveryAcceptedFormBecomeDayMonthYear) {
-  const struct {
-    const char* text;
-    const char* stored;  // nullptr: not a date form
-  } cases[] = {
-      {"5/3/1963", "05/03/1963"},
-      {"05/03/1963", "05/03/1963"},
-      {"1963-03-05", "05/03/1963"},
-      {"5.3.1963", "05/03/1963"},
-      {"5 Mar 1963", "05/03/1963"},
-      {"5 March 1963", "05/03/1963"},
-      {"05-Mar-1963", "05/03/1963"},
-      {"1963-03-05 00:00:00", "05/03/1963"},
-      {" 31/12/2001 ", "31/12/2001"},
-      {"5/3/63", nullptr},
-      {"March 1963", nullptr},
-      {"5 Foo 1963", nullptr},
-      {"1963", nullptr},
-      {"5/3.1963", nullptr},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    const std::optional<QString> stored = exchange::NormaliseDate(QString::fromUtf8(c.text));
-    EXPECT_EQ(stored.has_value(), c.stored != nullptr);
-    if (c.stored) {
-      EXPECT_EQ(*stored, QLatin1String(c.stored));
-    }
-  }
-}
-
-TEST(ImportValuesTest, AmountsLoseCurrencySignsSeparatorsAndBlanks) {
-  const struct {
-    const char* text;
-    const char* plain;  // nullptr: not an amount
-  } cases[] = {
-      {"£1,250.00", "1250.00"},  {"$ 1 250", "1250"},
-      {"1.234,56 €", "1234.56"}, {"12,50", "12.50"},
-      {"1,234,567", "1234567"},  {"GBP 40", "40"},
-      {"(5.00)", "-5.00"},       {"", ""},
-      {"about 5", nullptr},      {"5 pounds", nullptr},
-      {"1.234", "1.234"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    const std::optional<QString> plain = exchange::NormaliseAmount(QString::fromUtf8(c.text));
-    EXPECT_EQ(plain.has_value(), c.plain != nullptr);
-    if (c.plain) {
-      EXPECT_EQ(*plain, QLatin1String(c.plain));
-    }
-  }
-}
-
-TEST(ImportValuesTest, YesNoAndAcquisitionWords) {
-  for (const char* yes : {"Y", "yes", "TRUE", "1", "x"}) {
-    EXPECT_EQ(exchange::NormaliseFlag(QLatin1String(yes)), QStringLiteral("Y")) << yes;
-  }
-  for (const char* no : {"N", "No", "false", "0"}) {
-    EXPECT_EQ(exchange::NormaliseFlag(QLatin1String(no)), QStringLiteral("N")) << no;
-  }
-  EXPECT_EQ(exchange::NormaliseFlag(QString()), QString());
-  EXPECT_FALSE(exchange::NormaliseFlag(QStringLiteral("maybe")));
-  const struct {
-    const char* word;
-    const char* column;
-  } words[] = {{"New", "NEW"},      {"second-hand", "USED"}, {"Donated", "GIFT"},
-               {"Bequest", "GIFT"}, {"on loan", "LOAN"},     {"", ""}};
-  for (const auto& w : words) {
-    EXPECT_EQ(exchange::AcquisitionColumn(QLatin1String(w.word)), QLatin1String(w.column))
-        << w.word;
-  }
-  EXPECT_FALSE(exchange::AcquisitionColumn(QStringLiteral("found in the attic")));
-}
 
 class PrepareImportTest : public RegisterTest {
  protected:
@@ -94,7 +20,7 @@ class PrepareImportTest : public RegisterTest {
                                const exchange::ListNames& lists = {}) {
     sheet_ = exchange::ReadCsv(csv);
     EXPECT_EQ(int(sheet_.error), 0);
-    return exchange::PrepareImport(sheet_, {exchange::MatchColumns(sheet_.header), defaultType},
+    return exchange::PrepareImport(sheet_, {records::MatchColumns(sheet_.header), defaultType},
                                    lists);
   }
   static QString Value(const exchange::ImportPlan& plan, int asset, const char* column) {
@@ -109,27 +35,6 @@ class PrepareImportTest : public RegisterTest {
   }
   exchange::CsvSheet sheet_;
 };
-
-TEST_F(PrepareImportTest, UsualHeadingsAreMatchedToTheirFields) {
-  const QStringList header = {QStringLiteral("Object Name"),
-                              QStringLiteral("Date Acquired"),
-                              QStringLiteral("Insurance Value"),
-                              QStringLiteral("Room"),
-                              QStringLiteral("Old No"),
-                              QStringLiteral("Description"),
-                              QStringLiteral("Type")};
-  const QList<int> match = exchange::MatchColumns(header);
-  QStringList matched;
-  const QList<exchange::SheetField>& fields = exchange::ImportFields();
-  for (qsizetype f = 0; f < fields.size(); ++f) {
-    if (match[f] >= 0) matched << fields[f].column + QLatin1Char('=') + header[match[f]];
-  }
-  EXPECT_EQ(matched, (QStringList{QStringLiteral("DATEIN=Date Acquired"),
-                                  QStringLiteral("ASSETNAME=Object Name"),
-                                  QStringLiteral("CATEGORY=Type"), QStringLiteral("LOCATION=Room"),
-                                  QStringLiteral("INSVALUE=Insurance Value")}))
-      << "Old No and a second name column stay for the memo lines";
-}
 
 TEST_F(PrepareImportTest, RowsBecomeStoredAssetsWithNothingOfTheSheetLost) {
   const exchange::ImportPlan plan =

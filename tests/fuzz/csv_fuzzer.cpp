@@ -5,7 +5,7 @@
 
 #include "exchange/csv_reader.h"
 #include "exchange/import_rows.h"
-#include "exchange/sheet_fields.h"
+#include "records/sheet_fields.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const exchange::CsvSheet sheet =
@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (sheet.error != exchange::SheetError::None) return 0;
   if (sheet.rows.size() != sheet.rowNumbers.size()) abort();
   const exchange::ImportPlan plan = exchange::PrepareImport(
-      sheet, {exchange::MatchColumns(sheet.header), QStringLiteral("GIFT")}, {}, 50);
+      sheet, {records::MatchColumns(sheet.header), QStringLiteral("GIFT")}, {}, 50);
   for (const QStringList& asset : plan.assets) {
     if (asset.size() != plan.columns.size()) abort();
   }

@@ -154,6 +154,29 @@ TEST_F(PreferencesTest, WorkingDateIsCheckedAndAcceptedIntoEveryStatusBar) {
   app::RunMainCommand(app::kWorkingDate);
 }
 
+// The working date is read as strictly as Date Acquired: digits in dd/mm/yyyy only.
+TEST_F(PreferencesTest, WorkingDateRefusesEveryTextThatIsNotStrictlyADate) {
+  shell::LoadSettings();
+  ASSERT_TRUE(app::OpenMainWindow());
+  const auto box = [] { return Box("workingDateWindow", "workingDateBox"); };
+  const char* const junk[] = {"1 /01/2010", "01-01-2010", "1/1/2010",   "00/01/2010",
+                              "01/00/2010", "ab/01/2010", "01/01/ab99", "29/02/1900"};
+  MessageResponder messages;
+  ScriptedInput script;
+  for (const char* text : junk) {
+    messages.Expect(QStringLiteral("Invalid Date Entered"));
+    script.Then([&box, text] {
+      box()->setText(QLatin1String(text));
+      PressAlt(Qt::Key_A);
+    });
+  }
+  messages.Expect(QStringLiteral("Date Changed..Accept New WorkDate?\rAre You Sure?."), ui::kNo);
+  script.Then([] { PressAlt(Qt::Key_E); });
+  const QString before = shell::App().StatusBarDate;
+  app::RunMainCommand(app::kWorkingDate);
+  EXPECT_EQ(shell::App().StatusBarDate, before);
+}
+
 TEST_F(PreferencesTest, SocietyNameIsKeptEvenWithoutASettingsRow) {
   shell::LoadSettings();
   ASSERT_TRUE(app::OpenMainWindow());

@@ -1,7 +1,7 @@
 #pragma once
-// The register's columns as a spreadsheet sees them: the caption each has in a sheet's header
-// (the asset window's caption from the field map, or its own where the window shows none), the
-// usual words sheets head them with, and what kind of value each holds.
+// The register's columns as a spreadsheet sees them: the caption each has in a sheet's header,
+// the usual words sheets head them with, and what kind of value each holds; all of it the
+// catalogue's (store/columns.h), with the one pseudo-column a sheet has beside them.
 
 #include <QList>
 #include <QString>
@@ -9,7 +9,7 @@
 
 #include "store/columns.h"
 
-namespace exchange {
+namespace records {
 
 // The pseudo-column of a sheet that says in one word how an asset was acquired.
 inline constexpr QLatin1String kAcquiredAs("ACQUIREDAS");
@@ -18,8 +18,8 @@ struct SheetField {
   QString column;   // an assets column, or kAcquiredAs
   QString caption;  // heading in an exported sheet, label in the mapping window
   store::ColumnKind kind;
-  int limit = 0;       // the box's typing limit, 0 for none
-  bool upper = false;  // the box makes capitals
+  int limit = 0;       // the typing limit, 0 for none
+  bool upper = false;  // typing makes capitals
   QStringList words;   // other headings that mean this field, already in MatchKey form
 };
 
@@ -39,4 +39,4 @@ QString MatchKey(const QString& heading);
 // matched to one field at most.
 QList<int> MatchColumns(const QStringList& header);
 
-}  // namespace exchange
+}  // namespace records

@@ -1,0 +1,171 @@
+#include "records/sheet_values.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
+
+#include "records/sheet_fields.h"
+#include "store/columns.h"
+
+namespace records {
+namespace {
+
+QString DateText(int day, int month, int year) {
+  return QStringLiteral("%1/%2/%3")
+      .arg(day, 2, 10, QLatin1Char('0'))
+      .arg(month, 2, 10, QLatin1Char('0'))
+      .arg(year, 4, 10, QLatin1Char('0'));
+}
+
+int MonthOfName(const QString& name) {
+  static const char* const kMonths[] = {"january",   "february", "march",    "april",
+                                        "may",       "june",     "july",     "august",
+                                        "september", "october",  "november", "december"};
+  const QString lower = name.toLower();
+  if (lower.size() < 3) return 0;
+  for (int m = 0; m < 12; ++m) {
+    const QLatin1String full(kMonths[m]);
+    if (full.startsWith(lower) || (lower == QLatin1String("sept") && m == 8)) return m + 1;
+  }
+  return 0;
+}
+
+// Already dd/mm/yyyy, as every date of a sheet this program wrote: no pattern needs to look.
+bool IsStoredDateForm(const QString& text) {
+  if (text.size() != 10 || text[2] != QLatin1Char('/') || text[5] != QLatin1Char('/')) {
+    return false;
+  }
+  for (const int i : {0, 1, 3, 4, 6, 7, 8, 9}) {
+    if (text[i] < QLatin1Char('0') || text[i] > QLatin1Char('9')) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<QString> NormaliseDate(const QString& text) {
+  if (IsStoredDateForm(text)) return text;
+  static const QRegularExpression time(
+      QStringLiteral("^(.*?)(?:[ T]\\d{1,2}:\\d{2}(?::\\d{2}(?:\\.\\d+)?)?)$"));
+  static const QRegularExpression dmy(QStringLiteral("^(\\d{1,2})([/.])(\\d{1,2})\\2(\\d{4})$"));
+  static const QRegularExpression ymd(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
+  static const QRegularExpression dMony(
+      QStringLiteral("^(\\d{1,2})[ -]([A-Za-z]{3,9})\\.?[ -]?,? ?(\\d{4})$"));
+  QString date = text.trimmed();
+  if (const QRegularExpressionMatch m = time.match(date); m.hasMatch()) date = m.captured(1);
+  if (const QRegularExpressionMatch m = dmy.match(date); m.hasMatch()) {
+    return DateText(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+  }
+  if (const QRegularExpressionMatch m = ymd.match(date); m.hasMatch()) {
+    return DateText(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+  }
+  if (const QRegularExpressionMatch m = dMony.match(date); m.hasMatch()) {
+    const int month = MonthOfName(m.captured(2));
+    if (month > 0) return DateText(m.captured(1).toInt(), month, m.captured(3).toInt());
+  }
+  return std::nullopt;
+}
+
+std::optional<QString> NormaliseAmount(const QString& text) {
+  // Plain digits with at most one point, as the register keeps them, stay as they are.
+  if (text.count(QLatin1Char('.')) <= 1 && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.');
+      })) {
+    return text;
+  }
+  QString amount;
+  for (const QChar c : text) {
+    if (c.isSpace() || c.category() == QChar::Symbol_Currency || c == QLatin1Char('\'')) continue;
+    amount += c;
+  }
+  // A currency code before or after the figure: GBP 12.00, 12,00 EUR.
+  static const QRegularExpression code(
+      QStringLiteral("^[A-Za-z]{1,3}(?=[\\d.,(-])|(?<=[\\d.,)])[A-Za-z]{1,3}$"));
+  amount.remove(code);
+  if (amount.startsWith(QLatin1Char('(')) && amount.endsWith(QLatin1Char(')'))) {
+    amount = QLatin1Char('-') + amount.mid(1, amount.size() - 2);  // an accountant's negative
+  }
+  const qsizetype comma = amount.lastIndexOf(QLatin1Char(','));
+  const qsizetype point = amount.lastIndexOf(QLatin1Char('.'));
+  if (comma >= 0 && point >= 0) {
+    // Both: the later one is the decimal point.
+    const QChar thousands = comma < point ? QLatin1Char(',') : QLatin1Char('.');
+    amount.remove(thousands);
+    amount.replace(QLatin1Char(','), QLatin1Char('.'));
+  } else if (comma >= 0) {
+    const qsizetype decimals = amount.size() - comma - 1;
+    if (amount.count(QLatin1Char(',')) == 1 && decimals <= 2) {
+      amount.replace(QLatin1Char(','), QLatin1Char('.'));  // 12,50 from a semicolon sheet
+    } else {
+      amount.remove(QLatin1Char(','));
+    }
+  } else if (amount.count(QLatin1Char('.')) > 1) {
+    amount.remove(QLatin1Char('.'));  // 1.234.567
+  }
+  for (const QChar c : amount) {
+    if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char('.') && c != QLatin1Char('-')) {
+      return std::nullopt;
+    }
+  }
+  return amount;
+}
+
+std::optional<QString> NormaliseFlag(const QString& text) {
+  if (text == QLatin1String("Y") || text == QLatin1String("N")) return text;
+  if (text.trimmed().isEmpty()) return QString();
+  const QString word = MatchKey(text);
+  static const QSet<QString> yes = {QStringLiteral("y"), QStringLiteral("yes"),
+                                    QStringLiteral("true"), QStringLiteral("1"),
+                                    QStringLiteral("x")};
+  static const QSet<QString> no = {QStringLiteral("n"), QStringLiteral("no"),
+                                   QStringLiteral("false"), QStringLiteral("0")};
+  if (yes.contains(word) || text.trimmed() == QStringLiteral("\u2713") ||
+      text.trimmed() == QStringLiteral("\u2714")) {
+    return QStringLiteral("Y");
+  }
+  if (no.contains(word)) return QStringLiteral("N");
+  return std::nullopt;
+}
+
+std::optional<QString> AcquisitionColumn(const QString& text) {
+  const QString word = MatchKey(text);
+  if (word.isEmpty()) return QString();
+  static const struct {
+    QLatin1String column;
+    const char* words;
+  } kTypes[] = {
+      {store::col::New, "new,boughtnew,purchased,bought,purchase"},
+      {store::col::Used, "used,secondhand,preowned,boughtused"},
+      {store::col::Gift, "gift,gifted,donated,donation,given,bequest,bequeathed,presented"},
+      {store::col::Loan, "loan,onloan,loaned,lent,borrowed"},
+  };
+  for (const auto& type : kTypes) {
+    if (QString::fromLatin1(type.words).split(QLatin1Char(',')).contains(word)) return type.column;
+  }
+  return std::nullopt;
+}
+
+QString UndoFormulaGuard(const QString& text) {
+  if (text.size() < 2 || text[0] != QLatin1Char('\'')) return text;
+  const QChar next = text[1];
+  if (next == QLatin1Char('=') || next == QLatin1Char('+') || next == QLatin1Char('-') ||
+      next == QLatin1Char('@') || next == QLatin1Char('\t') || next == QLatin1Char('\r')) {
+    return text.mid(1);
+  }
+  return text;
+}
+
+QStringList WrapMemoText(const QString& text, int width) {
+  QStringList lines;
+  QString rest = text;
+  while (rest.size() > width) {
+    qsizetype cut = rest.lastIndexOf(QLatin1Char(' '), width);
+    if (cut <= 0) cut = width;
+    lines << rest.left(cut);
+    rest = rest.mid(cut).trimmed();
+  }
+  if (!rest.isEmpty() || lines.isEmpty()) lines << rest;
+  return lines;
+}
+
+}  // namespace records

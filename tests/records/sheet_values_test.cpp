@@ -1,0 +1,139 @@
+// A spreadsheet's cells made into the register's values: dates and amounts in each accepted form
+// and a few that are not, flags and acquisition words, and headings matched to their fields.
+
+#include "records/sheet_values.h"
+
+#include <gtest/gtest.h>
+
+#include "records/sheet_fields.h"
+
+namespace {
+
+TEST(SheetValuesTest, DatesInEveryAcceptedFormBecomeDayMonthYear) {
+  const struct {
+    const char* text;
+    const char* stored;  // nullptr: not a date form
+  } cases[] = {
+      {"5/3/1963", "05/03/1963"},
+      {"05/03/1963", "05/03/1963"},
+      {"1963-03-05", "05/03/1963"},
+      {"5.3.1963", "05/03/1963"},
+      {"5 Mar 1963", "05/03/1963"},
+      {"5 March 1963", "05/03/1963"},
+      {"05-Mar-1963", "05/03/1963"},
+      {"1963-03-05 00:00:00", "05/03/1963"},
+      {" 31/12/2001 ", "31/12/2001"},
+      {"5/3/63", nullptr},
+      {"March 1963", nullptr},
+      {"5 Foo 1963", nullptr},
+      {"1963", nullptr},
+      {"5/3.1963", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<QString> stored = records::NormaliseDate(QString::fromUtf8(c.text));
+    EXPECT_EQ(stored.has_value(), c.stored != nullptr);
+    if (c.stored) {
+      EXPECT_EQ(*stored, QLatin1String(c.stored));
+    }
+  }
+}
+
+TEST(SheetValuesTest, AmountsLoseCurrencySignsSeparatorsAndBlanks) {
+  const struct {
+    const char* text;
+    const char* plain;  // nullptr: not an amount
+  } cases[] = {
+      {"£1,250.00", "1250.00"},  {"$ 1 250", "1250"},
+      {"1.234,56 €", "1234.56"}, {"12,50", "12.50"},
+      {"1,234,567", "1234567"},  {"GBP 40", "40"},
+      {"(5.00)", "-5.00"},       {"", ""},
+      {"about 5", nullptr},      {"5 pounds", nullptr},
+      {"1.234", "1.234"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<QString> plain = records::NormaliseAmount(QString::fromUtf8(c.text));
+    EXPECT_EQ(plain.has_value(), c.plain != nullptr);
+    if (c.plain) {
+      EXPECT_EQ(*plain, QLatin1String(c.plain));
+    }
+  }
+}
+
+TEST(SheetValuesTest, YesNoAndAcquisitionWords) {
+  for (const char* yes : {"Y", "yes", "TRUE", "1", "x"}) {
+    EXPECT_EQ(records::NormaliseFlag(QLatin1String(yes)), QStringLiteral("Y")) << yes;
+  }
+  for (const char* no : {"N", "No", "false", "0"}) {
+    EXPECT_EQ(records::NormaliseFlag(QLatin1String(no)), QStringLiteral("N")) << no;
+  }
+  EXPECT_EQ(records::NormaliseFlag(QString()), QString());
+  EXPECT_FALSE(records::NormaliseFlag(QStringLiteral("maybe")));
+  const struct {
+    const char* word;
+    const char* column;
+  } words[] = {{"New", "NEW"},      {"second-hand", "USED"}, {"Donated", "GIFT"},
+               {"Bequest", "GIFT"}, {"on loan", "LOAN"},     {"", ""}};
+  for (const auto& w : words) {
+    EXPECT_EQ(records::AcquisitionColumn(QLatin1String(w.word)), QLatin1String(w.column)) << w.word;
+  }
+  EXPECT_FALSE(records::AcquisitionColumn(QStringLiteral("found in the attic")));
+}
+
+TEST(SheetFieldsTest, UsualHeadingsAreMatchedToTheirFields) {
+  const QStringList header = {QStringLiteral("Object Name"),
+                              QStringLiteral("Date Acquired"),
+                              QStringLiteral("Insurance Value"),
+                              QStringLiteral("Room"),
+                              QStringLiteral("Old No"),
+                              QStringLiteral("Description"),
+                              QStringLiteral("Type")};
+  const QList<int> match = records::MatchColumns(header);
+  QStringList matched;
+  const QList<records::SheetField>& fields = records::ImportFields();
+  for (qsizetype f = 0; f < fields.size(); ++f) {
+    if (match[f] >= 0) matched << fields[f].column + QLatin1Char('=') + header[match[f]];
+  }
+  EXPECT_EQ(matched, (QStringList{QStringLiteral("DATEIN=Date Acquired"),
+                                  QStringLiteral("ASSETNAME=Object Name"),
+                                  QStringLiteral("CATEGORY=Type"), QStringLiteral("LOCATION=Room"),
+                                  QStringLiteral("INSVALUE=Insurance Value")}))
+      << "Old No and a second name column stay for the memo lines";
+}
+
+TEST(SheetFieldsTest, FieldsCarryTheCataloguesCaptionsLimitsAndCapitals) {
+  const auto find = [](const QList<records::SheetField>& fields, const char* column) {
+    for (const records::SheetField& field : fields) {
+      if (field.column == QLatin1String(column)) return field;
+    }
+    ADD_FAILURE() << column;
+    return records::SheetField{};
+  };
+  const QList<records::SheetField>& exported = records::ExportFields();
+  EXPECT_EQ(exported.size(), store::AssetsTable().columns.size() - 1) << "all but record";
+  const records::SheetField name = find(exported, "ASSETNAME");
+  EXPECT_EQ(name.caption, QStringLiteral("Asset Name"));
+  EXPECT_EQ(name.limit, 40);
+  EXPECT_TRUE(name.upper);
+  EXPECT_TRUE(name.words.contains(QStringLiteral("objectname")));
+  const records::SheetField phone = find(exported, "PHONE");
+  EXPECT_EQ(phone.limit, 15);
+  EXPECT_FALSE(phone.upper);
+  EXPECT_EQ(find(exported, "LINE12").caption, QStringLiteral("Memo Line 12"));
+  EXPECT_EQ(find(exported, "LINE12").limit, 75);
+  EXPECT_EQ(find(exported, "DELETED").caption, QStringLiteral("Disposed"));
+  EXPECT_EQ(find(exported, "ASSETNO").caption, QStringLiteral("Number"));
+
+  const QList<records::SheetField>& imported = records::ImportFields();
+  EXPECT_EQ(find(imported, "ACQUIREDAS").caption, QStringLiteral("Acquired As"));
+  EXPECT_EQ(imported.back().column, QStringLiteral("DELETED"));
+  for (const records::SheetField& field : imported) {
+    EXPECT_NE(field.column, QStringLiteral("ASSETNO")) << "the program numbers assets";
+    for (const QString& word : field.words) {
+      EXPECT_EQ(records::MatchKey(word), word) << field.column.toStdString();
+    }
+  }
+}
+
+}  // namespace
