@@ -250,8 +250,8 @@ bool BackUpOrRestore() {
 enum class Menu { Assets, Reports, Help, Sundry };
 
 // One row a menu command: where it sits in the menu (a separator follows unless it is the last
-// of its menu), whether it needs assets on file, the CallerContext it sets (none: left as it
-// is), and the windows it runs in turn. The menu is built in the order of this table.
+// of its menu), whether it needs assets on file, the CallerContext it sets (none: emptied), and
+// the windows it runs in turn. The menu is built in the order of this table.
 struct CommandRow {
   int command;
   Menu menu;
@@ -270,13 +270,13 @@ const std::vector<CommandRow>& Commands() {
        M::Assets,
        "&Select Asset/Item",
        true,
-       "Menu",
+       nullptr,
        {AskSortOrder, SelectAsset, ShowPickedAsset}},
       {kSortedList,
        M::Assets,
        "Sorted Asset/Item &List",
        true,
-       "Menu",
+       nullptr,
        {ChooseSortCriterion, SelectAsset, ShowPickedAsset}},
       {kLocationList,
        M::Assets,
@@ -285,51 +285,51 @@ const std::vector<CommandRow>& Commands() {
        "Location",
        {ChooseLocationSortCriterion, LocationCriterionChosen, SearchLocation, SelectAsset,
         ShowPickedAsset}},
-      {kLastAsset, M::Assets, "&Edit/View Last Asset/Item", true, "Menu", {ShowLastAsset}},
-      {kNewAsset, M::Assets, "&New Asset/Item", false, "Menu", {ShowNewAsset}},
-      {kFindAsset, M::Assets, "&Find Asset/Item", true, "Menu", {FindAsset, ShowFoundAsset}},
+      {kLastAsset, M::Assets, "&Edit/View Last Asset/Item", true, nullptr, {ShowLastAsset}},
+      {kNewAsset, M::Assets, "&New Asset/Item", false, nullptr, {ShowNewAsset}},
+      {kFindAsset, M::Assets, "&Find Asset/Item", true, nullptr, {FindAsset, ShowFoundAsset}},
       {kSearchDetails,
        M::Assets,
        "Search All Asset/Item &Details",
        true,
-       "Menu",
+       nullptr,
        {SearchAllDetails, ShowFoundAsset}},
       {kCategories,
        M::Assets,
        "&Add/View Asset/Item Category",
        false,
-       "Menu",
+       nullptr,
        {MaintainCategories}},
-      {kLocations, M::Assets, "Add/&View Asset/Item Location", false, "Menu", {MaintainLocations}},
+      {kLocations, M::Assets, "Add/&View Asset/Item Location", false, nullptr, {MaintainLocations}},
       {kListReport,
        M::Reports,
        "&Asset/Item List Report",
        true,
-       "Menu",
+       nullptr,
        {ChooseSortCriterion, ShowAssetListing}},
       {kValuesReport,
        M::Reports,
        "Asset/Item &Values Report",
        true,
-       "Menu",
+       nullptr,
        {ChooseSortCriterion, ShowValuesListing}},
       {kLocationReport,
        M::Reports,
        "Asset/Item &Location Report",
        true,
-       "Menu",
+       nullptr,
        {ChooseLocationSortCriterion, SearchLocation, ShowLocationListing}},
-      {kViewHelp, M::Help, "&View Help File", false, "MenuHelp", {ViewHelp}},
+      {kViewHelp, M::Help, "&View Help File", false, nullptr, {ViewHelp}},
       {kHelpPrint, M::Help, "&Help File Print", false, nullptr, {TellHowToPrintHelp}},
       {kAbout, M::Sundry, "&About", false, nullptr, {ShowAbout}},
-      {kBackUpRestore, M::Sundry, "&Back-Up/Restore", false, "Menu", {BackUpOrRestore}},
+      {kBackUpRestore, M::Sundry, "&Back-Up/Restore", false, nullptr, {BackUpOrRestore}},
       {kColoursAndFont,
        M::Sundry,
        "Set Display Colours/&Font Type",
        false,
-       "Menu",
+       nullptr,
        {SetColoursAndFont}},
-      {kInsurerChange, M::Sundry, "&Change Insurer/Policy Details", true, "Menu", {ChangeInsurer}},
+      {kInsurerChange, M::Sundry, "&Change Insurer/Policy Details", true, nullptr, {ChangeInsurer}},
       {kSocietyTitle, M::Sundry, "New/Edit Society &Title", false, nullptr, {EditSocietyName}},
       {kDeleteDemoData, M::Sundry, "&Delete Demo Data", false, nullptr, {DeleteDemoData}},
       {kWorkingDate, M::Sundry, "New Working Date", false, nullptr, {SetWorkingDate}},
@@ -337,13 +337,13 @@ const std::vector<CommandRow>& Commands() {
        M::Sundry,
        "&Import Asset/Items From Spreadsheet",
        false,
-       "Menu",
+       nullptr,
        {ImportSpreadsheet}},
       {kExportSpreadsheet,
        M::Sundry,
        "E&xport Asset/Items To Spreadsheet",
        true,
-       "Menu",
+       nullptr,
        {ExportSpreadsheet}},
       // Ends the main loop, which looks for it before any row runs.
       {kProgramClose, M::Sundry, "&Program Close", false, nullptr, {}},
@@ -409,7 +409,9 @@ void RunMainCommand(int command) {
   for (const CommandRow& row : Commands()) {
     if (row.command != command) continue;
     if (row.needsRecords && !RecordsCheck()) return;
-    if (row.callerContext) shell::App().CallerContext = QLatin1String(row.callerContext);
+    // Only the selection list reads it, to tell a location's list from the others.
+    shell::App().CallerContext =
+        row.callerContext ? QLatin1String(row.callerContext) : QLatin1String();
     for (const Step step : row.chain) {
       if (!step()) return;
     }

@@ -21,8 +21,6 @@ void CheckAmount() {
 
 bool CheckAssetEntries(AssetWindow& w) {
   shell::AppState& app = shell::App();
-  // The date checked stays in WorkingDate, as it always has after a check.
-  app.WorkingDate = w.dateAcquiredBox->text();
   records::AssetEntries entries;
   for (const AssetField& field : AssetFields()) {
     entries.insert(QLatin1String(field.column), (w.*field.box)->text());

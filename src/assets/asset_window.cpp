@@ -123,7 +123,8 @@ void ListAndPick(AssetWindow& w, bool quick) {
   shell::AppState& app = shell::App();
   const QString keptRecord = app.SelectedRecord;
   const QString keptMode = app.NewRecordMode;
-  app.CallerContext = shell::kAssetWindowKey;
+  // A list from here is never one location's, whatever a menu command left.
+  app.CallerContext.clear();
   if (quick) {
     const bool include =
         shell::Confirm(QStringLiteral("Include Any Disposal Assets/Items?.")) == ui::kYes;
@@ -156,14 +157,13 @@ bool RunAssetCommand(AssetWindow& w, const ui::Event& e) {
       w.dateAcquiredBox->setFocus();
       break;
     case kDatePicker:
-      app.DatePickerCaller = preferences::kAssetWindowDateCaller;
-      preferences::PickDate(w.window.frame);
-      if (!app.WorkingDate.isEmpty()) w.dateAcquiredBox->setText(app.WorkingDate);
+      if (const auto picked = preferences::PickDate(w.window.frame)) {
+        w.dateAcquiredBox->setText(picked->Shown());
+      }
       w.dateAcquiredBox->setFocus();
       break;
     case kCategoryList:
     case kLocationList: {
-      app.CallerContext = shell::kAssetWindowKey;
       const bool category = e.id == kCategoryList;
       const QString name = category ? lookups::PickCategory() : lookups::PickLocation();
       QLineEdit* box = category ? w.categoryBox : w.locationBox;

@@ -26,7 +26,7 @@ struct MemoWindow {
 inline constexpr const char kMemoHelpSubject[] = "MEMO DETAILS";
 
 void OpenMemoWindow(MemoWindow& w);
-// Reads SelectedRecord; writes AssetRecord's memo lines, DataChanged, WindowKey, ReplyCode.
+// Reads SelectedRecord; writes AssetRecord's memo lines, DataChanged, WindowKey.
 void RunMemoWindow(MemoWindow& w);
 
 // The asset name and the twelve lines of SelectedRecord into the boxes.

@@ -51,7 +51,6 @@ void ChooseCriterion(ExportWindow& w) {
   const QString label = app.SortLabel;
   const int index = app.SortIndex;
   app.SortLabel.clear();
-  app.CallerContext = QStringLiteral("Export");
   listings::ChooseSortCriterion();
   if (app.SortLabel.isEmpty() || app.SortIndex < 0) {
     // Closed without a choice: the earlier criterion stays in force for the listings.

@@ -24,7 +24,7 @@ QStringList SelectionRowsByLocation(const QString& location, QStringList* record
 
 void OpenAssetSelectionWindow(AssetSelectionWindow& w);
 // Reads CallerContext, SortIndex, SortLabel, SortCategory, SearchText; writes SelectedRecord
-// (the picked number, "" when closed), NewRecordMode, ReplyCode.
+// (the picked number, "" when closed), NewRecordMode.
 void RunAssetSelectionWindow(AssetSelectionWindow& w);
 
 // Open and run in one step.

@@ -31,8 +31,8 @@ void DeriveSortCategory();
 
 void OpenSortCriteriaWindow(SortCriteriaWindow& w);
 void OpenLocationSortCriteriaWindow(SortCriteriaWindow& w);
-// Reads nothing but the categories; writes SortLabel, SortIndex, SortCategory, NewRecordMode
-// and ReplyCode on a confirmed pick.
+// Reads nothing but the categories; writes SortLabel, SortIndex, SortCategory and NewRecordMode
+// on a confirmed pick.
 void RunSortCriteriaWindow(SortCriteriaWindow& w);
 void RunLocationSortCriteriaWindow(SortCriteriaWindow& w);
 

@@ -4,7 +4,6 @@
 #include <QDate>
 #include <QPushButton>
 
-#include "shell/app_state.h"
 #include "shell/window_conventions.h"
 #include "ui/events.h"
 
@@ -33,34 +32,24 @@ void OpenDatePickerWindow(DatePickerWindow& w) {
   w.calendar->setFocus();
 }
 
-void PickDate(QWidget* caller) {
-  shell::AppState& app = shell::App();
-  const QString who = app.DatePickerCaller;
-  const bool disable =
-      caller && (who == kAssetWindowDateCaller || who == kWorkingDateWindowDateCaller);
-  if (disable) caller->setEnabled(false);
+std::optional<records::Date> PickDate(QWidget* caller) {
+  if (caller) caller->setEnabled(false);
   DatePickerWindow w;
   OpenDatePickerWindow(w);
+  std::optional<records::Date> picked;
   for (;;) {
     const ui::Event e = ui::WaitEvent();
-    if (e.kind == ui::EventKind::Close) {
-      app.WorkingDate = QString();
-      break;
-    }
+    if (e.kind == ui::EventKind::Close) break;
     if (e.window != w.window.frame) continue;
-    if (e.id == kCancel) {
-      app.WorkingDate = QString();
-      break;
-    }
+    if (e.id == kCancel) break;
     if (e.id == kAccept) {
-      const QDate picked = w.calendar->selectedDate();
-      app.ReplyCode = qint32(picked.startOfDay(Qt::UTC).toSecsSinceEpoch());
-      app.WorkingDate = picked.toString(QStringLiteral("dd/MM/yyyy"));
+      picked = records::Date::FromQDate(w.calendar->selectedDate());
       break;
     }
   }
-  if (disable) caller->setEnabled(true);
+  if (caller) caller->setEnabled(true);
   ui::DestroyWindow(w.window);
+  return picked;
 }
 
 }  // namespace preferences

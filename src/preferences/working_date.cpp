@@ -46,38 +46,38 @@ void OpenWorkingDateWindow(WorkingDateWindow& w) {
   shell::ShowStandardWindow(w.window, w.dateBox);
 }
 
-void CheckWorkingDate(WorkingDateWindow& w) {
+bool CheckWorkingDate(WorkingDateWindow& w, const QString& date) {
   shell::AppState& app = shell::App();
   app.RecordsExist = shell::kTrue;
   QString failure;
-  if (app.WorkingDate.isEmpty()) {
+  if (date.isEmpty()) {
     failure = QStringLiteral("Blank Date Not Allowed");
-  } else {
-    if (!records::IsValidShownDate(app.WorkingDate))
-      failure = QStringLiteral("Invalid Date Entered");
+  } else if (!records::IsValidShownDate(date)) {
+    failure = QStringLiteral("Invalid Date Entered");
   }
-  if (failure.isEmpty()) return;
+  if (failure.isEmpty()) return true;
   shell::ShowMessage(failure);
   w.dateBox->setFocus();
   app.RecordsExist = shell::kFalse;
+  return false;
 }
 
-void AcceptWorkingDate() {
+void AcceptWorkingDate(const QString& date) {
   shell::AppState& app = shell::App();
-  app.StatusBarDate = app.WorkingDate;
-  shell::ShowMainStatusDate(app.WorkingDate);
+  app.WorkingDate = date;
+  app.StatusBarDate = date;
+  shell::ShowMainStatusDate(date);
 }
 
 void RunWorkingDateWindow(WorkingDateWindow& w) {
-  shell::AppState& app = shell::App();
   w.dateBox->setFocus();
   shell::BeginChangeDetection(shell::kWorkingDateWindowKey);
-  // True when the date in the box was accepted and the window is to close.
+  // True when the date in the box was accepted and the window is to close. A refused text
+  // leaves the working date as it was.
   const auto accept = [&] {
-    app.WorkingDate = w.dateBox->text();
-    CheckWorkingDate(w);
-    if (app.RecordsExist != shell::kTrue) return false;
-    AcceptWorkingDate();
+    const QString date = w.dateBox->text();
+    if (!CheckWorkingDate(w, date)) return false;
+    AcceptWorkingDate(date);
     return true;
   };
   const shell::LeaveCheck leave{
@@ -88,9 +88,7 @@ void RunWorkingDateWindow(WorkingDateWindow& w) {
     if (e.id == shell::kHelpCommand) {
       help::RunHelpCommand(QStringLiteral("WORKING DATE"));
     } else if (e.id == kPicker) {
-      app.DatePickerCaller = kWorkingDateWindowDateCaller;
-      PickDate(w.window.frame);
-      if (!app.WorkingDate.isEmpty()) w.dateBox->setText(app.WorkingDate);
+      if (const auto picked = PickDate(w.window.frame)) w.dateBox->setText(picked->Shown());
     } else if (e.id == kAccept && accept()) {
       return true;
     }

@@ -14,11 +14,13 @@ struct WorkingDateWindow {
 };
 
 void OpenWorkingDateWindow(WorkingDateWindow& w);
-// Writes WorkingDate, StatusBarDate (when a date is accepted), DatePickerCaller, DataChanged.
+// Writes WorkingDate and StatusBarDate (when a date is accepted), DataChanged.
 void RunWorkingDateWindow(WorkingDateWindow& w);
-// Checks WorkingDate; RecordsExist says whether it is a date.
-void CheckWorkingDate(WorkingDateWindow& w);
-// StatusBarDate <- WorkingDate, shown in the main window at once.
-void AcceptWorkingDate();
+// Checks `date`, the text of the box: a refusal shows its message and focuses the box. Returns
+// the verdict, which RecordsExist holds too.
+bool CheckWorkingDate(WorkingDateWindow& w, const QString& date);
+// The working date becomes `date`: WorkingDate and StatusBarDate, shown in the main window at
+// once.
+void AcceptWorkingDate(const QString& date);
 
 }  // namespace preferences

@@ -63,10 +63,8 @@ struct AppState {
   QString SortCategory;
   QString SearchText;
   QString RecordsExist;
-  qint32 ReplyCode = 0;
   QString WindowKey;
   QString DataChanged;
-  QString DatePickerCaller;
   QString PicturePath;
   QString AmountText;
   qint16 AssetButtonMode = 0;

@@ -1,7 +1,5 @@
 #include "shell/messages.h"
 
-#include "shell/app_state.h"
-
 namespace shell {
 
 void ShowError(const QString& text, ui::Icon icon) {
@@ -17,8 +15,7 @@ void ShowInformation(const QString& text) {
 }
 
 int Confirm(const QString& text, ui::Icon icon) {
-  App().ReplyCode = ui::Message(QStringLiteral("CONFIRM >>>"), text, ui::Buttons::YesNo, icon);
-  return App().ReplyCode;
+  return ui::Message(QStringLiteral("CONFIRM >>>"), text, ui::Buttons::YesNo, icon);
 }
 
 }  // namespace shell

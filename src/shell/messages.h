@@ -14,7 +14,7 @@ void ShowError(const QString& text, ui::Icon icon = ui::Icon::Warning);
 void ShowMessage(const QString& text);
 // "INFORMATION >>>" with OK.
 void ShowInformation(const QString& text);
-// "CONFIRM >>>" with Yes and No. The answer (6 Yes, 7 No) goes to ReplyCode and is returned.
+// "CONFIRM >>>" with Yes and No; returns the answer (6 Yes, 7 No).
 int Confirm(const QString& text, ui::Icon icon = ui::Icon::Warning);
 
 }  // namespace shell

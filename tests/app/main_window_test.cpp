@@ -174,11 +174,12 @@ TEST_F(MainWindowTest, RecordCommandsStopWithoutAssets) {
       {app::kLocations, "  ENTER/VIEW HISTORICAL/MUSEUM LOCATIONS >>>"},
   };
   for (const auto& o : open) {
+    shell::App().CallerContext = QStringLiteral("Location");  // as a location's list leaves it
     MessageResponder none;
     ScriptedInput script;
     script.Then([&] {
       EXPECT_NE(WindowTitled(QLatin1String(o.title)), nullptr) << o.title;
-      EXPECT_EQ(shell::App().CallerContext, QStringLiteral("Menu"));
+      EXPECT_EQ(shell::App().CallerContext, QString()) << "not a location's list";
       PressAlt(Qt::Key_E);
     });
     app::RunMainCommand(o.command);
@@ -229,7 +230,7 @@ TEST_F(MainWindowTest, ViewHelpFileOpensTheSubjectsAndAChildCloseBoxClosesTheChi
       .Then([&] {
         subjects = WindowTitled(QStringLiteral("  HELP FILE SUBJECTS SELECTION >>>"));
         ASSERT_NE(subjects, nullptr);
-        EXPECT_EQ(shell::App().CallerContext, QStringLiteral("MenuHelp"));
+        EXPECT_EQ(shell::App().CallerContext, QString()) << "not a location's list";
         // The main window's close box, while a child runs, is a close request for the child.
         CloseBox(app::TheMainWindow().window.frame);
       })

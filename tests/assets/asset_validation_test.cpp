@@ -101,8 +101,9 @@ TEST_F(ValidationTest, ChecksTidyTheBoxesTheyPass) {
   w.originalCostBox->setText(QStringLiteral("0025.5"));
   w.replacementBox->setText(QStringLiteral("12.345"));
   w.dateAcquiredBox->setText(QStringLiteral("29/02/2011"));
+  const QString workingDate = shell::App().WorkingDate;
   EXPECT_EQ(Check().first, QStringLiteral("Invalid Date In"));
-  EXPECT_EQ(shell::App().WorkingDate, QStringLiteral("29/02/2011")) << "the checked date is kept";
+  EXPECT_EQ(shell::App().WorkingDate, workingDate) << "the check leaves the working date alone";
 
   w.dateAcquiredBox->setText(QStringLiteral("29/02/2012"));
   EXPECT_EQ(Check().first, QStringLiteral("Invalid Replacement Cost"));

@@ -374,6 +374,70 @@ TEST_F(BackupTest, TheDemonstrationRegisterIsBackedUpAndRestoredElsewhereWithIts
             restored);
 }
 
+// The working date is the person's, whatever the windows checked or picked before a restore.
+TEST_F(BackupTest, TheWorkingDateSurvivesSavingAnAssetAndARestore) {
+  Exec(QStringLiteral("INSERT INTO categories (CATEGORYNAME) VALUES('TOOLS')"));
+  Exec(QStringLiteral("INSERT INTO locations (LOCATIONNAME) VALUES('Attic')"));
+  const QString target = QuickBackup(QStringLiteral("before.zip"));
+  ASSERT_TRUE(app::OpenMainWindow());
+  const QString shownDate = QStringLiteral("Current Working Date ---> 01/02/2030");
+  {
+    MessageResponder none;
+    ScriptedInput script;
+    script.Then([] {
+      QWidget* window = WindowTitled(QStringLiteral("  CHANGE WORKING DATE >>>"));
+      ASSERT_NE(window, nullptr);
+      TypeInto(Find<QLineEdit>(window, QStringLiteral("workingDateBox")),
+               QStringLiteral("01/02/2030"));
+      PressAlt(Qt::Key_A);
+    });
+    app::RunMainCommand(app::kWorkingDate);
+    ASSERT_EQ(app::TheMainWindow().window.statusDate->text(), shownDate);
+  }
+  {
+    MessageResponder messages;
+    messages.Expect(QStringLiteral("New Asset Record Has Been Inserted Into Database"));
+    ScriptedInput script;
+    script
+        .Then([] {
+          QWidget* window =
+              WindowTitled(QStringLiteral("  ENTER/EDIT/VIEW/PRINT/DELETE ASSET/ITEM DETAILS >>>"));
+          ASSERT_NE(window, nullptr);
+          const auto box = [window](const char* name) {
+            return Find<QLineEdit>(window, QLatin1String(name));
+          };
+          TypeInto(box("dateAcquiredBox"), QStringLiteral("15/06/1999"));
+          TypeInto(box("giftBox"), QStringLiteral("Y"));
+          TypeInto(box("assetNameBox"), QStringLiteral("HAND LOOM"));
+          box("categoryBox")->setText(QStringLiteral("TOOLS"));
+          box("locationBox")->setText(QStringLiteral("Attic"));
+          PressAlt(Qt::Key_S);
+        })
+        .Then([] { PressAlt(Qt::Key_E); });
+    app::RunMainCommand(app::kNewAsset);
+    ASSERT_EQ(Rows(QStringLiteral("SELECT DATEIN FROM assets")),
+              QStringList{QStringLiteral("15/06/1999")});
+  }
+  FileDialogResponder files;
+  files.Answer(target);
+  QStringList shown;
+  ui::SetMessageHook([&shown](const QString&, const QString& text, ui::Buttons buttons, ui::Icon) {
+    shown << text;
+    return buttons == ui::Buttons::YesNo ? ui::kYes : ui::kOk;
+  });
+  ScriptedInput script;
+  script.Then([] { PressAlt(Qt::Key_R); }).Then([] { PressAlt(Qt::Key_E); });
+  RunBackupCommand();
+  ui::SetMessageHook(nullptr);
+  ASSERT_EQ(shown.size(), 2);
+  EXPECT_TRUE(shown[1].startsWith(QStringLiteral("The Register Has Been Restored")))
+      << shown[1].toStdString();
+  EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM assets")), QStringList{QStringLiteral("0")});
+  EXPECT_EQ(app::TheMainWindow().window.statusDate->text(), shownDate);
+  EXPECT_EQ(shell::App().WorkingDate, QStringLiteral("01/02/2030"));
+  EXPECT_EQ(shell::App().StatusBarDate, QStringLiteral("01/02/2030"));
+}
+
 TEST_F(BackupTest, DamagedForeignAndCraftedFilesAreRefusedWithNothingChanged) {
   Exec(QStringLiteral("INSERT INTO assets (ASSETNAME, PICTURE) VALUES('LAMP', '')"));
   const QString good = QuickBackup(QStringLiteral("good.zip"));

@@ -12,7 +12,7 @@ using namespace testing_support;
 
 class DatePickerTest : public RegisterTest {};
 
-TEST_F(DatePickerTest, AcceptLeavesTheDateCancelAndCloseLeaveNothing) {
+TEST_F(DatePickerTest, AcceptReturnsTheDateCancelAndCloseReturnNothing) {
   QWidget caller;
   caller.show();
   const struct {
@@ -33,7 +33,6 @@ TEST_F(DatePickerTest, AcceptLeavesTheDateCancelAndCloseLeaveNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     shell::App().WorkingDate = QStringLiteral("01/01/2000");
-    shell::App().DatePickerCaller = QStringLiteral("W32D1");
     ScriptedInput script;
     script.Then([&] {
       QWidget* picker = WindowTitled(QStringLiteral("Select Date >>>"));
@@ -44,8 +43,9 @@ TEST_F(DatePickerTest, AcceptLeavesTheDateCancelAndCloseLeaveNothing) {
       calendar->setSelectedDate(QDate(2024, 1, 9));
       c.act();
     });
-    preferences::PickDate(&caller);
-    EXPECT_EQ(shell::App().WorkingDate, c.date);
+    const std::optional<records::Date> picked = preferences::PickDate(&caller);
+    EXPECT_EQ(picked ? picked->Shown() : QString(), c.date);
+    EXPECT_EQ(shell::App().WorkingDate, QStringLiteral("01/01/2000")) << "the working date stays";
     EXPECT_TRUE(caller.isEnabled());
   }
 }

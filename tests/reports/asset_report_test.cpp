@@ -21,7 +21,8 @@ class AssetReportTest : public AssetTest {
     AssetTest::SetUp();
     shell::App().SocietyName = QStringLiteral("LARKMOOR MILL");
     shell::App().StatusBarDate = QStringLiteral("21/12/2026");
-    shell::App().WorkingDate = QStringLiteral("not a date");  // what a date check may leave
+    // Apart from the accepted date, so that the report shows which of the two it prints.
+    shell::App().WorkingDate = QStringLiteral("not a date");
     picture_ = PathOf(QStringLiteral("red.png"));
     QImage square(300, 300, QImage::Format_RGB32);
     square.fill(QColor(230, 0, 0));
