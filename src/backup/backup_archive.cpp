@@ -169,11 +169,12 @@ RegisterFacts ReadFacts(const QString& path, bool withPictures) {
   store::Database db;
   if (store::OpenConnection(db, path) != store::OpenResult::Opened) return facts;
   {
-    store::Query query(db, QStringLiteral("SELECT SOCIETY FROM sundries WHERE record='1'"));
+    store::Query query(db, QStringLiteral("SELECT ") + store::col::Society +
+                               QStringLiteral(" FROM sundries WHERE ") + store::col::Record +
+                               QStringLiteral("='1'"));
     while (query.Next()) facts.society = query.Text(0);
   }
-  facts.assets =
-      store::CountRows(db, QStringLiteral("SELECT COUNT(record) AS totalrecs FROM assets"));
+  facts.assets = store::CountRows(db, store::CountAllStatement(store::AssetsTable()));
   if (withPictures) {
     store::Query query(db, QStringLiteral("SELECT DISTINCT ") + store::col::Picture +
                                QStringLiteral(" FROM assets WHERE ") + store::col::Picture +
@@ -928,7 +929,8 @@ RestoreResult CommitRestore(StagedRestore& staged, store::Database& db) {
         store::Update(restored, QStringLiteral("BEGIN IMMEDIATE")).ok;
     QList<std::pair<QString, QString>> changes;
     if (ok) {
-      store::Query query(restored, QStringLiteral("SELECT record, ") + store::col::Picture +
+      store::Query query(restored, QStringLiteral("SELECT ") + store::col::Record +
+                                       QStringLiteral(", ") + store::col::Picture +
                                        QStringLiteral(" FROM assets WHERE ") + store::col::Picture +
                                        QStringLiteral(" <> ''"));
       while (query.Next()) {
@@ -939,11 +941,12 @@ RestoreResult CommitRestore(StagedRestore& staged, store::Database& db) {
     }
     for (const auto& [record, path] : changes) {
       if (!ok) break;
-      ok = store::Update(restored,
-                         QStringLiteral("UPDATE assets SET ") + store::col::Picture +
-                             QStringLiteral("=? WHERE record=?"),
-                         {path, record})
-               .ok;
+      ok =
+          store::Update(restored,
+                        QStringLiteral("UPDATE assets SET ") + store::col::Picture +
+                            QStringLiteral("=? WHERE ") + store::col::Record + QStringLiteral("=?"),
+                        {path, record})
+              .ok;
     }
     ok = ok && store::Update(restored, QStringLiteral("COMMIT")).ok;
     if (!ok && restored.IsOpen()) store::Update(restored, QStringLiteral("ROLLBACK"));

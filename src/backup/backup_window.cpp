@@ -66,11 +66,11 @@ void ShowRegisterFacts(BackupWindow& w) {
   shell::AppState& app = shell::App();
   w.registerFolderBox->setText(QDir::toNativeSeparators(app.ProgramFolder));
   w.societyBox->setText(app.SocietyName);
-  w.assetCountBox->setText(QString::number(store::CountRows(
-      app.DatabaseId, QStringLiteral("SELECT COUNT(record) AS totalrecs FROM assets"))));
+  const QString countAssets = store::CountAllStatement(store::AssetsTable());
+  w.assetCountBox->setText(QString::number(store::CountRows(app.DatabaseId, countAssets)));
   w.pictureCountBox->setText(QString::number(store::CountRows(
-      app.DatabaseId, QStringLiteral("SELECT COUNT(record) AS totalrecs FROM assets WHERE ") +
-                          store::col::Picture + QStringLiteral(" <> ''"))));
+      app.DatabaseId,
+      countAssets + QStringLiteral(" WHERE ") + store::col::Picture + QStringLiteral(" <> ''"))));
   w.backupFolderBox->setText(QDir::toNativeSeparators(LastBackupFolder()));
   w.automaticCopiesBox->setText(
       QDir::toNativeSeparators(app.ProgramFolder + QLatin1String(kAutomaticCopiesFolder)) +

@@ -67,13 +67,13 @@ QString ColumnPart(ListingKind kind) {
 bool ExcludesDisposals(int variant) {
   return variant % 2 == 1;
 }
-QString OrderColumn(int variant) {
-  return variant % 4 >= 2 ? QStringLiteral("record") : QStringLiteral("ASSETNAME");
+QLatin1String OrderColumn(int variant) {
+  return variant % 4 >= 2 ? col::Record : col::AssetName;
 }
 
 ListingStatement Build(ListingKind kind, QStringList conditions, int variant,
                        const QStringList& params = {}) {
-  if (ExcludesDisposals(variant)) conditions << QStringLiteral("DELETED= 'N'");
+  if (ExcludesDisposals(variant)) conditions << col::Deleted + QStringLiteral("= 'N'");
   QString sql = ColumnPart(kind) + QStringLiteral(" FROM assets");
   if (!conditions.isEmpty())
     sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
@@ -81,7 +81,8 @@ ListingStatement Build(ListingKind kind, QStringList conditions, int variant,
   return {sql, params, kind};
 }
 
-const char* const kTypeColumns[] = {nullptr, "NEW", "USED", "GIFT", "LOAN"};
+// The type flag each group of four fixed criteria asks for; none for the first.
+const QLatin1String kTypeColumns[] = {QLatin1String(), col::New, col::Used, col::Gift, col::Loan};
 
 }  // namespace
 
@@ -155,23 +156,25 @@ std::optional<ListingStatement> AssetCriterionStatement(ListingKind kind, int nu
   if (number < 0) return std::nullopt;
   if (number < kFixedCriteria) {
     QStringList conditions;
-    if (const char* type = kTypeColumns[number / 4]) {
-      conditions << QLatin1String(type) + QStringLiteral("= 'Y'");
+    if (const QLatin1String type = kTypeColumns[number / 4]; !type.isEmpty()) {
+      conditions << type + QStringLiteral("= 'Y'");
     }
     return Build(kind, conditions, number % 4);
   }
   // Four rows a category, as many categories as the register holds.
-  return Build(kind, {QStringLiteral("CATEGORY=?")}, (number - kFixedCriteria) % 4, {category});
+  return Build(kind, {col::Category + QStringLiteral("=?")}, (number - kFixedCriteria) % 4,
+               {category});
 }
 
 std::optional<ListingStatement> LocationCriterionStatement(ListingKind kind, int number,
                                                            const QString& location) {
   if (number < 0 || number >= kLocationCriteria) return std::nullopt;
-  return Build(kind, {QStringLiteral("LOCATION=?")}, number, {location});
+  return Build(kind, {col::Location + QStringLiteral("=?")}, number, {location});
 }
 
 ListingStatement FindStatement() {
-  return {ColumnPart(ListingKind::Find) + QStringLiteral(" FROM assets ORDER BY ASSETNAME ASC"),
+  return {ColumnPart(ListingKind::Find) + QStringLiteral(" FROM assets ORDER BY ") +
+              col::AssetName + QStringLiteral(" ASC"),
           {},
           ListingKind::Find};
 }

@@ -9,6 +9,7 @@
 #include "shell/app_state.h"
 #include "shell/messages.h"
 #include "shell/window_conventions.h"
+#include "store/columns.h"
 #include "store/lookup_rows.h"
 #include "ui/events.h"
 
@@ -42,7 +43,7 @@ const LookupList& Categories() {
       .pickPrompt = QStringLiteral("---> Select a Category Name or Exit"),
       .pickInstruction =
           QStringLiteral("Single Click a Category Name (or Arrow Keys Then Press ENTER)."),
-      .pickQuery = QStringLiteral(" SELECT * FROM categories ORDER BY CATEGORYNAME"),
+      .pickQuery = QStringLiteral(" SELECT * FROM categories ORDER BY ") + store::col::CategoryName,
       .confirmNoun = QStringLiteral("Category"),
   };
   return list;
@@ -71,7 +72,7 @@ const LookupList& Locations() {
       .pickPrompt = QStringLiteral("---> Select a Location Name or Exit"),
       .pickInstruction =
           QStringLiteral("Single Click a Location Name (or Arrow Keys Then Press ENTER)."),
-      .pickQuery = QStringLiteral(" SELECT * FROM locations ORDER BY LOCATIONNAME"),
+      .pickQuery = QStringLiteral(" SELECT * FROM locations ORDER BY ") + store::col::LocationName,
       .confirmNoun = QStringLiteral("Location"),
   };
   return list;

@@ -31,7 +31,7 @@ QString DisposedFlag(const QString& disposalDetails) {
 }
 
 int CountAssets(Database& db) {
-  return CountRows(db, QStringLiteral("SELECT COUNT(record) AS totalrecs FROM assets"));
+  return CountRows(db, CountAllStatement(AssetsTable()));
 }
 
 bool AnyAssets(Database& db) {
@@ -39,7 +39,9 @@ bool AnyAssets(Database& db) {
 }
 
 std::optional<AssetRow> ReadAssetRow(Database& db, const QString& record) {
-  Query query(db, QStringLiteral("SELECT * FROM assets WHERE record=?"), {record});
+  Query query(db,
+              QStringLiteral("SELECT * FROM assets WHERE ") + col::Record + QStringLiteral("=?"),
+              {record});
   if (!query.Next()) return std::nullopt;
   AssetRow row;
   for (int i = 0; i < query.ColumnCount(); ++i) row.insert(query.ColumnName(i), query.Text(i));
@@ -73,18 +75,22 @@ std::optional<qint64> InsertNewAsset(Database& db, const QList<ColumnValue>& val
 ChangeResult UpdateAssetRow(Database& db, const QString& record, const QList<ColumnValue>& values) {
   if (values.isEmpty()) {
     // Nothing to write: the outcome is whether the asset is still there.
-    Query query(db, QStringLiteral("SELECT 1 FROM assets WHERE record=?"), {record});
+    Query query(db,
+                QStringLiteral("SELECT 1 FROM assets WHERE ") + col::Record + QStringLiteral("=?"),
+                {record});
     if (!query.Ok()) return {};
     return {.ok = true, .changes = query.Next() ? 1 : 0};
   }
   return Update(db,
                 QStringLiteral("UPDATE assets SET ") + Columns(values).join(QStringLiteral("=?,")) +
-                    QStringLiteral("=? WHERE record=?"),
+                    QStringLiteral("=? WHERE ") + col::Record + QStringLiteral("=?"),
                 Values(values) << record);
 }
 
 ChangeResult DeleteAssetRow(Database& db, const QString& record) {
-  return Update(db, QStringLiteral("DELETE FROM assets WHERE record=?"), {record});
+  return Update(db,
+                QStringLiteral("DELETE FROM assets WHERE ") + col::Record + QStringLiteral("=?"),
+                {record});
 }
 
 std::optional<qint64> NextAssetNumber(Database& db) {
@@ -95,10 +101,18 @@ std::optional<qint64> NextAssetNumber(Database& db) {
   return next;
 }
 
+namespace {
+
+// The assets still held with an insurer and a policy, both bound.
+QString InsuredBy() {
+  return col::Insurer + QStringLiteral("=? AND ") + col::PolicyNo + QStringLiteral("=? AND ") +
+         col::Deleted + QStringLiteral("='N'");
+}
+
+}  // namespace
+
 int CountInsuredAssets(Database& db, const QString& insurer, const QString& policy) {
-  return OneValue(db,
-                  QStringLiteral("SELECT count(*) FROM assets WHERE INSURER=? AND POLICYNO=? AND "
-                                 "DELETED='N'"),
+  return OneValue(db, QStringLiteral("SELECT count(*) FROM assets WHERE ") + InsuredBy(),
                   {insurer, policy})
       .value_or(QString())
       .toInt();
@@ -107,28 +121,34 @@ int CountInsuredAssets(Database& db, const QString& insurer, const QString& poli
 ChangeResult ChangeInsurer(Database& db, const QString& oldInsurer, const QString& oldPolicy,
                            const QString& newInsurer, const QString& newPolicy) {
   return Update(db,
-                QStringLiteral("UPDATE assets SET INSURER=?, POLICYNO=? WHERE INSURER=? AND "
-                               "POLICYNO=? AND DELETED='N'"),
+                QStringLiteral("UPDATE assets SET ") + col::Insurer + QStringLiteral("=?, ") +
+                    col::PolicyNo + QStringLiteral("=? WHERE ") + InsuredBy(),
                 {newInsurer, newPolicy, oldInsurer, oldPolicy});
 }
 
 std::optional<QString> FirstAssetRecord(Database& db) {
-  return OneValue(db, QStringLiteral("SELECT min(record) FROM assets"));
+  return OneValue(db,
+                  QStringLiteral("SELECT min(") + col::Record + QStringLiteral(") FROM assets"));
 }
 
 std::optional<QString> LastAssetRecord(Database& db) {
-  return OneValue(db, QStringLiteral("SELECT max(record) FROM assets"));
+  return OneValue(db,
+                  QStringLiteral("SELECT max(") + col::Record + QStringLiteral(") FROM assets"));
 }
 
 std::optional<QString> AssetRecordAfter(Database& db, const QString& record) {
   return OneValue(db,
-                  QStringLiteral("SELECT min(record) FROM assets WHERE record>CAST(? AS INTEGER)"),
+                  QStringLiteral("SELECT min(") + col::Record +
+                      QStringLiteral(") FROM assets WHERE ") + col::Record +
+                      QStringLiteral(">CAST(? AS INTEGER)"),
                   {record});
 }
 
 std::optional<QString> AssetRecordBefore(Database& db, const QString& record) {
   return OneValue(db,
-                  QStringLiteral("SELECT max(record) FROM assets WHERE record<CAST(? AS INTEGER)"),
+                  QStringLiteral("SELECT max(") + col::Record +
+                      QStringLiteral(") FROM assets WHERE ") + col::Record +
+                      QStringLiteral("<CAST(? AS INTEGER)"),
                   {record});
 }
 

@@ -98,6 +98,11 @@ int Table::IndexOf(QLatin1String column) const {
   return -1;
 }
 
+QString CountAllStatement(const Table& table) {
+  return QStringLiteral("SELECT COUNT(") + col::Record + QStringLiteral(") AS totalrecs FROM ") +
+         table.Name();
+}
+
 const Table& AssetsTable() {
   return kAssets;
 }

@@ -57,6 +57,9 @@ struct Table {
   const Column* Find(QLatin1String column) const;
 };
 
+// "SELECT COUNT(record) AS totalrecs FROM <table>": how every count of a whole table reads.
+QString CountAllStatement(const Table& table);
+
 const Table& AssetsTable();
 const Table& SundriesTable();
 const Table& CategoriesTable();

@@ -1,5 +1,6 @@
 #include "store/demo_data.h"
 
+#include "store/columns.h"
 #include "store/schema.h"
 #include "store/search_index.h"
 
@@ -14,8 +15,10 @@ bool RemoveDemoData(Database& db) {
       AssetsTableStatement(),
       CategoriesTableStatement(),
       LocationsTableStatement(),
-      QStringLiteral("INSERT INTO categories (CATEGORYNAME) VALUES('SUNDRY')"),
-      QStringLiteral("INSERT INTO locations (LOCATIONNAME) VALUES('AnyWhere')"),
+      QStringLiteral("INSERT INTO categories (") + col::CategoryName +
+          QStringLiteral(") VALUES('SUNDRY')"),
+      QStringLiteral("INSERT INTO locations (") + col::LocationName +
+          QStringLiteral(") VALUES('AnyWhere')"),
   };
   bool ok = true;
   for (const QString& step : steps) ok = ok && Update(db, step).ok;
@@ -23,7 +26,9 @@ bool RemoveDemoData(Database& db) {
   // Like the other structural steps its result does not stop the removal: an index that could
   // not be made is made at the next start, or by the search itself.
   if (ok) BuildSearchIndex(db);
-  ok = ok && Update(db, QStringLiteral("UPDATE sundries SET SOCIETY=? WHERE record='1'"),
+  ok = ok && Update(db,
+                    QStringLiteral("UPDATE sundries SET ") + col::Society +
+                        QStringLiteral("=? WHERE ") + col::Record + QStringLiteral("='1'"),
                     {QLatin1String(kNoSocietyName)})
                  .ok;
   if (!ok || !Update(db, QStringLiteral("COMMIT")).ok) {

@@ -7,7 +7,7 @@ QLatin1String NameColumn(const Table& list) {
 }
 
 int CountNames(Database& db, const Table& list) {
-  return CountRows(db, QStringLiteral("SELECT COUNT(record) AS totalrecs FROM ") + list.Name());
+  return CountRows(db, CountAllStatement(list));
 }
 
 QStringList ReadNames(Database& db, const Table& list, const QString& sql) {
@@ -20,7 +20,8 @@ QStringList ReadNames(Database& db, const Table& list, const QString& sql) {
 
 QStringList CategoryNames(Database& db) {
   return ReadNames(db, CategoriesTable(),
-                   QStringLiteral("SELECT * FROM categories ORDER BY CATEGORYNAME ASC"));
+                   QStringLiteral("SELECT * FROM categories ORDER BY ") + col::CategoryName +
+                       QStringLiteral(" ASC"));
 }
 
 ChangeResult InsertName(Database& db, const Table& list, const QString& name) {

@@ -154,20 +154,50 @@ TEST_F(ColumnCatalogueTest, MatchesTheTablesOfANewRegister) {
 TEST_F(ColumnCatalogueTest, NamedColumnsAndMemoLinesAreInTheCatalogue) {
   const store::Table& assets = store::AssetsTable();
   for (QLatin1String name :
-       {store::col::Deleted, store::col::AssetNo, store::col::DateIn, store::col::New,
-        store::col::Used, store::col::Gift, store::col::Loan, store::col::AssetName,
-        store::col::Category, store::col::Location, store::col::InitCost, store::col::RepCost,
-        store::col::InsValue, store::col::Insurer, store::col::PolicyNo, store::col::Disposal,
-        store::col::Picture, store::col::Record}) {
+       {store::col::Deleted,  store::col::AssetNo,  store::col::DateIn,   store::col::New,
+        store::col::Used,     store::col::Gift,     store::col::Loan,     store::col::AssetName,
+        store::col::Sourced,  store::col::Address,  store::col::TownCity, store::col::PostCode,
+        store::col::Contact,  store::col::Phone,    store::col::Mobile,   store::col::Category,
+        store::col::ModelNo,  store::col::SerialNo, store::col::Location, store::col::InitCost,
+        store::col::RepCost,  store::col::InsValue, store::col::Insurer,  store::col::PolicyNo,
+        store::col::Disposal, store::col::Picture,  store::col::Record}) {
     EXPECT_GE(assets.IndexOf(name), 0) << name.data();
   }
-  EXPECT_GE(store::SundriesTable().IndexOf(store::col::Society), 0);
+  for (QLatin1String name :
+       {store::col::WinColor, store::col::SgColor, store::col::TgColor, store::col::LvColor,
+        store::col::RoColor, store::col::Font1, store::col::Society, store::col::Record}) {
+    EXPECT_GE(store::SundriesTable().IndexOf(name), 0) << name.data();
+  }
   EXPECT_GE(store::CategoriesTable().IndexOf(store::col::CategoryName), 0);
   EXPECT_GE(store::LocationsTable().IndexOf(store::col::LocationName), 0);
   EXPECT_EQ(store::MemoLineColumn(1), QLatin1String("LINE1"));
   EXPECT_EQ(store::MemoLineColumn(12), QLatin1String("LINE12"));
   EXPECT_EQ(assets.IndexOf(store::MemoLineColumn(12)) + 1, assets.IndexOf(store::col::Record));
   EXPECT_TRUE(store::MemoLineColumn(13).isEmpty());
+}
+
+// What a person sees of each asset column lives with it: every column but the key has a caption,
+// the memo lines their limit, and the sheet words are already in the form headings are matched in.
+TEST_F(ColumnCatalogueTest, AssetColumnsCarryTheirCaptionsLimitsAndSheetWords) {
+  for (const store::Column& column : store::AssetsTable().columns) {
+    SCOPED_TRACE(column.name);
+    EXPECT_EQ(column.Caption().isEmpty(), column.kind == store::ColumnKind::Key);
+    if (column.kind == store::ColumnKind::Memo) {
+      EXPECT_EQ(column.limit, store::kMemoLineLimit);
+    }
+    for (const QString& word : column.SheetWords()) {
+      EXPECT_FALSE(word.isEmpty());
+      for (const QChar c : word) EXPECT_TRUE(c.isLower() || c.isDigit()) << word.toStdString();
+    }
+  }
+  const store::Column* name = store::AssetsTable().Find(store::col::AssetName);
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->Caption(), QLatin1String("Asset Name"));
+  EXPECT_EQ(name->limit, 40);
+  EXPECT_TRUE(name->upper);
+  EXPECT_EQ(store::AssetsTable().Find(QLatin1String("NOSUCH")), nullptr);
+  EXPECT_EQ(store::CountAllStatement(store::SundriesTable()),
+            QStringLiteral("SELECT COUNT(record) AS totalrecs FROM sundries"));
 }
 
 }  // namespace
