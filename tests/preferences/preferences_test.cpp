@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <QCalendarWidget>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -175,6 +176,42 @@ TEST_F(PreferencesTest, WorkingDateRefusesEveryTextThatIsNotStrictlyADate) {
   const QString before = shell::App().StatusBarDate;
   app::RunMainCommand(app::kWorkingDate);
   EXPECT_EQ(shell::App().StatusBarDate, before);
+}
+
+// The picker fills the box; the working date changes only when the box's date is accepted.
+TEST_F(PreferencesTest, PickedWorkingDateFillsTheBoxAndCountsOnlyWhenAccepted) {
+  shell::LoadSettings();
+  ASSERT_TRUE(app::OpenMainWindow());
+  const auto box = [] { return Box("workingDateWindow", "workingDateBox"); };
+  const QString before = shell::App().WorkingDate;
+  const auto picker = [] { return WindowTitled(QStringLiteral("Select Date >>>")); };
+  MessageResponder none;
+  ScriptedInput script;
+  script.Then([] { PressAlt(Qt::Key_D); })
+      .Then([&] {
+        ASSERT_NE(picker(), nullptr);
+        Find<QCalendarWidget>(picker(), QStringLiteral("calendar"))
+            ->setSelectedDate(QDate(2031, 5, 4));
+        PressAlt(Qt::Key_A);
+      })
+      .Then([&] {
+        EXPECT_EQ(box()->text(), QStringLiteral("04/05/2031"));
+        EXPECT_EQ(shell::App().WorkingDate, before) << "picked, not yet accepted";
+        Click(InWindow<QPushButton>("workingDateWindow", "pickerButton"));
+      })
+      .Then([&] {
+        ASSERT_NE(picker(), nullptr);
+        PressAlt(Qt::Key_C);
+      })
+      .Then([&] {
+        EXPECT_EQ(box()->text(), QStringLiteral("04/05/2031"))
+            << "a cancelled pick changes nothing";
+        EXPECT_EQ(shell::App().WorkingDate, before);
+        PressAlt(Qt::Key_A);
+      });
+  app::RunMainCommand(app::kWorkingDate);
+  EXPECT_EQ(shell::App().WorkingDate, QStringLiteral("04/05/2031"));
+  EXPECT_EQ(shell::App().StatusBarDate, QStringLiteral("04/05/2031"));
 }
 
 TEST_F(PreferencesTest, SocietyNameIsKeptEvenWithoutASettingsRow) {
