@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "store/statement.h"
 #include "store/text.h"
 
 namespace store {
@@ -324,6 +325,51 @@ QString SqlQuote(const QString& text) {
     if (c == QLatin1Char('\'')) quoted += c;
   }
   return quoted;
+}
+
+Statement::Statement(Database& db, const QString& sql) : db_(&db) {
+  if (!db.handle) return;
+  const QByteArray utf8 = sql.toUtf8();
+  if (sqlite3_prepare_v2(db.handle, utf8.constData(), int(utf8.size()), &statement_, nullptr) !=
+      SQLITE_OK) {
+    const int rc = sqlite3_extended_errcode(db.handle);
+    sqlite3_finalize(statement_);
+    statement_ = nullptr;
+    if (IsDamage(rc)) MarkDamaged(db);
+  }
+}
+
+Statement::~Statement() {
+  sqlite3_finalize(statement_);
+}
+
+ChangeResult Statement::Run(const QStringList& params) {
+  ChangeResult result;
+  if (!statement_) {
+    result.extendedCode = SQLITE_MISUSE;
+    return result;
+  }
+  TakeQuickCheck(*db_, true);
+  if (db_->damaged) {
+    result.extendedCode = SQLITE_READONLY;
+    return result;
+  }
+  int rc = BindAll(statement_, params) ? SQLITE_ROW : SQLITE_RANGE;
+  while (rc == SQLITE_ROW) rc = sqlite3_step(statement_);
+  if (rc == SQLITE_DONE) {
+    result.ok = true;
+    result.changes = sqlite3_changes(db_->handle);
+  } else {
+    result.extendedCode = sqlite3_extended_errcode(db_->handle);
+    if (IsDamage(result.extendedCode)) MarkDamaged(*db_);
+  }
+  sqlite3_reset(statement_);
+  sqlite3_clear_bindings(statement_);
+  return result;
+}
+
+qint64 Statement::LastInsertedKey() const {
+  return db_ && db_->handle ? sqlite3_last_insert_rowid(db_->handle) : 0;
 }
 
 }  // namespace store

@@ -1,0 +1,243 @@
+#include "records/movements.h"
+
+#include <QHash>
+
+#include "store/columns.h"
+#include "store/statement.h"
+
+namespace records {
+
+namespace {
+
+using store::Database;
+
+// Runs `body` inside a transaction: its own (committed when `body` succeeds, rolled back when it
+// fails) or the caller's, which the caller ends.
+template <typename Body>
+bool InTransaction(Database& db, Body body) {
+  const bool own = !store::InTransaction(db);
+  if (own && !store::Update(db, QStringLiteral("BEGIN IMMEDIATE")).ok) return false;
+  if (body()) {
+    if (!own || store::Update(db, QStringLiteral("COMMIT")).ok) return true;
+  }
+  if (own) store::Update(db, QStringLiteral("ROLLBACK"));
+  return false;
+}
+
+QString AssetLocationSql() {
+  return QStringLiteral("SELECT ") + store::col::Location + QStringLiteral(" FROM assets WHERE ") +
+         store::col::Record + QStringLiteral(" = ?");
+}
+
+// Writes the movement row under a new reference; its key, or nullopt.
+std::optional<qint64> InsertMovement(Database& db, const Movement& movement, QString* reference) {
+  const std::optional<QString> next = NextReference(db, QStringLiteral("M"), movement.movedOn.year);
+  if (!next) return std::nullopt;
+  store::Statement insert(
+      db,
+      QStringLiteral("INSERT INTO movements(reference, moved_on, reason, note, method, "
+                     "moved_by, authorised_by, planned_return) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+  if (!insert
+           .Run({*next, movement.movedOn.Iso(), movement.reason, movement.note, movement.method,
+                 movement.movedBy, movement.authorisedBy,
+                 movement.plannedReturn ? movement.plannedReturn->Iso() : QString()})
+           .ok) {
+    return std::nullopt;
+  }
+  *reference = *next;
+  return insert.LastInsertedKey();
+}
+
+// Prepared once for all the lines of a movement.
+struct LineWriter {
+  explicit LineWriter(Database& db)
+      : line(db, QStringLiteral("INSERT INTO movement_lines(movement, record, from_location, "
+                                "to_location) VALUES (?, ?, ?, ?)")),
+        location(db, QStringLiteral("UPDATE assets SET ") + store::col::Location +
+                         QStringLiteral(" = ? WHERE ") + store::col::Record +
+                         QStringLiteral(" = ?")),
+        checked(db, QStringLiteral("DELETE FROM location_checks WHERE record = ?")) {}
+  bool Ok() const { return line.Ok() && location.Ok() && checked.Ok(); }
+  bool Write(const QString& movement, const QString& record, const QString& from,
+             const QString& to) {
+    return line.Run({movement, record, from, to}).ok && location.Run({to, record}).ok &&
+           checked.Run({record}).ok;
+  }
+  store::Statement line;
+  store::Statement location;
+  store::Statement checked;
+};
+
+}  // namespace
+
+const QStringList& MovementReasons() {
+  static const QStringList reasons = {
+      QStringLiteral("Display"),
+      QStringLiteral("Storage"),
+      kReasonCorrection,
+      QStringLiteral("Conservation"),
+      kReasonLoan,
+      kReasonStocktake,
+      QStringLiteral("Photography"),
+      QStringLiteral("Research"),
+      kReasonReturnToNormal,
+      kReasonOther,
+  };
+  return reasons;
+}
+
+std::optional<QString> NextReference(Database& db, const QString& kind, int year) {
+  const QString yearText = QString::number(year);
+  if (!store::Update(db,
+                     QStringLiteral("INSERT INTO reference_counters(kind, year, last) "
+                                    "VALUES (?, ?, 1) ON CONFLICT(kind, year) "
+                                    "DO UPDATE SET last = last + 1"),
+                     {kind, yearText})
+           .ok) {
+    return std::nullopt;
+  }
+  store::Query last(
+      db, QStringLiteral("SELECT last FROM reference_counters WHERE kind = ? AND year = ?"),
+      {kind, yearText});
+  if (!last.Next()) return std::nullopt;
+  return kind + yearText + QLatin1Char('.') + QString::number(last.Integer(0));
+}
+
+MoveResult RecordMovement(Database& db, const Movement& movement, const QList<MoveLine>& lines) {
+  struct Step {
+    QString record;
+    QString from;
+    QString to;
+  };
+  MoveResult result;
+  QString reference;
+  QList<Step> steps;
+  const bool ok = InTransaction(db, [&] {
+    // Where each object stands now, read inside the transaction that moves it. An object listed
+    // twice moves once; one already at its destination, or deleted meanwhile, gets no line.
+    QHash<qint64, bool> seen;
+    for (const MoveLine& line : lines) {
+      if (seen.contains(line.record)) continue;
+      seen.insert(line.record, true);
+      const QString record = QString::number(line.record);
+      store::Query where(db, AssetLocationSql(), {record});
+      if (!where.Next()) {
+        if (where.Failed()) return false;
+        continue;
+      }
+      if (where.Text(0) != line.toLocation) steps.append({record, where.Text(0), line.toLocation});
+    }
+    if (steps.isEmpty()) return true;
+    const std::optional<qint64> key = InsertMovement(db, movement, &reference);
+    if (!key) return false;
+    LineWriter writer(db);
+    if (!writer.Ok()) return false;
+    const QString movementKey = QString::number(*key);
+    for (const Step& step : steps) {
+      if (!writer.Write(movementKey, step.record, step.from, step.to)) return false;
+    }
+    return true;
+  });
+  if (ok) {
+    result.ok = true;
+    result.reference = reference;
+    result.moved = int(steps.size());
+  }
+  return result;
+}
+
+QList<HistoryEntry> MovementHistory(Database& db, qint64 record) {
+  QList<HistoryEntry> history;
+  store::Query query(
+      db,
+      QStringLiteral("SELECT m.reference, m.moved_on, l.from_location, l.to_location, m.reason, "
+                     "m.note, m.moved_by, m.authorised_by FROM movement_lines l "
+                     "JOIN movements m ON m.movement = l.movement "
+                     "WHERE l.record = ? ORDER BY l.line DESC"),
+      {QString::number(record)});
+  while (query.Next()) {
+    history.append({query.Text(0), IsoToShown(query.Text(1)), query.Text(2), query.Text(3),
+                    query.Text(4), query.Text(5), query.Text(6), query.Text(7)});
+  }
+  return history;
+}
+
+bool RecordBaseline(Database& db, const Date& today) {
+  return InTransaction(db, [&] {
+    Movement baseline{.movedOn = today, .reason = kReasonOther, .note = kBaselineNote};
+    QString reference;
+    const std::optional<qint64> key = InsertMovement(db, baseline, &reference);
+    if (!key) return false;
+    const QString loc = store::col::Location;
+    return store::Update(db,
+                         QStringLiteral("INSERT INTO movement_lines(movement, record, "
+                                        "from_location, to_location) SELECT ?, ") +
+                             store::col::Record + QStringLiteral(", '', ") + loc +
+                             QStringLiteral(" FROM assets WHERE ") + loc +
+                             QStringLiteral(" <> '' ORDER BY ") + store::col::Record,
+                         {QString::number(*key)})
+               .ok &&
+           store::Update(db, QStringLiteral("DELETE FROM location_checks")).ok;
+  });
+}
+
+namespace {
+
+// The assets (among those noted by the triggers, or all) whose LOCATION is not where their last
+// line ends, with both places.
+struct Drift {
+  QString record;
+  QString last;
+  QString location;
+};
+QList<Drift> FindDrift(Database& db, bool everyAsset) {
+  const QString rec = QStringLiteral("a.") + store::col::Record;
+  const QString loc = QStringLiteral("a.") + store::col::Location;
+  const QString sql =
+      QStringLiteral("SELECT ") + rec + QStringLiteral(", ") + loc +
+      QStringLiteral(", (SELECT l.to_location FROM movement_lines l WHERE l.record = ") + rec +
+      QStringLiteral(" ORDER BY l.line DESC LIMIT 1) FROM assets a") +
+      (everyAsset ? QString() : QStringLiteral(" JOIN location_checks c ON c.record = ") + rec) +
+      QStringLiteral(" ORDER BY ") + rec;
+  QList<Drift> drift;
+  store::Query query(db, sql);
+  while (query.Next()) {
+    if (query.Text(1) != query.Text(2)) drift.append({query.Text(0), query.Text(2), query.Text(1)});
+  }
+  return drift;
+}
+
+}  // namespace
+
+std::optional<int> RecordLocationDrift(Database& db, const Date& today, bool everyAsset) {
+  int corrected = 0;
+  const bool ok = InTransaction(db, [&] {
+    const QList<Drift> drift = FindDrift(db, everyAsset);
+    if (!drift.isEmpty()) {
+      Movement correction{.movedOn = today,
+                          .reason = kReasonCorrection,
+                          .note = QStringLiteral("location found changed outside a movement")};
+      QString reference;
+      const std::optional<qint64> key = InsertMovement(db, correction, &reference);
+      if (!key) return false;
+      store::Statement line(db, QStringLiteral("INSERT INTO movement_lines(movement, record, "
+                                               "from_location, to_location) VALUES (?, ?, ?, ?)"));
+      const QString movementKey = QString::number(*key);
+      for (const Drift& d : drift) {
+        if (!line.Run({movementKey, d.record, d.last, d.location}).ok) return false;
+      }
+    }
+    corrected = int(drift.size());
+    return store::Update(db, QStringLiteral("DELETE FROM location_checks")).ok;
+  });
+  if (!ok) return std::nullopt;
+  return corrected;
+}
+
+QList<qint64> AssetsOutOfStep(Database& db) {
+  QList<qint64> records;
+  for (const Drift& d : FindDrift(db, true)) records.append(d.record.toLongLong());
+  return records;
+}
+
+}  // namespace records

@@ -1,0 +1,86 @@
+#pragma once
+// Where every object is, was and normally lives. A movement is one step a person confirms: a
+// reference numbered by the program, a date, a reason and who did it, and one line for each
+// object moved. Each object's current location stays in assets.LOCATION, written in the same
+// transaction as the line that moves it, so every listing and search sees it unchanged; the last
+// line of an object always ends where its LOCATION says.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "records/date.h"
+#include "store/database.h"
+
+namespace records {
+
+// The reasons a person picks from, in the order the list shows them.
+const QStringList& MovementReasons();
+inline constexpr QLatin1String kReasonCorrection("Correction");
+inline constexpr QLatin1String kReasonStocktake("Stocktake");
+inline constexpr QLatin1String kReasonLoan("Loan");
+inline constexpr QLatin1String kReasonReturnToNormal("Return to normal location");
+inline constexpr QLatin1String kReasonOther("Other");
+// The note of the movement that starts an object's history where it stood.
+inline constexpr QLatin1String kBaselineNote("recorded when the history began");
+
+struct Movement {
+  Date movedOn;
+  QString reason;
+  QString note;
+  QString method;
+  QString movedBy;
+  QString authorisedBy;
+  std::optional<Date> plannedReturn;
+};
+
+// One object of a movement and where it goes; where it comes from is read from the register as
+// the movement is written.
+struct MoveLine {
+  qint64 record = 0;
+  QString toLocation;
+};
+
+struct MoveResult {
+  bool ok = false;
+  QString reference;  // "" when nothing was written
+  int moved = 0;      // lines written; an object already at its destination gets none
+};
+
+// The next reference of `kind` ("M", "LO", ...) in `year`: kind + year + "." + n, n counting
+// from 1 each year. Must run inside the transaction that uses it.
+std::optional<QString> NextReference(store::Database& db, const QString& kind, int year);
+
+// Writes the movement, its lines and each object's LOCATION in one transaction (or inside the
+// caller's). Nothing is written when no line moves anything, or when any write fails.
+MoveResult RecordMovement(store::Database& db, const Movement& movement,
+                          const QList<MoveLine>& lines);
+
+// One line of an object's history, newest first.
+struct HistoryEntry {
+  QString reference;
+  QString movedOn;  // dd/mm/yyyy
+  QString fromLocation;
+  QString toLocation;
+  QString reason;
+  QString note;
+  QString movedBy;
+  QString authorisedBy;
+};
+QList<HistoryEntry> MovementHistory(store::Database& db, qint64 record);
+
+// Starts the history: one movement dated `today` whose lines put every asset with a location
+// where it stands. For a register that has no movement yet; false when a write failed.
+bool RecordBaseline(store::Database& db, const Date& today);
+
+// Finds the assets whose LOCATION was written outside a movement since the last look (or, when
+// `everyAsset`, checks them all) and records the difference as one Correction movement dated
+// `today`. The number of assets corrected, or nullopt when a write failed.
+std::optional<int> RecordLocationDrift(store::Database& db, const Date& today, bool everyAsset);
+
+// Assets whose LOCATION differs from the end of their last movement (an asset with no movement
+// and no location agrees). A check over every asset, for tests and repairs.
+QList<qint64> AssetsOutOfStep(store::Database& db);
+
+}  // namespace records

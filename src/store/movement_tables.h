@@ -1,0 +1,32 @@
+#pragma once
+// The tables where the register keeps what it knows of an object beyond its asset row: the
+// object record (the museum's own number, the normal location, the parts, the status), the
+// movements with their lines, and the counters the program's reference numbers come from. They
+// sit beside the four tables; assets.LOCATION stays the current location and is written in the
+// same transaction as the movement that changes it.
+
+#include <QLatin1String>
+#include <QStringList>
+
+#include "store/database.h"
+
+namespace store {
+
+inline constexpr QLatin1String kObjectRecordsTable("object_records");
+inline constexpr QLatin1String kMovementsTable("movements");
+inline constexpr QLatin1String kMovementLinesTable("movement_lines");
+inline constexpr QLatin1String kReferenceCountersTable("reference_counters");
+// Assets whose LOCATION was written by something other than a movement (another tool, an older
+// build): filled by triggers on assets, emptied by every movement, read at start-up.
+inline constexpr QLatin1String kLocationChecksTable("location_checks");
+
+// The CREATE statements (IF NOT EXISTS) of the tables, their indexes and the triggers that note
+// a LOCATION written outside a movement.
+QStringList MovementTableStatements();
+// Runs them; results are ignored, as for the other tables beside the four.
+void CreateMovementTables(Database& db);
+// Whether the triggers that note outside writes are there (a table dropped and made again by an
+// older build loses them; then every asset must be checked once).
+bool LocationTriggersPresent(Database& db);
+
+}  // namespace store
