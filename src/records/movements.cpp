@@ -241,3 +241,90 @@ QList<qint64> AssetsOutOfStep(Database& db) {
 }
 
 }  // namespace records
+
+namespace records {
+
+std::optional<int> BringHistoryUpToDate(store::Database& db, const Date& today,
+                                        bool triggersWereThere) {
+  if (store::CountRows(
+          db, QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM movements LIMIT 1)")) == 0) {
+    if (!RecordBaseline(db, today)) return std::nullopt;
+    return 0;
+  }
+  return RecordLocationDrift(db, today, !triggersWereThere);
+}
+
+namespace {
+
+QString PlacedObjectSql(const QString& where, const QString& order) {
+  const QString a = QStringLiteral("a.");
+  return QStringLiteral("SELECT ") + a + store::col::Record + QStringLiteral(", ") + a +
+         store::col::AssetNo + QStringLiteral(", o.object_number, ") + a + store::col::AssetName +
+         QStringLiteral(", ") + a + store::col::Location +
+         QStringLiteral(
+             ", o.normal_location FROM assets a LEFT JOIN object_records o ON "
+             "o.record = ") +
+         a + store::col::Record + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY ") +
+         order;
+}
+
+QList<PlacedObject> ReadPlacedObjects(store::Database& db, const QString& sql,
+                                      const QStringList& params) {
+  QList<PlacedObject> objects;
+  store::Query query(db, sql, params);
+  while (query.Next()) {
+    PlacedObject object{query.Integer(0), query.Text(1), query.Text(2),
+                        query.Text(3),    query.Text(4), query.Text(5)};
+    object.away = !object.normalLocation.isEmpty() && object.normalLocation != object.location;
+    objects.append(object);
+  }
+  return objects;
+}
+
+}  // namespace
+
+QList<PlacedObject> ObjectsAtLocation(store::Database& db, const QString& location) {
+  const QString a = QStringLiteral("a.");
+  return ReadPlacedObjects(
+      db,
+      PlacedObjectSql(a + store::col::Location + QStringLiteral(" = ?"),
+                      QStringLiteral("CAST(") + a + store::col::AssetNo +
+                          QStringLiteral(" AS INTEGER), ") + a + store::col::Record),
+      {location});
+}
+
+QList<PlacedObject> ObjectsAwayFromNormalLocation(store::Database& db) {
+  const QString a = QStringLiteral("a.");
+  return ReadPlacedObjects(
+      db,
+      PlacedObjectSql(QStringLiteral("o.normal_location <> '' AND o.normal_location IS NOT ") + a +
+                          store::col::Location,
+                      a + store::col::Location + QStringLiteral(", CAST(") + a +
+                          store::col::AssetNo + QStringLiteral(" AS INTEGER), ") + a +
+                          store::col::Record),
+      {});
+}
+
+QList<MovementLineRow> MovementsBetween(store::Database& db, const Date& from, const Date& to) {
+  const QString a = QStringLiteral("a.");
+  QList<MovementLineRow> rows;
+  store::Query query(
+      db,
+      QStringLiteral("SELECT m.reference, m.moved_on, ") + a + store::col::AssetNo +
+          QStringLiteral(", o.object_number, ") + a + store::col::AssetName +
+          QStringLiteral(", l.from_location, l.to_location, m.reason, m.moved_by "
+                         "FROM movements m JOIN movement_lines l ON l.movement = m.movement "
+                         "LEFT JOIN assets a ON ") +
+          a + store::col::Record +
+          QStringLiteral(
+              " = l.record LEFT JOIN object_records o ON o.record = l.record "
+              "WHERE m.moved_on BETWEEN ? AND ? ORDER BY m.moved_on, m.movement, l.line"),
+      {from.Iso(), to.Iso()});
+  while (query.Next()) {
+    rows.append({query.Text(0), IsoToShown(query.Text(1)), query.Text(2), query.Text(3),
+                 query.Text(4), query.Text(5), query.Text(6), query.Text(7), query.Text(8)});
+  }
+  return rows;
+}
+
+}  // namespace records

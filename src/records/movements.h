@@ -84,3 +84,45 @@ std::optional<int> RecordLocationDrift(store::Database& db, const Date& today, b
 QList<qint64> AssetsOutOfStep(store::Database& db);
 
 }  // namespace records
+
+namespace records {
+
+// Brings the history up to the register at start-up (and after a restore): a register with no
+// movement yet gets its baseline; otherwise LOCATIONs written outside a movement are recorded as
+// a correction. `triggersWereThere` says whether the triggers that note such writes were in the
+// register before this run made them; without them every asset is looked at. The number of
+// assets corrected (0 for a baseline), or nullopt when a write failed.
+std::optional<int> BringHistoryUpToDate(store::Database& db, const Date& today,
+                                        bool triggersWereThere);
+
+// One object as the location reports list it.
+struct PlacedObject {
+  qint64 record = 0;
+  QString assetNumber;
+  QString objectNumber;
+  QString name;
+  QString location;
+  QString normalLocation;
+  bool away = false;  // it has a normal location and is not there
+};
+// The objects whose current location is `location`, by asset number.
+QList<PlacedObject> ObjectsAtLocation(store::Database& db, const QString& location);
+// The objects with a normal location that are elsewhere, by current location then asset number.
+QList<PlacedObject> ObjectsAwayFromNormalLocation(store::Database& db);
+
+// One line of a movement, as the movements report lists it.
+struct MovementLineRow {
+  QString reference;
+  QString movedOn;  // dd/mm/yyyy
+  QString assetNumber;
+  QString objectNumber;
+  QString name;
+  QString fromLocation;
+  QString toLocation;
+  QString reason;
+  QString movedBy;
+};
+// Every line of the movements dated `from` to `to` (both included), by date and reference.
+QList<MovementLineRow> MovementsBetween(store::Database& db, const Date& from, const Date& to);
+
+}  // namespace records

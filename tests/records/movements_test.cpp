@@ -180,3 +180,62 @@ TEST_F(MovementsTest, ObjectNumbersAreUniqueAsAPersonReadsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+class PlacesTest : public MovementsTest {};
+
+TEST_F(PlacesTest, StartUpBeginsTheHistoryOnceThenOnlyCorrects) {
+  const qint64 a = AddAsset(QStringLiteral("CHURN"), QStringLiteral("BARN"));
+  AddAsset(QStringLiteral("SPOON"), QString());
+  EXPECT_EQ(records::BringHistoryUpToDate(db_, D("01/12/2026"), true), 0);
+  EXPECT_EQ(Rows(QStringLiteral("SELECT reason, note FROM movements")),
+            QStringList{QStringLiteral("Other|") + records::kBaselineNote});
+  EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM movement_lines")),
+            QStringList{QStringLiteral("1")});
+  ASSERT_TRUE(store::Update(db_, QStringLiteral("UPDATE assets SET LOCATION = 'HALL' WHERE "
+                                                "record = %1")
+                                     .arg(a))
+                  .ok);
+  EXPECT_EQ(records::BringHistoryUpToDate(db_, D("02/12/2026"), true), 1);
+  EXPECT_EQ(records::BringHistoryUpToDate(db_, D("03/12/2026"), true), 0);
+  EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM movements")),
+            QStringList{QStringLiteral("2")});
+  ExpectInStep();
+}
+
+TEST_F(PlacesTest, LocationReportsFlagObjectsAwayFromTheirNormalPlace) {
+  const qint64 home = AddAsset(QStringLiteral("CHURN"), QStringLiteral("BARN"));
+  const qint64 away = AddAsset(QStringLiteral("LOOM"), QStringLiteral("BARN"));
+  const qint64 loose = AddAsset(QStringLiteral("QUERN"), QStringLiteral("HALL"));
+  ASSERT_TRUE(records::RecordBaseline(db_, D("01/12/2026")));
+  for (const auto& [record, normal, number] :
+       {std::tuple{home, "BARN", "1994.1"}, std::tuple{away, "HALL", "1994.2"},
+        std::tuple{loose, "", ""}}) {
+    records::ObjectRecord object = records::ReadObjectRecord(db_, record);
+    object.normalLocation = QString::fromLatin1(normal);
+    object.objectNumber = QString::fromLatin1(number);
+    ASSERT_EQ(records::SaveObjectRecord(db_, object), records::ObjectRecordFault::None);
+  }
+  const QList<records::PlacedObject> barn = records::ObjectsAtLocation(db_, QStringLiteral("BARN"));
+  ASSERT_EQ(barn.size(), 2);
+  EXPECT_FALSE(barn[0].away);
+  EXPECT_EQ(barn[0].objectNumber, QStringLiteral("1994.1"));
+  EXPECT_TRUE(barn[1].away);
+  const QList<records::PlacedObject> awayList = records::ObjectsAwayFromNormalLocation(db_);
+  ASSERT_EQ(awayList.size(), 1);
+  EXPECT_EQ(awayList[0].record, away);
+
+  ASSERT_TRUE(
+      records::RecordMovement(db_, Move("05/12/2026"), {{away, QStringLiteral("HALL")}}).ok);
+  EXPECT_TRUE(records::ObjectsAwayFromNormalLocation(db_).isEmpty());
+  const QList<records::MovementLineRow> december =
+      records::MovementsBetween(db_, D("02/12/2026"), D("31/12/2026"));
+  ASSERT_EQ(december.size(), 1);
+  EXPECT_EQ(december[0].name, QStringLiteral("LOOM"));
+  EXPECT_EQ(december[0].objectNumber, QStringLiteral("1994.2"));
+  EXPECT_EQ(december[0].toLocation, QStringLiteral("HALL"));
+  EXPECT_EQ(records::MovementsBetween(db_, D("01/12/2026"), D("01/12/2026")).size(), 3);
+}
+
+}  // namespace
