@@ -13,8 +13,12 @@
 #include <QRandomGenerator>
 #include <cstdio>
 
+#include "records/date.h"
+#include "records/movements.h"
+#include "records/object_record.h"
 #include "store/asset_rows.h"
 #include "store/database.h"
+#include "store/movement_tables.h"
 #include "store/schema.h"
 #include "store/search_index.h"
 #include "store/settings_row.h"
@@ -201,6 +205,52 @@ bool Parse(int argc, char** argv, Options& options) {
 
 }  // namespace
 
+// The objects' history: where each stood when the history began, the normal place of some, the
+// museum's own numbers for the first few dozen, and a few moves since, so the object record and
+// the location reports show something from the start.
+bool AddDemoHistory(store::Database& db, int assets, QRandomGenerator& random) {
+  using records::Date;
+  store::CreateMovementTables(db);
+  if (!records::RecordBaseline(db, Date{2025, 3, 1})) return false;
+  const int numbered = std::min(assets, 40);
+  for (int n = 1; n <= numbered; ++n) {
+    const std::optional<store::AssetRow> row = store::ReadAssetRow(db, QString::number(n));
+    if (!row) return false;
+    records::ObjectRecord object = records::ReadObjectRecord(db, n);
+    object.objectNumber = QStringLiteral("%1.%2.%3")
+                              .arg(1985 + n % 30)
+                              .arg(1 + n % 7)
+                              .arg(n);
+    object.normalLocation = row->value(QStringLiteral("LOCATION"));
+    object.parts = n % 9 == 0 ? 2 : 1;
+    if (records::SaveObjectRecord(db, object) != records::ObjectRecordFault::None) return false;
+  }
+  struct Move {
+    Date on;
+    const char* reason;
+    const char* to;
+    const char* by;
+  };
+  const Move moves[] = {
+      {{2025, 5, 12}, "Display", "Gallery 1 - Mill Floor", "A. HARGREAVES"},
+      {{2025, 9, 3}, "Conservation", "Textile Store - Drawer 4", "P. OKONJO"},
+      {{2026, 2, 20}, "Photography", "Archive Room - Box Files", "A. HARGREAVES"},
+      {{2026, 6, 8}, "Storage", "Store B - Plan Chest", "J. PRIESTLEY"},
+  };
+  for (const Move& move : moves) {
+    QList<records::MoveLine> lines;
+    for (int k = 0; k < 4 && numbered > 0; ++k) {
+      lines.append({1 + qint64(random.bounded(quint32(numbered))), QString::fromLatin1(move.to)});
+    }
+    const records::Movement movement{.movedOn = move.on,
+                                     .reason = QString::fromLatin1(move.reason),
+                                     .movedBy = QString::fromLatin1(move.by),
+                                     .authorisedBy = QStringLiteral("CURATOR")};
+    if (!records::RecordMovement(db, movement, lines).ok) return false;
+  }
+  return true;
+}
+
 int main(int argc, char** argv) {
   Options options;
   if (!Parse(argc, argv, options)) {
@@ -324,6 +374,7 @@ int main(int argc, char** argv) {
     ok = store::InsertNewAsset(db, values).has_value();
   }
   ok = ok && store::Update(db, QStringLiteral("COMMIT")).ok;
+  ok = ok && AddDemoHistory(db, options.assets, random);
   ok = ok && store::EnsureSearchIndex(db) == store::BuildResult::Built;
   store::CloseConnection(db);
   if (!ok) {
