@@ -275,17 +275,21 @@ int RowsPerPage(const ListingLayout& layout) {
   return rows;
 }
 
-void PrintListing(const ListingLayout& layout) {
+namespace {
+
+// The page loop of every listing: `count` lines, the one at `i` (from 0) given by `line`.
+template <typename Line>
+void PrintListingLines(const ListingLayout& layout, int count, const Line& line) {
   shell::AppState& app = shell::App();
   Report report;
   if (!BeginReport(report, layout.jobName)) return;
   // The break comes after every row that fills a page, the last one included.
-  const int pages = app.ReportLineCount / RowsPerPage(layout) + 1;
+  const int pages = count / RowsPerPage(layout) + 1;
   ui::BeginProgress(QStringLiteral("Printing ") + layout.title, pages);
   DrawListingHeading(report, layout);
   double y = layout.firstRow;
-  for (int i = 1; i <= app.ReportLineCount; ++i) {
-    DrawText(report, kLeftMargin, float(y), app.ReportLines.value(i));
+  for (int i = 0; i < count; ++i) {
+    DrawText(report, kLeftMargin, float(y), line(i));
     y += kLineStep;
     if (y < kPageBreakAt) continue;
     if (!ui::StepProgress(app.PageNumber)) {
@@ -299,6 +303,18 @@ void PrintListing(const ListingLayout& layout) {
   }
   ui::EndProgress();
   EndReport(report);
+}
+
+}  // namespace
+
+void PrintListing(const ListingLayout& layout) {
+  const shell::AppState& app = shell::App();
+  PrintListingLines(layout, app.ReportLineCount,
+                    [&app](int i) { return app.ReportLines.value(i + 1); });
+}
+
+void PrintListing(const ListingLayout& layout, const QStringList& lines) {
+  PrintListingLines(layout, int(lines.size()), [&lines](int i) { return lines.at(i); });
 }
 
 }  // namespace reports
