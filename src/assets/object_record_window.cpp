@@ -1,0 +1,166 @@
+#include "assets/object_record_window.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include "help/help_view.h"
+#include "lookups/lookup_lists.h"
+#include "records/movements.h"
+#include "records/object_record.h"
+#include "shell/app_state.h"
+#include "shell/change_detection.h"
+#include "shell/messages.h"
+#include "shell/window_conventions.h"
+#include "store/asset_rows.h"
+#include "store/columns.h"
+#include "ui/events.h"
+
+namespace assets {
+namespace {
+
+enum { kSave = 1, kExit, kPickNormalLocation };
+
+using W = ObjectRecordWindow;
+
+const shell::ButtonSpec<W> kButtons[] = {
+    {&W::normalLocationButton, "normalLocationButton", "&L", {440, 80, 25, 25},
+     kPickNormalLocation, "Pick The Normal Location From The List", Qt::Key_L},
+    {&W::saveButton, "saveButton", "&Save", {220, 430, 60, 25}, kSave, "Save Object Record",
+     Qt::Key_S},
+    {&W::exitButton, "exitButton", "&Exit", {560, 430, 60, 25}, kExit, "Exit/Close Window",
+     Qt::Key_E},
+};
+
+void LoadObjectRecord(W& w) {
+  store::Database& db = shell::App().DatabaseId;
+  const std::optional<store::AssetRow> asset = store::ReadAssetRow(db, QString::number(w.record));
+  const records::ObjectRecord object = records::ReadObjectRecord(db, w.record);
+  w.assetNumberBox->setText(asset ? asset->value(store::col::AssetNo) : QString::number(w.record));
+  w.assetNameBox->setText(asset ? asset->value(store::col::AssetName) : QString());
+  w.currentLocationBox->setText(asset ? asset->value(store::col::Location) : QString());
+  w.objectNumberBox->setText(object.objectNumber);
+  w.normalLocationBox->setText(object.normalLocation);
+  w.partsBox->setText(QString::number(object.parts));
+  w.statusBox->setText(object.status);
+  QList<QStringList> rows;
+  for (const records::HistoryEntry& entry : records::MovementHistory(db, w.record)) {
+    rows.append({entry.movedOn, entry.fromLocation, entry.toLocation, entry.reason, entry.movedBy,
+                 entry.reference});
+  }
+  ui::ShowRows(w.historyTable, rows);
+}
+
+}  // namespace
+
+void OpenObjectRecordWindow(ObjectRecordWindow& w, qint64 record) {
+  w.record = record;
+  w.window = shell::OpenStandardWindow(
+      {.title = QStringLiteral("  ASSET/ITEM OBJECT RECORD >>>"),
+       .width = 640,
+       .height = 500,
+       .help = true,
+       .prompt = QStringLiteral(">>>>> Object Number, Normal Location And Movement History"),
+       .objectName = QStringLiteral("objectRecordWindow")});
+  static const shell::LabelSpec kLabels[] = {
+      {"Asset/Item #", {10, 15, 120, 20}},   {"Object Number", {10, 50, 120, 20}},
+      {"Normal Location", {10, 85, 120, 20}}, {"Number Of Parts", {10, 120, 120, 20}},
+      {"Status", {250, 120, 60, 20}},        {"Now At", {10, 155, 120, 20}},
+      {"Movement History (Newest First)", {10, 190, 300, 20}},
+  };
+  shell::TextLabels(w.window, kLabels);
+  const auto box = [&w](QLineEdit* W::*member, const char* name, const QRect& rect,
+                        const ui::InputOptions& options) {
+    w.*member = shell::InputBox(w.window, rect, options);
+    (w.*member)->setObjectName(QLatin1String(name));
+  };
+  box(&W::assetNumberBox, "assetNumberBox", {130, 10, 80, 25}, {.readOnly = true});
+  box(&W::assetNameBox, "assetNameBox", {220, 10, 400, 25}, {.readOnly = true});
+  w.assetNameBox->setAccessibleName(QStringLiteral("Asset/Item Name"));
+  box(&W::objectNumberBox, "objectNumberBox", {130, 45, 300, 25},
+      {.maxLength = records::kObjectNumberLength});
+  box(&W::normalLocationBox, "normalLocationBox", {130, 80, 300, 25}, {.readOnly = true});
+  box(&W::partsBox, "partsBox", {130, 115, 60, 25}, {.digits = true, .maxLength = 4});
+  box(&W::statusBox, "statusBox", {310, 115, 150, 25}, {.readOnly = true});
+  box(&W::currentLocationBox, "currentLocationBox", {130, 150, 300, 25}, {.readOnly = true});
+  w.historyTable = shell::Table(w.window, {10, 210, 620, 205},
+                                QStringLiteral("Movement History"),
+                                {QStringLiteral("Date"), QStringLiteral("From"),
+                                 QStringLiteral("To"), QStringLiteral("Reason"),
+                                 QStringLiteral("By"), QStringLiteral("Reference")});
+  w.historyTable->setObjectName(QStringLiteral("historyTable"));
+  shell::AddButtons(w, std::span<const shell::ButtonSpec<W>>(kButtons));
+  shell::SetSnapshotControls(kObjectRecordWindowKey,
+                             {w.objectNumberBox, w.normalLocationBox, w.partsBox});
+  LoadObjectRecord(w);
+  shell::ShowStandardWindow(w.window, w.objectNumberBox);
+}
+
+bool SaveObjectRecordBoxes(ObjectRecordWindow& w) {
+  store::Database& db = shell::App().DatabaseId;
+  records::ObjectRecord object = records::ReadObjectRecord(db, w.record);
+  object.objectNumber = w.objectNumberBox->text().trimmed();
+  object.normalLocation = w.normalLocationBox->text();
+  object.parts = w.partsBox->text().toInt();
+  using records::ObjectRecordFault;
+  switch (records::SaveObjectRecord(db, object)) {
+    case ObjectRecordFault::None:
+      shell::ShowMessage(QStringLiteral("Object Record Has Been Saved In The Database"));
+      shell::App().DataChanged = shell::kClear;
+      w.objectNumberBox->setText(object.objectNumber);
+      w.objectNumberBox->setFocus();
+      return true;
+    case ObjectRecordFault::NumberTaken: {
+      const std::optional<qint64> holder = records::RecordOfObjectNumber(db, object.objectNumber);
+      shell::ShowMessage(QStringLiteral("Object Number [ ") + object.objectNumber +
+                         QStringLiteral(" ] Is Already Used By Asset/Item [ ") +
+                         QString::number(holder.value_or(0)) + QStringLiteral(" ]"));
+      w.objectNumberBox->setFocus();
+      return false;
+    }
+    case ObjectRecordFault::BadParts:
+      shell::ShowMessage(QStringLiteral("Number Of Parts Must Be 1 Or More"));
+      w.partsBox->setFocus();
+      return false;
+    case ObjectRecordFault::NumberTooLong:
+    case ObjectRecordFault::BadStatus:
+    case ObjectRecordFault::WriteFailed:
+      break;
+  }
+  shell::ShowMessage(QStringLiteral("Object Record Failed To Be Saved In The Database"));
+  shell::App().DataChanged = QString();
+  w.objectNumberBox->setFocus();
+  return false;
+}
+
+void RunObjectRecordWindow(ObjectRecordWindow& w) {
+  shell::BeginChangeDetection(kObjectRecordWindowKey);
+  const auto save = [&w] {
+    if (SaveObjectRecordBoxes(w)) shell::StartAfreshAfterSave(kObjectRecordWindowKey);
+  };
+  const shell::LeaveCheck leave{.key = kObjectRecordWindowKey, .save = [&w] {
+                                  // A refused save keeps the window open on the box to mend.
+                                  return SaveObjectRecordBoxes(w);
+                                }};
+  shell::RunLeaveCheckedWindow(w.window, kExit, leave, [&](const ui::Event& e) {
+    if (e.id == shell::kHelpCommand) {
+      help::RunHelpCommand(QLatin1String(kObjectRecordHelpSubject));
+      w.objectNumberBox->setFocus();
+    } else if (e.id == kSave) {
+      save();
+    } else if (e.id == kPickNormalLocation) {
+      const QString name = lookups::PickLocation();
+      if (!name.isEmpty()) w.normalLocationBox->setText(name);
+      w.objectNumberBox->setFocus();
+    }
+    return false;
+  });
+}
+
+void ShowObjectRecord(qint64 record) {
+  ObjectRecordWindow w;
+  OpenObjectRecordWindow(w, record);
+  RunObjectRecordWindow(w);
+}
+
+}  // namespace assets
