@@ -12,7 +12,7 @@ class QPushButton;
 namespace reports {
 
 enum class MovementReportKind { History, Between, AtLocation, Away };
-inline constexpr char kMovementReportsHelpSubject[] = "MOVEMENT REPORTS";
+inline constexpr char kMovementReportsHelpSubject[] = "REPORTS OF MOVEMENTS AND LOCATIONS";
 
 struct MovementReportWindow {
   MovementReportKind kind = MovementReportKind::History;

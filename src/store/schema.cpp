@@ -1,6 +1,7 @@
 #include "store/schema.h"
 
 #include "store/import_log.h"
+#include "store/movement_tables.h"
 
 namespace store {
 
@@ -58,6 +59,8 @@ void CreateTables(Database& db, const BuildProgress& progress) {
   Update(db, QStringLiteral("CREATE INDEX IF NOT EXISTS assets_deleted ON assets(DELETED)"));
   // Which spreadsheets came in, so that a second import of one asks first.
   CreateImportLog(db);
+  // Object records, movements and the reference counters.
+  CreateMovementTables(db);
   // A register written before the full-text index existed gets it here, once.
   EnsureSearchIndex(db, progress);
 }

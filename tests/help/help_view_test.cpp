@@ -87,8 +87,8 @@ TEST_F(HelpViewTest, SubjectsWindowShowsTheChosenSubject) {
   ScriptedInput script;
   script
       .Then([&] {
-        ASSERT_EQ(subjects.subjectList->count(), 25);
-        EXPECT_EQ(subjects.subjectList->item(24)->text(), QStringLiteral("WORKING DATE"));
+        ASSERT_EQ(subjects.subjectList->count(), 28);
+        EXPECT_EQ(subjects.subjectList->item(27)->text(), QStringLiteral("WORKING DATE"));
         EXPECT_TRUE(subjects.subjectList->findItems(QStringLiteral("Last Entry"), Qt::MatchExactly)
                         .isEmpty());
         EXPECT_EQ(subjects.subjectList->currentRow(), 0);

@@ -22,8 +22,8 @@ set(expected
   "help/view.cpp:4: the features layer includes app/"
   "help/view.cpp:5: the features layer includes app/"
   "help/view.cpp:7: an include that leaves the source tree"
-  "movements/move.cpp: a source outside the layers"
-  "store/rows.cpp:8: an include of movements/, outside the layers"
+  "unlisted/scan.cpp: a source outside the layers"
+  "store/rows.cpp:8: an include of unlisted/, outside the layers"
   "records/rule.cpp:3: the records layer includes shell/"
   "records/rule.cpp:4: the records layer includes a Qt GUI header"
   "15 include(s) break the layering")
@@ -36,7 +36,7 @@ endforeach()
 # What is allowed stays unreported.
 foreach(text "ui/button.cpp:2" "store/rows.cpp:4" "shell/state.h:3" "help/view.cpp:3"
              "help/view.cpp:6" "app/main.cpp" "records/rule.cpp:2" "records/rule.cpp:5"
-             "movements/move.cpp:1" "movements/move.cpp:2")
+             "unlisted/scan.cpp:1" "unlisted/scan.cpp:2")
   string(FIND "${output}" "${text}" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "the check reported an allowed include (${text}):\n${output}")

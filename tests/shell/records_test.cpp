@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "shell/app_state.h"
+#include "store/movement_tables.h"
 #include "store/schema.h"
 #include "support/register_fixture.h"
 
@@ -13,6 +14,17 @@ using namespace testing_support;
 
 QString StoredForm(QString statement) {
   return statement.remove(QStringLiteral(" IF NOT EXISTS"));
+}
+
+// The tables of object records and movements, as their statements make them.
+QStringList MovementTables() {
+  QStringList tables;
+  for (const QString& statement : store::MovementTableStatements()) {
+    if (!statement.startsWith(QLatin1String("CREATE TABLE"))) continue;
+    const QString stored = StoredForm(statement);
+    tables.append(stored.section(QLatin1Char(' '), 2, 2) + QLatin1Char('|') + stored);
+  }
+  return tables;
 }
 
 class RecordsTest : public RegisterTest {};
@@ -29,7 +41,8 @@ TEST_F(RecordsTest, NewRegisterHasFourEmptyTablesWithTheExactSchema) {
                    QStringLiteral("locations|") + StoredForm(store::LocationsTableStatement()),
                    // The program's own table beside the four: which spreadsheets came in.
                    QStringLiteral("imported_files|CREATE TABLE imported_files(FILEHASH TEXT "
-                                  "PRIMARY KEY, FILENAME TEXT, IMPORTED TEXT, ASSETS INTEGER)")}));
+                                  "PRIMARY KEY, FILENAME TEXT, IMPORTED TEXT, ASSETS INTEGER)")} +
+       MovementTables()));
   for (const char* table : {"assets", "sundries", "categories", "locations"}) {
     EXPECT_EQ(store::CountRows(Db(), QStringLiteral("SELECT COUNT(record) AS totalrecs FROM ") +
                                          QLatin1String(table)),

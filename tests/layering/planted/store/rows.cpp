@@ -5,4 +5,4 @@
 #include <QLineEdit>
 #include <QtGui/QImage>
 #include "./../ui/button.h"
-#include "movements/move.h"
+#include "unlisted/scan.h"

@@ -1,2 +1,2 @@
-#include "movements/move.h"
+#include "unlisted/scan.h"
 #include "app/main_window.h"
