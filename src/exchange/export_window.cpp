@@ -10,6 +10,7 @@
 #include "help/help_view.h"
 #include "listings/listing_queries.h"
 #include "listings/sort_criteria.h"
+#include "records/sheet_fields.h"
 #include "shell/app_state.h"
 #include "shell/messages.h"
 #include "shell/window_conventions.h"
@@ -103,13 +104,18 @@ void ExportFile(ExportWindow& w) {
   // The criterion's filter and order, over every column of the catalogue.
   const qsizetype from = statement->sql.indexOf(QStringLiteral(" FROM assets"));
   if (from < 0) return;
-  const QString sql =
-      QStringLiteral("SELECT ") + store::AssetsTable().ColumnList() + statement->sql.mid(from);
+  // The object number from the object record beside each asset, a keyed read a row.
+  const QString sql = QStringLiteral("SELECT ") + store::AssetsTable().ColumnList() +
+                      QStringLiteral(
+                          ", (SELECT object_number FROM object_records o WHERE "
+                          "o.record = assets.record) AS ") +
+                      records::kObjectNumber + statement->sql.mid(from);
   const ExportRequest request{.sql = sql,
                               .params = statement->params,
                               .type = TypeOf(w),
                               .path = info.absoluteFilePath(),
                               .societyName = app.SocietyName,
+                              .isoDates = w.dateFormBox->currentIndex() == 0,
                               .expectedRows = store::CountAssets(app.DatabaseId)};
   ui::BeginProgress(QStringLiteral("Exporting Asset/Items"), request.expectedRows,
                     QStringLiteral("Asset/Item"));
@@ -158,6 +164,15 @@ void OpenExportWindow(ExportWindow& w) {
                    [frame = w.window.frame] {
                      ui::Post({ui::EventKind::Control, frame, kTypeChanged});
                    });
+  // A spreadsheet reads yyyy-mm-dd as a date in every locale; dd/mm/yyyy only in some.
+  w.dateFormBox = new QComboBox(w.window.client);
+  w.dateFormBox->setGeometry(350, 70, 190, 25);
+  w.dateFormBox->setObjectName(QStringLiteral("dateFormBox"));
+  w.dateFormBox->setAccessibleName(QStringLiteral("Dates In CSV"));
+  w.dateFormBox->setFont(ui::ControlFont());
+  ui::SetBackground(w.dateFormBox, app.InputBoxColour);
+  w.dateFormBox->addItems(
+      {QStringLiteral("Dates As yyyy-mm-dd"), QStringLiteral("Dates As dd/mm/yyyy")});
   w.fileBox = shell::InputBox(w.window, {120, 100, 420, 25});
   w.fileBox->setObjectName(QStringLiteral("fileBox"));
   w.fileBox->setText(app.ProgramFolder + QStringLiteral("Asset_Items.csv"));

@@ -18,6 +18,7 @@ struct ExportWindow {
   ui::Window window;
   QLineEdit* criterionBox = nullptr;
   QComboBox* fileTypeBox = nullptr;
+  QComboBox* dateFormBox = nullptr;  // ISO dates (read as dates everywhere) or dd/mm/yyyy
   QLineEdit* fileBox = nullptr;
   QPushButton* sortButton = nullptr;
   QPushButton* allButton = nullptr;

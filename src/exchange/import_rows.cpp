@@ -4,11 +4,16 @@
 #include <algorithm>
 
 #include "records/asset_entries.h"
+#include "records/date.h"
+#include "records/movements.h"
+#include "records/object_record.h"
 #include "records/sheet_fields.h"
 #include "records/sheet_values.h"
 #include "store/columns.h"
 #include "store/import_log.h"
 #include "store/lookup_rows.h"
+#include "store/search_index.h"
+#include "store/statement.h"
 
 namespace exchange {
 namespace {
@@ -73,8 +78,40 @@ ListNames ReadListNames(store::Database& db) {
        store::ReadNames(db, store::LocationsTable(), QStringLiteral("SELECT * FROM locations"))) {
     names.locations.insert(name);
   }
+  names.numberTaken = [&db](qint64 number) {
+    const QString text = QString::number(number);
+    store::Query query(db,
+                       QStringLiteral("SELECT 1 FROM assets WHERE ") + store::col::Record +
+                           QStringLiteral(" = CAST(?1 AS INTEGER) OR ") + store::col::AssetNo +
+                           QStringLiteral(" = ?1 LIMIT 1"),
+                       {text});
+    return query.Next() || query.Failed();
+  };
+  names.objectNumberOwner = [&db](const QString& objectNumber) {
+    return records::RecordOfObjectNumber(db, objectNumber);
+  };
   return names;
 }
+
+namespace {
+
+constexpr qint64 kLargestKeptNumber = 999'999'999;
+
+// A sheet's asset number as a number the register could keep; 0 for none.
+qint64 SheetNumber(const QString& text) {
+  if (text.isEmpty() || text.size() > 9 || !AllDigits(text)) return 0;
+  const qint64 number = text.toLongLong();
+  return number <= kLargestKeptNumber ? number : 0;
+}
+
+QString CaptionOfType(const QString& column) {
+  for (const SheetField& field : records::ImportFields()) {
+    if (field.column == column) return field.caption;
+  }
+  return column;
+}
+
+}  // namespace
 
 ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
                          const ListNames& lists, int rowLimit,
@@ -90,14 +127,23 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
   // Which field each sheet column goes to, and the heading problems name.
   QList<int> fieldOfColumn;
   QHash<QString, QString> headingOf;
+  QHash<QString, int> sheetColumnOf;
   for (const SheetField& field : fields) headingOf.insert(field.column, field.caption);
   for (qsizetype f = 0; f < fields.size(); ++f) {
     const int c = f < mapping.columnOf.size() ? mapping.columnOf[f] : -1;
     if (c < 0) continue;
     if (fieldOfColumn.size() <= c) fieldOfColumn.resize(c + 1, -1);
     fieldOfColumn[c] = int(f);
-    if (c < sheet.header.size()) headingOf.insert(fields[f].column, sheet.header[c]);
+    sheetColumnOf.insert(fields[f].column, c);
+    if (c < sheet.header.size() && !sheet.header[c].trimmed().isEmpty()) {
+      headingOf.insert(fields[f].column, sheet.header[c].trimmed());
+    }
   }
+  const bool dateMapped = sheetColumnOf.contains(store::col::DateIn);
+  static const records::TypeWords kDefaultWords =
+      records::ParseTypeWords(records::DefaultTypeWordsText()).value_or(records::TypeWords());
+  const records::TypeWords& typeWords =
+      mapping.typeWords.isEmpty() ? kDefaultWords : mapping.typeWords;
   // Headings by column, worked out once; a row longer than the header names its extra cells.
   QStringList headings;
   const auto headingAt = [&sheet, &headings](qsizetype c) -> const QString& {
@@ -109,10 +155,9 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
     }
     return headings[c];
   };
-  static const QString kDeletedKey = store::col::Deleted;
-  QStringList memoKeys;
-  for (int line = 1; line <= store::kMemoLines; ++line) memoKeys << store::MemoLineColumn(line);
   QSet<QString> newCategories, newLocations;
+  QHash<QString, int> objectNumberRows;  // folded object number: the first row that has it
+  QSet<qint64> sheetNumbers;
 
   const qsizetype count =
       rowLimit < 0 ? sheet.rows.size() : std::min<qsizetype>(rowLimit, sheet.rows.size());
@@ -125,13 +170,17 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
     const int rowNumber = sheet.rowNumbers.value(r);
     QHash<QString, QString> values;
     values.reserve(64);
+    QHash<QString, QString> rawOf;  // the sheet's text of each mapped field
     QStringList memo(store::kMemoLines);
     QList<std::pair<QString, QString>> extras;  // heading, value
     QList<ImportProblem> problems;
     QSet<QString> badColumns;
     QString sheetDisposed;
-    const auto problem = [&](const QString& column, const QString& heading, const QString& text) {
-      problems.append({rowNumber, heading, text});
+    QString objectNumber;
+    qint64 number = 0;
+    const auto problem = [&](const QString& column, const QString& heading, const QString& text,
+                             const QString& value) {
+      problems.append({rowNumber, heading, text, value});
       badColumns.insert(column);
     };
 
@@ -139,39 +188,97 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
       const QString raw = records::UndoFormulaGuard(row[c].trimmed());
       const int f = c < fieldOfColumn.size() ? fieldOfColumn[c] : -1;
       if (f < 0) {
-        if (!raw.isEmpty()) extras.append({headingAt(c), raw});
+        if (!raw.isEmpty() && !mapping.ignored.contains(int(c))) extras.append({headingAt(c), raw});
         continue;
       }
       const SheetField& field = fields[f];
       const QString& heading = headingAt(c);
+      rawOf.insert(field.column, raw);
       QString value = raw;
       if (field.column == records::kAcquiredAs) {
-        const std::optional<QString> type = records::AcquisitionColumn(raw);
+        const std::optional<QString> type = records::AcquisitionColumn(raw, typeWords);
         if (!type) {
           problem(store::col::New, heading,
-                  QStringLiteral("Unknown Acquisition Type [ ") + raw + QStringLiteral(" ]"));
+                  QStringLiteral("Unknown Acquisition Type..Add The Word To The Type Words"), raw);
         } else if (!type->isEmpty()) {
           values.insert(*type, QStringLiteral("Y"));
+          // The sheet's own word is kept when it says more than the type's name.
+          if (!records::IsTypeName(raw)) extras.append({heading, raw});
         }
+        continue;
+      }
+      if (field.column == records::kObjectNumber) {
+        if (raw.size() > field.limit) {
+          problem(field.column, heading,
+                  QStringLiteral("Object Number Too Long..[%1] Characters, [%2] Allowed")
+                      .arg(raw.size())
+                      .arg(field.limit),
+                  raw);
+          continue;
+        }
+        objectNumber = raw;
+        if (raw.isEmpty()) continue;
+        const QString folded = raw.toLower();
+        if (const auto earlier = objectNumberRows.constFind(folded);
+            earlier != objectNumberRows.constEnd()) {
+          problem(field.column, heading,
+                  QStringLiteral("Object Number Also In Row [ %1 ]").arg(*earlier), raw);
+        } else {
+          objectNumberRows.insert(folded, rowNumber);
+          if (const std::optional<qint64> owner =
+                  lists.objectNumberOwner ? lists.objectNumberOwner(raw) : std::nullopt) {
+            problem(field.column, heading,
+                    QStringLiteral("Object Number Already In Register..Asset/Item Record [ %1 ]")
+                        .arg(*owner),
+                    raw);
+          }
+        }
+        continue;
+      }
+      if (field.column == store::col::AssetNo) {
+        // Kept when it is free in the register and in the sheet; otherwise the program numbers
+        // the asset and the sheet's number goes into the memo lines.
+        const qint64 given = SheetNumber(raw);
+        if (given > 0 && !sheetNumbers.contains(given) &&
+            !(lists.numberTaken && lists.numberTaken(given))) {
+          number = given;
+        } else if (!raw.isEmpty()) {
+          extras.append({heading, raw});
+        }
+        if (given > 0) sheetNumbers.insert(given);
         continue;
       }
       if (field.column == store::col::Deleted) {
         const std::optional<QString> flag = records::NormaliseFlag(raw);
-        if (!flag) problem(field.column, heading, QStringLiteral("Not a Yes/No Word"));
+        if (!flag) problem(field.column, heading, QStringLiteral("Not a Yes/No Word"), raw);
         sheetDisposed = flag.value_or(QString());
         continue;
       }
       switch (field.kind) {
-        case store::ColumnKind::Date:
-          value = records::NormaliseDate(raw).value_or(raw);
+        case store::ColumnKind::Date: {
+          const std::optional<QString> date = records::NormaliseDate(raw);
+          if (date && records::IsValidShownDate(*date)) {
+            value = *date;
+          } else {
+            value = mapping.defaultDate;
+            extras.append({heading, raw.isEmpty() ? QStringLiteral("not given") : raw});
+          }
           break;
-        case store::ColumnKind::Amount:
-          value = records::NormaliseAmount(raw).value_or(raw);
+        }
+        case store::ColumnKind::Amount: {
+          const std::optional<QString> amount = records::NormaliseAmount(raw);
+          if (amount) {
+            value = *amount;
+          } else {
+            value.clear();  // stored as nothing is, and the text kept
+            extras.append({heading, raw});
+          }
           break;
+        }
         case store::ColumnKind::Flag: {
           const std::optional<QString> flag = records::NormaliseFlag(raw);
           if (!flag) {
-            problem(store::col::New, heading, QStringLiteral("Not a Yes/No Word"));
+            problem(store::col::New, heading, QStringLiteral("Not a Yes/No Word"), raw);
             continue;
           }
           if (!flag->isEmpty()) values.insert(field.column, *flag);
@@ -187,18 +294,28 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
           break;
       }
       if (field.column == store::col::PostCode && !AllDigits(value)) {
-        problem(field.column, heading, QStringLiteral("Post/Zip Codes [1 - 99999] Only"));
+        problem(field.column, heading, QStringLiteral("Post/Zip Codes [1 - 99999] Only"), raw);
       }
       if (field.limit > 0 && value.size() > field.limit) {
         problem(field.column, heading,
                 QStringLiteral("Text Too Long..[%1] Characters, [%2] Allowed")
                     .arg(value.size())
-                    .arg(field.limit));
+                    .arg(field.limit),
+                raw);
       }
       if (field.kind != store::ColumnKind::Memo) values.insert(field.column, value);
     }
 
-    // Rows that do not say how the asset came take the chosen type.
+    // What the row does not say takes what the curator chose.
+    if (!dateMapped || values.value(store::col::DateIn).isEmpty()) {
+      values.insert(QString(store::col::DateIn), mapping.defaultDate);
+    }
+    if (values.value(store::col::Category).isEmpty()) {
+      values.insert(QString(store::col::Category), mapping.defaultCategory.toUpper());
+    }
+    if (values.value(store::col::Location).isEmpty()) {
+      values.insert(QString(store::col::Location), mapping.defaultLocation);
+    }
     bool typeGiven = false;
     for (const QString& type : {QString(store::col::New), QString(store::col::Used),
                                 QString(store::col::Gift), QString(store::col::Loan)}) {
@@ -210,7 +327,8 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
     const bool disposed = !values.value(store::col::Disposal).isEmpty();
     if (sheetDisposed == QLatin1String("Y") && !disposed) {
       problem(store::col::Deleted, headingOf.value(store::col::Deleted),
-              QStringLiteral("Disposed Without Disposal Details"));
+              QStringLiteral("Disposed Without Disposal Details"),
+              rawOf.value(store::col::Deleted));
     }
 
     // What has no field of its own goes into the free memo lines.
@@ -222,7 +340,7 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
         if (memo[line].isEmpty()) free << line;
       }
       if (free.size() < pieces.size()) {
-        problem(QString(), heading, QStringLiteral("Memo Lines Full..Text Does Not Fit"));
+        problem(QString(), heading, QStringLiteral("Memo Lines Full..Text Does Not Fit"), text);
         break;
       }
       for (qsizetype i = 0; i < pieces.size(); ++i) memo[free[i]] = pieces[i];
@@ -231,13 +349,20 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
     // The asset window's own checks; a column already reported is not reported again.
     const QList<records::EntryFailure> failures = EveryFailure(values);
     for (const records::EntryFailure& failure : failures) {
-      const QString column =
-          IsTypeColumn(failure.column) ? QString(store::col::New) : failure.column;
+      const bool type = IsTypeColumn(failure.column);
+      const QString column = type ? QString(store::col::New) : failure.column;
       if (badColumns.contains(column)) continue;
+      QString text = failure.message;
+      // The asset window's lists are not in this window: say what is.
+      if (failure.column == store::col::Category) {
+        text = QStringLiteral("No Category..Map a Column Or Choose a Category When Not Given");
+      } else if (failure.column == store::col::Location) {
+        text = QStringLiteral("No Location..Map a Column Or Choose a Location When Not Given");
+      }
       problem(column,
-              IsTypeColumn(failure.column) ? QStringLiteral("Acquired As")
-                                           : headingOf.value(failure.column),
-              failure.message);
+              type ? headingOf.value(records::kAcquiredAs)
+                   : headingOf.value(failure.column, CaptionOfType(failure.column)),
+              text, type ? rawOf.value(records::kAcquiredAs) : rawOf.value(failure.column));
     }
 
     const QString category = values.value(store::col::Category);
@@ -246,7 +371,8 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
         !newCategories.contains(category)) {
       if (lists.categories.size() + newCategories.size() >= kMostCategories) {
         problem(store::col::Category, headingOf.value(store::col::Category),
-                QStringLiteral("Only [40] Category Items Allowed..Not Added to Database"));
+                QStringLiteral("Only [40] Category Items Allowed..Not Added to Database"),
+                category);
       } else {
         newCategories.insert(category);
         plan.newCategories << category;
@@ -254,6 +380,7 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
     }
     if (!problems.isEmpty()) {
       plan.problems << problems;
+      plan.problemRows << int(r);
       continue;
     }
     if (!location.isEmpty() && !lists.locations.contains(location) &&
@@ -272,9 +399,30 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
     for (const QString& column : plan.columns) stored << values.value(column);
     plan.assets << stored;
     plan.rowNumbers << rowNumber;
+    plan.numbers << number;
+    if (number > 0) plan.keptNumbers.insert(number);
+    plan.objectNumbers << objectNumber;
   }
   return plan;
 }
+
+namespace {
+
+// Sorted records as runs of consecutive numbers (first, last).
+QList<std::pair<qint64, qint64>> RunsOf(QList<qint64> records) {
+  std::sort(records.begin(), records.end());
+  QList<std::pair<qint64, qint64>> runs;
+  for (const qint64 record : records) {
+    if (!runs.isEmpty() && runs.back().second + 1 == record) {
+      runs.back().second = record;
+    } else {
+      runs.append({record, record});
+    }
+  }
+  return runs;
+}
+
+}  // namespace
 
 ImportOutcome WriteImport(store::Database& db, const ImportPlan& plan, const QString& hash,
                           const QString& fileName, const QString& date,
@@ -311,15 +459,34 @@ ImportOutcome WriteImport(store::Database& db, const ImportPlan& plan, const QSt
       return rollBack(ImportOutcome::Failed);
     }
   }
+  // The index is filled once for the new rows after them, far quicker than entry by entry.
+  const bool indexAfter = store::SuspendSearchInserts(db);
+  QList<qint64> written;
+  written.reserve(plan.assets.size());
   {
-    store::AssetInserter inserter(db, plan.columns);
-    if (!inserter.Ok()) return rollBack(ImportOutcome::Failed);
+    store::AssetInserter inserter(db, plan.columns, plan.keptNumbers);
+    store::Statement objectRecord(
+        db, QStringLiteral("INSERT INTO object_records(record, object_number) VALUES (?, ?)"));
+    if (!inserter.Ok() || !objectRecord.Ok()) return rollBack(ImportOutcome::Failed);
     for (qsizetype i = 0; i < plan.assets.size(); ++i) {
-      if (!inserter.Insert(plan.assets[i])) return rollBack(ImportOutcome::Failed);
+      const std::optional<qint64> record = inserter.Insert(plan.assets[i], plan.numbers.value(i));
+      if (!record) return rollBack(ImportOutcome::Failed);
+      written << *record;
+      const QString objectNumber = plan.objectNumbers.value(i);
+      if (!objectNumber.isEmpty() &&
+          !objectRecord.Run({QString::number(*record), objectNumber}).ok) {
+        return rollBack(ImportOutcome::Failed);
+      }
       if ((i + 1) % kProgressEvery == 0 && !progress(int(i + 1))) {
         return rollBack(ImportOutcome::Cancelled);
       }
     }
+  }
+  const QList<std::pair<qint64, qint64>> runs = RunsOf(written);
+  const std::optional<records::Date> today = records::Date::FromShown(date);
+  if ((indexAfter && !store::IndexNewAssets(db, runs)) || !today ||
+      !records::RecordArrivals(db, runs, *today, QStringLiteral("recorded when imported"))) {
+    return rollBack(ImportOutcome::Failed);
   }
   if (!store::RecordImport(db, hash, fileName, date, int(plan.assets.size())).ok ||
       !store::Update(db, QStringLiteral("COMMIT")).ok) {

@@ -2,8 +2,11 @@
 // A sheet's rows made into assets: each value into the form the register keeps (capitals where
 // the asset window makes them, dates as dd/mm/yyyy, amounts in their normal form, flags Y/N),
 // what has no field of its own into the memo lines, and every row through the asset window's
-// own checks; the rules for single values are records/sheet_values.h. Nothing is written here; the
-// import window writes what this prepares.
+// own checks; the rules for single values are records/sheet_values.h. A value its field cannot
+// hold (a date that is none, an amount that is none, a type word that is not the type's name, an
+// asset number already taken) is never bent: the field takes what the curator chose for rows that
+// do not say, and the sheet's text goes into a memo line. Nothing is written here but by
+// WriteImport.
 
 #include <QHash>
 #include <QList>
@@ -14,6 +17,7 @@
 #include <optional>
 
 #include "exchange/csv_reader.h"
+#include "records/sheet_values.h"
 #include "store/database.h"
 
 namespace exchange {
@@ -21,29 +25,44 @@ namespace exchange {
 struct ImportMapping {
   QList<int> columnOf;  // for each of ImportFields(), the sheet column or -1
   QString defaultType;  // NEW, USED, GIFT or LOAN, for rows that do not say
+  QSet<int> ignored;    // sheet columns left out: neither a field nor the memo lines
+  // For rows that do not say, or whose date is no date; "" for none.
+  QString defaultCategory;
+  QString defaultLocation;
+  QString defaultDate;  // dd/mm/yyyy
+  // The acquisition words; empty for the default table.
+  records::TypeWords typeWords;
 };
 
 struct ImportProblem {
   int row = 0;     // the sheet's row number
   QString column;  // the sheet's heading, or the field's caption
   QString text;
+  QString value;  // the sheet's text the problem is about, "" when it is about none
 };
 
 struct ImportPlan {
   // Every assets column but ASSETNO and record, in table order; one list of values per asset.
   QStringList columns;
   QList<QStringList> assets;
-  QList<int> rowNumbers;  // each asset's row in the sheet
+  QList<int> rowNumbers;      // each asset's row in the sheet
+  QList<qint64> numbers;      // each asset's number kept from the sheet, 0 for the next one
+  QStringList objectNumbers;  // each asset's object number, "" for none
+  QSet<qint64> keptNumbers;   // the sheet's numbers the plan keeps
   QList<ImportProblem> problems;
+  QList<int> problemRows;     // the positions in the sheet's rows of the rows with problems
   QStringList newCategories;  // in the order first met
   QStringList newLocations;
   bool cancelled = false;  // the progress said stop: the plan is not complete
 };
 
-// The names the lists hold now.
+// The names the lists hold now, and keyed looks at the register: whether an asset number is
+// used, and which asset has an object number. Without them nothing is taken.
 struct ListNames {
   QSet<QString> categories;
   QSet<QString> locations;
+  std::function<bool(qint64 number)> numberTaken;
+  std::function<std::optional<qint64>(const QString& objectNumber)> objectNumberOwner;
 };
 ListNames ReadListNames(store::Database& db);
 
@@ -57,7 +76,9 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
 enum class ImportOutcome { Done, Failed, Cancelled, Busy };
 
 // Writes the plan in one transaction: the new categories and locations, every asset numbered as
-// the asset window numbers one (ASSETNO = record), and the file in the import log.
+// the asset window numbers one (ASSETNO = record) or by the number the sheet gave it, the object
+// numbers, the search index's entries (filled once for the new rows, not row by row), the start
+// of each placed asset's history, and the file in the import log.
 // `progress(done)` is asked now and then; false rolls everything back, as any failure does.
 ImportOutcome WriteImport(store::Database& db, const ImportPlan& plan, const QString& hash,
                           const QString& fileName, const QString& date,

@@ -1,6 +1,7 @@
 #include "exchange/import_window.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -9,11 +10,15 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "exchange/sheet_export.h"
 #include "help/help_view.h"
+#include "records/date.h"
 #include "records/sheet_fields.h"
+#include "records/sheet_values.h"
 #include "shell/app_state.h"
 #include "shell/messages.h"
 #include "shell/window_conventions.h"
@@ -33,7 +38,10 @@ namespace {
 enum { kOpen = 1, kCheck, kSaveProblems, kImport, kExit, kRefresh };
 
 constexpr int kPreviewRows = 5;
-const char* const kNotUsed = "(Not Used: Into Memo Lines)";
+// A change of mapping checks every row again up to this many; a larger sheet waits for Check.
+constexpr int kRecheckRows = 50000;
+const char* const kIntoMemo = "(Into Memo Lines)";
+const char* const kIgnored = "(Ignored)";
 
 struct TypeChoice {
   const char* caption;
@@ -56,9 +64,22 @@ QTableWidget* AddTable(ui::Window& window, const QRect& rect) {
   table->setSelectionMode(QAbstractItemView::NoSelection);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table->verticalHeader()->setVisible(false);
-  table->verticalHeader()->setDefaultSectionSize(24);
+  table->verticalHeader()->setDefaultSectionSize(22);
   ui::SetBackground(table, shell::App().ListViewColour);
   return table;
+}
+
+QComboBox* AddComboBox(ui::Window& window, const QRect& rect, const char* objectName,
+                       const QString& accessibleName) {
+  auto* box = new QComboBox(window.client);
+  box->setGeometry(rect);
+  box->setObjectName(QLatin1String(objectName));
+  box->setAccessibleName(accessibleName);
+  StyleControl(box);
+  QObject::connect(box, &QComboBox::currentIndexChanged, box, [frame = window.frame] {
+    ui::Post({ui::EventKind::Control, frame, kRefresh});
+  });
+  return box;
 }
 
 QString SeparatorName(QChar separator) {
@@ -67,21 +88,173 @@ QString SeparatorName(QChar separator) {
   return QStringLiteral("Comma");
 }
 
+QString HeadingOf(const ImportWindow& w, qsizetype c) {
+  return QStringLiteral("%1: %2").arg(c + 1).arg(w.sheet.header.value(c).trimmed());
+}
+
+QString ProblemLine(const ImportProblem& p) {
+  QString line = QStringLiteral("Row %1  [%2]  %3").arg(p.row).arg(p.column, p.text);
+  if (!p.value.isEmpty()) line += QStringLiteral("  [ ") + p.value + QStringLiteral(" ]");
+  return line;
+}
+
 void ShowProblems(ImportWindow& w) {
   w.problemLines.clear();
-  for (const ImportProblem& p : w.problems) {
-    w.problemLines << QStringLiteral("Row %1  [%2]  %3").arg(p.row).arg(p.column, p.text);
-  }
+  for (const ImportProblem& p : w.problems) w.problemLines << ProblemLine(p);
   ui::ShowLines(w.problemList, &w.problemLines);
+}
+
+// The field index a sheet column's box names; -1 for the memo lines, -2 when ignored.
+int FieldOfBox(const QComboBox* box) {
+  const int choice = box->currentIndex();
+  if (choice == kIgnoredChoice) return -2;
+  if (choice < kFirstFieldChoice) return -1;
+  return choice - kFirstFieldChoice;
+}
+
+// Each field's entry in every box names the sheet column that has it, so what is taken shows.
+void MarkTakenFields(ImportWindow& w) {
+  const QList<SheetField>& fields = ImportFields();
+  QList<int> takenBy(fields.size(), -1);
+  for (qsizetype c = 0; c < w.columnBoxes.size(); ++c) {
+    const int f = FieldOfBox(w.columnBoxes[c]);
+    if (f >= 0) takenBy[f] = int(c);
+  }
+  for (qsizetype c = 0; c < w.columnBoxes.size(); ++c) {
+    QComboBox* box = w.columnBoxes[c];
+    const QSignalBlocker blocker(box);
+    for (qsizetype f = 0; f < fields.size(); ++f) {
+      QString text = fields[f].caption;
+      if (takenBy[f] >= 0 && takenBy[f] != c) {
+        text += QStringLiteral("  (Column %1)").arg(takenBy[f] + 1);
+      }
+      box->setItemText(int(f) + kFirstFieldChoice, text);
+    }
+  }
+}
+
+// A field goes to one sheet column at most: chosen for one, it leaves any other.
+void ColumnChosen(ImportWindow& w, qsizetype changed) {
+  const int f = FieldOfBox(w.columnBoxes[changed]);
+  if (f >= 0) {
+    for (qsizetype c = 0; c < w.columnBoxes.size(); ++c) {
+      if (c != changed && FieldOfBox(w.columnBoxes[c]) == f) {
+        const QSignalBlocker blocker(w.columnBoxes[c]);
+        w.columnBoxes[c]->setCurrentIndex(kIntoMemoChoice);
+      }
+    }
+  }
+  MarkTakenFields(w);
+}
+
+// The sheet's headings as the saved mappings are keyed.
+QString HeadingsKey(const QStringList& header) {
+  QStringList keys;
+  for (const QString& heading : header) keys << records::MatchKey(heading);
+  return keys.join(QLatin1Char('|'));
+}
+
+// The boxes as a saved mapping: each column's field, "" for the memo lines, "-" when ignored.
+QString MappingText(const ImportWindow& w) {
+  const QList<SheetField>& fields = ImportFields();
+  QStringList choices;
+  for (const QComboBox* box : w.columnBoxes) {
+    const int f = FieldOfBox(box);
+    choices << (f >= 0 ? fields[f].column : f == -2 ? QStringLiteral("-") : QString());
+  }
+  return choices.join(QLatin1Char('|'));
+}
+
+void SaveMapping(const ImportWindow& w) {
+  store::SaveImportMapping(shell::App().DatabaseId, HeadingsKey(w.sheet.header),
+                           {MappingText(w), w.typeWordsBox->text(), shell::TodayText()});
+}
+
+void FillMapping(ImportWindow& w) {
+  QTableWidget* table = w.mappingTable;
+  table->setRowCount(int(w.sheet.header.size()));
+  w.columnBoxes.clear();
+  const QList<SheetField>& fields = ImportFields();
+  // The saved mapping for these headings when there is one, the headings' words otherwise.
+  QList<int> choiceOf(w.sheet.header.size(), kIntoMemoChoice);
+  const std::optional<store::SavedMapping> saved =
+      store::ReadImportMapping(shell::App().DatabaseId, HeadingsKey(w.sheet.header));
+  const QStringList savedChoices = saved ? saved->mapping.split(QLatin1Char('|')) : QStringList();
+  if (saved && savedChoices.size() == w.sheet.header.size()) {
+    for (qsizetype c = 0; c < savedChoices.size(); ++c) {
+      if (savedChoices[c] == QLatin1String("-")) choiceOf[c] = kIgnoredChoice;
+      for (qsizetype f = 0; f < fields.size(); ++f) {
+        if (fields[f].column == savedChoices[c]) choiceOf[c] = int(f) + kFirstFieldChoice;
+      }
+    }
+    if (!saved->typeWords.isEmpty()) w.typeWordsBox->setText(saved->typeWords);
+  } else {
+    const QList<int> matched = MatchColumns(w.sheet.header);
+    for (qsizetype f = 0; f < matched.size(); ++f) {
+      if (matched[f] >= 0) choiceOf[matched[f]] = int(f) + kFirstFieldChoice;
+    }
+  }
+  for (qsizetype c = 0; c < w.sheet.header.size(); ++c) {
+    const QString heading = HeadingOf(w, c);
+    auto* item = new QTableWidgetItem(heading);
+    item->setData(Qt::AccessibleTextRole, QString(QStringLiteral("Spreadsheet column ") + heading));
+    table->setItem(int(c), 0, item);
+    auto* box = new QComboBox;
+    box->setObjectName(QStringLiteral("column_%1").arg(c + 1));
+    box->setAccessibleName(QStringLiteral("Register field for spreadsheet column ") + heading);
+    StyleControl(box);
+    box->addItem(QLatin1String(kIntoMemo));
+    box->addItem(QLatin1String(kIgnored));
+    for (const SheetField& field : fields) box->addItem(field.caption);
+    box->setMaxVisibleItems(int(fields.size()) + kFirstFieldChoice);
+    box->setCurrentIndex(choiceOf[c]);
+    QObject::connect(box, &QComboBox::currentIndexChanged, box, [&w, c, frame = w.window.frame] {
+      ColumnChosen(w, c);
+      ui::Post({ui::EventKind::Control, frame, kRefresh});
+    });
+    table->setCellWidget(int(c), 1, box);
+    w.columnBoxes << box;
+  }
+  MarkTakenFields(w);
+  if (saved && savedChoices.size() == w.sheet.header.size()) {
+    w.sheetInfo->setText(w.sheetInfo->text() + QStringLiteral("   Mapping: As Saved ") +
+                         saved->saved);
+  }
+}
+
+// The names the lists hold, offered in the boxes of what a sheet does not say.
+void FillDefaultBoxes(ImportWindow& w) {
+  const ListNames names = ReadListNames(shell::App().DatabaseId);
+  for (const auto& [box, set] :
+       {std::pair{w.categoryBox, &names.categories}, std::pair{w.locationBox, &names.locations}}) {
+    QStringList sorted(set->begin(), set->end());
+    std::sort(sorted.begin(), sorted.end());
+    auto* model = qobject_cast<QStringListModel*>(box->completer()->model());
+    if (model) model->setStringList(sorted);
+  }
 }
 
 void RefreshPreview(ImportWindow& w) {
   QTableWidget* table = w.previewTable;
   table->clear();
   table->setRowCount(0);
+  table->setColumnCount(0);
   if (w.path.isEmpty()) return;
   const ImportPlan plan =
       PrepareImport(w.sheet, MappingOf(w), ReadListNames(shell::App().DatabaseId), kPreviewRows);
+  if (plan.assets.isEmpty() && !plan.problems.isEmpty()) {
+    // Not an empty table without a word: why none of the first rows would come in.
+    table->setColumnCount(1);
+    table->setHorizontalHeaderLabels({QStringLiteral("Preview")});
+    table->setRowCount(1);
+    table->setItem(0, 0,
+                   new QTableWidgetItem(QStringLiteral("None Of The First Rows Can Be Imported As "
+                                                       "They Are Mapped..") +
+                                        ProblemLine(plan.problems.first())));
+    table->horizontalHeader()->setStretchLastSection(true);
+    return;
+  }
+  table->horizontalHeader()->setStretchLastSection(false);
   QStringList headings{QStringLiteral("Row")};
   QHash<QString, QString> captionOf;
   for (const SheetField& field : ExportFields()) captionOf.insert(field.column, field.caption);
@@ -90,26 +263,17 @@ void RefreshPreview(ImportWindow& w) {
   table->setHorizontalHeaderLabels(headings);
   table->setRowCount(int(plan.assets.size()));
   for (qsizetype r = 0; r < plan.assets.size(); ++r) {
-    table->setItem(int(r), 0, new QTableWidgetItem(QString::number(plan.rowNumbers[r])));
+    const QString row = QString::number(plan.rowNumbers[r]);
+    table->setItem(int(r), 0, new QTableWidgetItem(row));
     for (qsizetype c = 0; c < plan.assets[r].size(); ++c) {
-      table->setItem(int(r), int(c + 1), new QTableWidgetItem(plan.assets[r][c]));
+      auto* item = new QTableWidgetItem(plan.assets[r][c]);
+      item->setData(Qt::AccessibleTextRole,
+                    QString(QStringLiteral("Row ") + row + QStringLiteral(", ") + headings[c + 1] +
+                            QStringLiteral(": ") + plan.assets[r][c]));
+      table->setItem(int(r), int(c + 1), item);
     }
   }
   table->resizeColumnsToContents();
-}
-
-void FillMapping(ImportWindow& w) {
-  const QList<int> matched = MatchColumns(w.sheet.header);
-  for (qsizetype f = 0; f < w.mapBoxes.size(); ++f) {
-    QComboBox* box = w.mapBoxes[f];
-    const QSignalBlocker blocker(box);
-    box->clear();
-    box->addItem(QLatin1String(kNotUsed));
-    for (qsizetype c = 0; c < w.sheet.header.size(); ++c) {
-      box->addItem(QStringLiteral("%1: %2").arg(c + 1).arg(w.sheet.header[c].trimmed()));
-    }
-    box->setCurrentIndex(matched.value(f, -1) + 1);
-  }
 }
 
 void OpenSheet(ImportWindow& w) {
@@ -149,6 +313,7 @@ void OpenSheet(ImportWindow& w) {
   w.path = path;
   w.hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
   w.sheet = std::move(sheet);
+  w.checked = false;
   w.problems.clear();
   ShowProblems(w);
   w.fileBox->setText(path);
@@ -156,6 +321,7 @@ void OpenSheet(ImportWindow& w) {
                            .arg(w.sheet.rows.size())
                            .arg(w.sheet.header.size())
                            .arg(SeparatorName(w.sheet.separator), w.sheet.encoding));
+  FillDefaultBoxes(w);
   FillMapping(w);
   RefreshPreview(w);
   if (w.sheet.rows.isEmpty()) {
@@ -167,6 +333,24 @@ bool SheetOpen(const ImportWindow& w) {
   if (!w.path.isEmpty()) return true;
   shell::ShowError(QStringLiteral("Open a Spreadsheet File First"));
   return false;
+}
+
+// What the curator chose for rows that do not say, checked before any row is.
+bool ChoicesValid(const ImportWindow& w) {
+  if (!records::IsValidShownDate(w.dateBox->text())) {
+    shell::ShowError(QStringLiteral("Invalid Date When Not Given [ ") + w.dateBox->text() +
+                     QStringLiteral(" ]..Type It As dd/mm/yyyy"));
+    w.dateBox->setFocus();
+    return false;
+  }
+  if (!records::ParseTypeWords(w.typeWordsBox->text())) {
+    shell::ShowError(
+        QStringLiteral("Type Words Not Understood..Write Them As\rGift = Bequest, "
+                       "Donation; Used = Purchase; Loan = Lent"));
+    w.typeWordsBox->setFocus();
+    return false;
+  }
+  return true;
 }
 
 int ProblemRows(const QList<ImportProblem>& problems) {
@@ -185,15 +369,21 @@ ImportPlan CheckedPlan(const ImportWindow& w) {
   return plan;
 }
 
+void SuccessMessage(const QString& text) {
+  ui::Message(QStringLiteral("MESSAGE >>>"), text, ui::Buttons::Ok, ui::Icon::Information);
+}
+
 void CheckSheet(ImportWindow& w) {
-  if (!SheetOpen(w)) return;
+  if (!SheetOpen(w) || !ChoicesValid(w)) return;
   const ImportPlan plan = CheckedPlan(w);
   if (plan.cancelled) return shell::ShowMessage(QStringLiteral("Check Cancelled"));
   w.problems = plan.problems;
+  w.checked = true;
   ShowProblems(w);
+  SaveMapping(w);
   if (w.problems.isEmpty()) {
-    shell::ShowMessage(QStringLiteral("No Problems Found..[%1] Asset/Items Ready To Import")
-                           .arg(plan.assets.size()));
+    SuccessMessage(QStringLiteral("No Problems Found..[%1] Asset/Items Ready To Import")
+                       .arg(plan.assets.size()));
   } else {
     shell::ShowMessage(QStringLiteral("[%1] Problems Found In [%2] Rows\rSee The List Of Problems")
                            .arg(w.problems.size())
@@ -201,10 +391,25 @@ void CheckSheet(ImportWindow& w) {
   }
 }
 
-QString ProblemsPath(const QString& sheetPath) {
+// After a change of mapping or of a choice, the problems listed are those of what is shown.
+void Recheck(ImportWindow& w) {
+  if (!w.checked) return;
+  if (w.sheet.rows.size() > kRecheckRows || !records::IsValidShownDate(w.dateBox->text()) ||
+      !records::ParseTypeWords(w.typeWordsBox->text())) {
+    w.checked = false;
+    w.problems.clear();
+    w.problemLines = QStringList{QStringLiteral("The Mapping Changed..Press Check To Look Again")};
+    ui::ShowLines(w.problemList, &w.problemLines);
+    return;
+  }
+  w.problems =
+      PrepareImport(w.sheet, MappingOf(w), ReadListNames(shell::App().DatabaseId)).problems;
+  ShowProblems(w);
+}
+
+QString BesideSheet(const QString& sheetPath, const char* suffix) {
   const QFileInfo info(sheetPath);
-  return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() +
-         QStringLiteral("-problems.csv");
+  return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QLatin1String(suffix);
 }
 
 void SaveProblems(ImportWindow& w) {
@@ -212,16 +417,32 @@ void SaveProblems(ImportWindow& w) {
     shell::ShowError(QStringLiteral("No Problems To Save..Press Check First"));
     return;
   }
-  QList<QStringList> records{
-      {QStringLiteral("Row"), QStringLiteral("Column"), QStringLiteral("Problem")}};
-  for (const ImportProblem& p : w.problems)
-    records << QStringList{QString::number(p.row), p.column, p.text};
-  const QString path = ProblemsPath(w.path);
+  QList<QStringList> records{{QStringLiteral("Row"), QStringLiteral("Column"),
+                              QStringLiteral("Value"), QStringLiteral("Problem")}};
+  for (const ImportProblem& p : w.problems) {
+    records << QStringList{QString::number(p.row), p.column, p.value, p.text};
+  }
+  const QString path = BesideSheet(w.path, "-problems.csv");
   if (WriteCsvFile(path, records)) {
     shell::ShowMessage(QStringLiteral("Problems Saved To\r") + path);
   } else {
     shell::ShowError(QStringLiteral("Problems Could Not Be Saved To\r") + path);
   }
+}
+
+// The rows with problems, whole and as the sheet has them, with a Problem column at the end: to
+// be corrected and imported later.
+bool WriteSetAside(const ImportWindow& w, const ImportPlan& plan, const QString& path) {
+  QHash<int, QStringList> problemsOf;
+  for (const ImportProblem& p : plan.problems) problemsOf[p.row] << ProblemLine(p);
+  QList<QStringList> records{QStringList(w.sheet.header) << QStringLiteral("Problem")};
+  for (const int r : plan.problemRows) {
+    QStringList record = w.sheet.rows[r];
+    while (record.size() < w.sheet.header.size()) record << QString();
+    record << problemsOf.value(w.sheet.rowNumbers.value(r)).join(QStringLiteral("; "));
+    records << record;
+  }
+  return WriteCsvFile(path, records);
 }
 
 // The plan written in one transaction, with the progress window and its Cancel.
@@ -236,22 +457,27 @@ ImportOutcome WritePlan(const ImportWindow& w, const ImportPlan& plan) {
 }
 
 void ImportSheet(ImportWindow& w) {
-  if (!SheetOpen(w)) return;
+  if (!SheetOpen(w) || !ChoicesValid(w)) return;
   store::Database& db = shell::App().DatabaseId;
   const ImportPlan plan = CheckedPlan(w);
   if (plan.cancelled) {
     return shell::ShowMessage(QStringLiteral("Import Cancelled..Nothing Added To Database"));
   }
   w.problems = plan.problems;
+  w.checked = true;
   ShowProblems(w);
-  if (!plan.problems.isEmpty()) {
+  const bool setAside = w.problemRowsBox->currentIndex() == 1 && !plan.problems.isEmpty();
+  if (!plan.problems.isEmpty() && !setAside) {
     shell::ShowMessage(QStringLiteral("[%1] Rows With Problems..Nothing Imported\rCorrect The "
                                       "Rows In The Sheet (See The List) And Open It Again")
                            .arg(ProblemRows(plan.problems)));
     return;
   }
   if (plan.assets.isEmpty()) {
-    shell::ShowError(QStringLiteral("No Asset/Item Rows Below The Header Row..Nothing To Import"));
+    shell::ShowError(setAside ? QStringLiteral("Every Row Has Problems..Nothing To Import\rSee "
+                                               "The List Of Problems")
+                              : QStringLiteral("No Asset/Item Rows Below The Header "
+                                               "Row..Nothing To Import"));
     return;
   }
   if (const std::optional<QString> on = store::ImportedOn(db, QString::fromLatin1(w.hash))) {
@@ -260,15 +486,33 @@ void ImportSheet(ImportWindow& w) {
       return;
     }
   }
-  switch (WritePlan(w, plan)) {
-    case ImportOutcome::Done:
-      shell::ShowMessage(QStringLiteral("Import Complete..[%1] Asset/Items Added\r[%2] Categories "
-                                        "Added\r[%3] Locations Added")
-                             .arg(plan.assets.size())
-                             .arg(plan.newCategories.size())
-                             .arg(plan.newLocations.size()));
+  const QString asidePath = BesideSheet(w.path, "-set-aside.csv");
+  if (setAside && !WriteSetAside(w, plan, asidePath)) {
+    shell::ShowError(QStringLiteral("The Rows With Problems Could Not Be Set Aside In\r") +
+                     asidePath + QStringLiteral("\rNothing Imported"));
+    return;
+  }
+  const ImportOutcome outcome = WritePlan(w, plan);
+  if (outcome != ImportOutcome::Done && setAside) QFile::remove(asidePath);
+  switch (outcome) {
+    case ImportOutcome::Done: {
+      SaveMapping(w);
+      QString text = QStringLiteral(
+                         "Import Complete..[%1] Asset/Items Added\r[%2] Categories "
+                         "Added\r[%3] Locations Added")
+                         .arg(plan.assets.size())
+                         .arg(plan.newCategories.size())
+                         .arg(plan.newLocations.size());
+      if (setAside) {
+        text += QStringLiteral("\r[%1] Rows With Problems Set Aside In\r")
+                    .arg(plan.problemRows.size()) +
+                asidePath;
+      }
+      SuccessMessage(text);
+      FillDefaultBoxes(w);
       RefreshPreview(w);
       return;
+    }
     case ImportOutcome::Cancelled:
       shell::ShowMessage(QStringLiteral("Import Cancelled..Nothing Added To Database"));
       return;
@@ -285,9 +529,19 @@ void ImportSheet(ImportWindow& w) {
 
 ImportMapping MappingOf(const ImportWindow& w) {
   ImportMapping mapping;
-  for (QComboBox* box : w.mapBoxes) mapping.columnOf << box->currentIndex() - 1;
+  mapping.columnOf = QList<int>(ImportFields().size(), -1);
+  for (qsizetype c = 0; c < w.columnBoxes.size(); ++c) {
+    const int f = FieldOfBox(w.columnBoxes[c]);
+    if (f >= 0 && mapping.columnOf[f] < 0) mapping.columnOf[f] = int(c);
+    if (f == -2) mapping.ignored.insert(int(c));
+  }
   const int type = w.typeBox->currentIndex();
   mapping.defaultType = type >= 0 && type < 4 ? QString(kTypes[type].column) : QString();
+  mapping.defaultCategory = w.categoryBox->text().trimmed().toUpper();
+  mapping.defaultLocation = w.locationBox->text().trimmed();
+  mapping.defaultDate = w.dateBox->text();
+  mapping.typeWords =
+      records::ParseTypeWords(w.typeWordsBox->text()).value_or(records::TypeWords());
   return mapping;
 }
 
@@ -301,10 +555,15 @@ void OpenImportWindow(ImportWindow& w) {
        .objectName = QStringLiteral("importWindow")});
   static const shell::LabelSpec labels[] = {
       {"Spreadsheet File", {10, 15, 120, 20}},
-      {"Register Field <-- Spreadsheet Column", {10, 45, 300, 20}},
-      {"Problems Found By Check", {470, 45, 300, 20}},
-      {"Acquired As When Not Given", {10, 445, 190, 20}},
-      {"Preview Of The First Rows As They Will Be Stored", {330, 445, 400, 20}},
+      {"Spreadsheet Column --> Register Field", {10, 42, 300, 20}},
+      {"Problems Found By Check", {470, 42, 300, 20}},
+      {"Acquired As When Not Given", {10, 337, 180, 20}},
+      {"Category When Not Given", {10, 364, 180, 20}},
+      {"Location When Not Given", {10, 391, 180, 20}},
+      {"Date When Not Given", {10, 418, 180, 20}},
+      {"Type Words", {470, 364, 90, 20}},
+      {"Rows With Problems", {470, 391, 130, 20}},
+      {"Preview Of The First Rows As They Will Be Stored", {10, 445, 400, 20}},
   };
   shell::TextLabels(w.window, labels);
   w.fileBox = shell::InputBox(w.window, {140, 10, 640, 25}, {.readOnly = true});
@@ -312,45 +571,59 @@ void OpenImportWindow(ImportWindow& w) {
   w.openButton = ui::AddButton(w.window, {790, 10, 140, 25}, QStringLiteral("&Open File"), kOpen,
                                QStringLiteral("Open CSV Spreadsheet File"));
   w.openButton->setObjectName(QStringLiteral("openButton"));
-  w.sheetInfo = shell::TextLabel(w.window, {470, 418, 460, 20}, QString());
+  w.sheetInfo = shell::TextLabel(w.window, {470, 337, 460, 20}, QString());
   w.sheetInfo->setObjectName(QStringLiteral("sheetInfo"));
 
-  w.mappingTable = AddTable(w.window, {10, 70, 450, 365});
+  w.mappingTable = AddTable(w.window, {10, 64, 450, 266});
   w.mappingTable->setObjectName(QStringLiteral("mappingTable"));
-  const QList<SheetField>& fields = ImportFields();
   w.mappingTable->setColumnCount(2);
-  w.mappingTable->setHorizontalHeaderLabels({QStringLiteral("Field"), QStringLiteral("Column")});
-  w.mappingTable->setRowCount(int(fields.size()));
-  w.mappingTable->setColumnWidth(0, 140);
+  w.mappingTable->setHorizontalHeaderLabels(
+      {QStringLiteral("Spreadsheet Column"), QStringLiteral("Register Field")});
+  w.mappingTable->setColumnWidth(0, 200);
   w.mappingTable->horizontalHeader()->setStretchLastSection(true);
-  for (qsizetype f = 0; f < fields.size(); ++f) {
-    w.mappingTable->setItem(int(f), 0, new QTableWidgetItem(fields[f].caption));
-    auto* box = new QComboBox;
-    box->setObjectName(QStringLiteral("map_") + fields[f].column);
-    StyleControl(box);
-    box->addItem(QLatin1String(kNotUsed));
-    QObject::connect(box, &QComboBox::currentIndexChanged, box, [frame = w.window.frame] {
-      ui::Post({ui::EventKind::Control, frame, kRefresh});
-    });
-    w.mappingTable->setCellWidget(int(f), 1, box);
-    w.mapBoxes << box;
-  }
 
-  w.problemList = shell::LineList(w.window, {470, 70, 460, 345});
+  w.problemList = shell::LineList(w.window, {470, 64, 460, 266});
   w.problemList->setObjectName(QStringLiteral("problemList"));
   ui::ShowLines(w.problemList, &w.problemLines);
 
-  w.typeBox = new QComboBox(w.window.client);
-  w.typeBox->setGeometry(205, 440, 110, 25);
-  w.typeBox->setObjectName(QStringLiteral("acquiredAsBox"));
-  StyleControl(w.typeBox);
+  w.typeBox = AddComboBox(w.window, {195, 334, 120, 24}, "acquiredAsBox",
+                          QStringLiteral("Acquired As When Not Given"));
   for (const TypeChoice& type : kTypes) w.typeBox->addItem(QLatin1String(type.caption));
   w.typeBox->setCurrentIndex(2);  // most of a society's objects were given
-  QObject::connect(w.typeBox, &QComboBox::currentIndexChanged, w.typeBox, [frame = w.window.frame] {
-    ui::Post({ui::EventKind::Control, frame, kRefresh});
-  });
+  // Typed names not on the lists are added to them, as a sheet's own are; the lists' names are
+  // offered as they are typed.
+  w.categoryBox = shell::InputBox(w.window, {195, 361, 265, 24}, {.upper = true, .maxLength = 20});
+  w.categoryBox->setObjectName(QStringLiteral("categoryBox"));
+  w.locationBox = shell::InputBox(w.window, {195, 388, 265, 24}, {.maxLength = 40});
+  w.locationBox->setObjectName(QStringLiteral("locationBox"));
+  for (QLineEdit* box : {w.categoryBox, w.locationBox}) {
+    auto* completer = new QCompleter(QStringList(), box);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    box->setCompleter(completer);
+    QObject::connect(box, &QLineEdit::editingFinished, box, [frame = w.window.frame] {
+      ui::Post({ui::EventKind::Control, frame, kRefresh});
+    });
+  }
+  w.dateBox = shell::InputBox(w.window, {195, 415, 100, 24}, {.maxLength = 10});
+  w.dateBox->setObjectName(QStringLiteral("dateBox"));
+  w.dateBox->setText(shell::TodayText());
+  w.typeWordsBox = shell::InputBox(w.window, {565, 361, 365, 24});
+  w.typeWordsBox->setObjectName(QStringLiteral("typeWordsBox"));
+  w.typeWordsBox->setText(records::DefaultTypeWordsText());
+  w.typeWordsBox->setCursorPosition(0);
+  w.typeWordsBox->setToolTip(
+      QStringLiteral("How the sheet's words are read as the four types: Type = Word, Word; ..."));
+  for (QLineEdit* box : {w.dateBox, w.typeWordsBox}) {
+    QObject::connect(box, &QLineEdit::editingFinished, box, [frame = w.window.frame] {
+      ui::Post({ui::EventKind::Control, frame, kRefresh});
+    });
+  }
+  w.problemRowsBox = AddComboBox(w.window, {605, 388, 325, 24}, "problemRowsBox",
+                                 QStringLiteral("Rows With Problems"));
+  w.problemRowsBox->addItem(QStringLiteral("Import Nothing Until They Are Corrected"));
+  w.problemRowsBox->addItem(QStringLiteral("Import The Others, Set Them Aside"));
 
-  w.previewTable = AddTable(w.window, {10, 470, 920, 110});
+  w.previewTable = AddTable(w.window, {10, 468, 920, 112});
   w.previewTable->setObjectName(QStringLiteral("previewTable"));
 
   static const shell::ButtonSpec<ImportWindow> kButtons[] = {
@@ -373,7 +646,7 @@ void OpenImportWindow(ImportWindow& w) {
        "&Import",
        {230, 590, 80, 25},
        kImport,
-       "Import Every Row Into Database",
+       "Import Into Database",
        Qt::Key_I},
       {&ImportWindow::exitButton,
        "exitButton",
@@ -385,6 +658,7 @@ void OpenImportWindow(ImportWindow& w) {
   };
   shell::AddButtons<ImportWindow>(w, kButtons);
   shell::AltShortcut(w.window, Qt::Key_O, kOpen);
+  FillDefaultBoxes(w);
   shell::ShowStandardWindow(w.window, w.openButton);
 }
 
@@ -410,6 +684,7 @@ void RunImportWindow(ImportWindow& w) {
         break;
       case kRefresh:
         RefreshPreview(w);
+        Recheck(w);
         break;
       default:
         break;

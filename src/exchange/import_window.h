@@ -1,6 +1,8 @@
 #pragma once
-// The import window: a CSV sheet opened, its columns mapped to the register's fields, checked
-// row by row with the asset window's own checks, and imported in one transaction.
+// The import window: a CSV sheet opened, each of its columns mapped to a register field (once at
+// most), into the memo lines, or ignored; checked row by row with the asset window's own checks;
+// and imported in one transaction, either whole or its good rows with the others set aside in a
+// sheet of their own. The mapping used for a set of headings is kept and offered again.
 
 #include <QByteArray>
 #include <QList>
@@ -21,13 +23,23 @@ namespace exchange {
 
 inline constexpr const char kImportHelpSubject[] = "IMPORT SPREADSHEET";
 
+// The choices of a sheet column's box before the fields.
+inline constexpr int kIntoMemoChoice = 0;
+inline constexpr int kIgnoredChoice = 1;
+inline constexpr int kFirstFieldChoice = 2;
+
 struct ImportWindow {
   ui::Window window;
   QLineEdit* fileBox = nullptr;
   QLabel* sheetInfo = nullptr;
   QTableWidget* mappingTable = nullptr;
-  QList<QComboBox*> mapBoxes;  // one for each of ImportFields()
+  QList<QComboBox*> columnBoxes;  // one for each sheet column, "column_1" onwards
   QComboBox* typeBox = nullptr;
+  QLineEdit* categoryBox = nullptr;
+  QLineEdit* locationBox = nullptr;
+  QLineEdit* dateBox = nullptr;
+  QLineEdit* typeWordsBox = nullptr;
+  QComboBox* problemRowsBox = nullptr;  // all or nothing, or the good rows in
   QTableWidget* previewTable = nullptr;
   QListView* problemList = nullptr;
   QStringList problemLines;  // what the problem list shows
@@ -40,6 +52,7 @@ struct ImportWindow {
   QString path;  // the sheet read, "" before one is
   QByteArray hash;
   CsvSheet sheet;
+  bool checked = false;           // a check ran for this sheet: a change of mapping checks again
   QList<ImportProblem> problems;  // of the last check
 };
 

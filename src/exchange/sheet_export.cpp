@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <cstdio>
 
 #include "records/sheet_fields.h"
@@ -123,6 +124,20 @@ QStringList Captions(const QList<SheetField>& fields) {
   return captions;
 }
 
+// A stored dd/mm/yyyy as yyyy-mm-dd into `out`; false for any other text, which stays as it is.
+bool IsoDate(QByteArrayView stored, QByteArray& out) {
+  if (stored.size() != 10 || stored[2] != '/' || stored[5] != '/') return false;
+  for (const int i : {0, 1, 3, 4, 6, 7, 8, 9}) {
+    if (stored[i] < '0' || stored[i] > '9') return false;
+  }
+  out.resize(10);
+  char* d = out.data();
+  const char* s = stored.data();
+  const char iso[10] = {s[6], s[7], s[8], s[9], '-', s[3], s[4], '-', s[0], s[1]};
+  std::copy(iso, iso + 10, d);
+  return true;
+}
+
 ExportResult WriteCsv(store::Query& query, const ExportRequest& request,
                       const std::function<bool(int)>& progress) {
   ExportResult result;
@@ -144,11 +159,15 @@ ExportResult WriteCsv(store::Query& query, const ExportRequest& request,
   AppendCsvRecord(record, Captions(fields));
   buffer += record.toUtf8();
   QString field;
+  QByteArray iso;
   while (query.Next()) {
     for (qsizetype c = 0; c < positions.size(); ++c) {
       if (c) buffer += ',';
       if (positions[c] < 0) continue;
-      const QByteArrayView bytes = query.Bytes(positions[c]);
+      QByteArrayView bytes = query.Bytes(positions[c]);
+      if (request.isoDates && fields[c].kind == store::ColumnKind::Date && IsoDate(bytes, iso)) {
+        bytes = iso;
+      }
       if (IsAscii(bytes)) {
         AppendCsvAscii(buffer, bytes);
       } else {
@@ -232,6 +251,16 @@ bool AmountCell(const QString& text, double* number) {
   return true;
 }
 
+// An asset number of digits only as a number; false for any other text, which stays text.
+bool WholeNumberCell(const QString& text, double* number) {
+  if (text.isEmpty() || text.size() > 15) return false;
+  for (const QChar c : text) {
+    if (Digit(c) < 0) return false;
+  }
+  *number = double(text.toLongLong());
+  return true;
+}
+
 ExportResult WriteXlsx(store::Query& query, const ExportRequest& request, const QString& temporary,
                        const std::function<bool(int)>& progress) {
   ExportResult result;
@@ -286,6 +315,8 @@ ExportResult WriteXlsx(store::Query& query, const ExportRequest& request, const 
       const store::ColumnKind kind = fields[c].kind;
       if (kind == store::ColumnKind::Amount && AmountCell(text, &number)) {
         worksheet_write_number(sheet, row, col, number, money);
+      } else if (kind == store::ColumnKind::Number && WholeNumberCell(text, &number)) {
+        worksheet_write_number(sheet, row, col, number, nullptr);  // sorts 1, 2, 10, not 1, 10, 2
       } else if (kind == store::ColumnKind::Date && DateCell(text, &date)) {
         worksheet_write_datetime(sheet, row, col, &date, day);
       } else {

@@ -1,8 +1,9 @@
 #pragma once
 // Writing assets out to a spreadsheet: CSV as spreadsheet programs read it (UTF-8 with a
-// byte-order mark, commas, CRLF, RFC 4180 quoting, a header of captions) or an XLSX workbook
-// through libxlsxwriter (amounts as numbers, dates as dates, a bold frozen header with a
-// filter). Either goes to a temporary name in the target folder and is renamed when complete.
+// byte-order mark, commas, CRLF, RFC 4180 quoting, a header of captions, dates as yyyy-mm-dd
+// unless asked for dd/mm/yyyy) or an XLSX workbook through libxlsxwriter (amounts and asset
+// numbers as numbers, dates as dates, a bold frozen header with a filter). Either goes to a
+// temporary name in the target folder and is renamed when complete.
 
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,7 @@ struct ExportRequest {
   SheetType type = SheetType::Csv;
   QString path;
   QString societyName;   // and today's date, in the workbook's properties
+  bool isoDates = true;  // CSV dates as yyyy-mm-dd, or as stored (dd/mm/yyyy)
   int expectedRows = 0;  // for the progress
 };
 

@@ -181,6 +181,55 @@ bool RecordBaseline(Database& db, const Date& today) {
   });
 }
 
+bool RecordArrivals(Database& db, const QList<std::pair<qint64, qint64>>& runs, const Date& today,
+                    const QString& note) {
+  return InTransaction(db, [&] {
+    const QString rec = store::col::Record;
+    const QString loc = store::col::Location;
+    const QString inRun =
+        rec + QStringLiteral(" BETWEEN CAST(?1 AS INTEGER) AND CAST(?2 AS INTEGER)");
+    std::optional<qint64> key;
+    for (const auto& [first, last] : runs) {
+      const QStringList range{QString::number(first), QString::number(last)};
+      bool placed = false;
+      if (!key) {
+        store::Query any(db,
+                         QStringLiteral("SELECT 1 FROM assets WHERE ") + inRun +
+                             QStringLiteral(" AND ") + loc + QStringLiteral(" <> '' LIMIT 1"),
+                         range);
+        placed = any.Next();
+        if (any.Failed()) return false;
+      }
+      if (placed) {
+        Movement arrival{.movedOn = today, .reason = kReasonOther, .note = note};
+        QString reference;
+        key = InsertMovement(db, arrival, &reference);
+        if (!key) return false;
+      }
+      if (key &&
+          !store::Update(
+               db,
+               QStringLiteral("INSERT INTO movement_lines(movement, record, "
+                              "from_location, to_location) SELECT ") +
+                   QString::number(*key) + QStringLiteral(", ") + rec + QStringLiteral(", '', ") +
+                   loc + QStringLiteral(" FROM assets WHERE ") + inRun + QStringLiteral(" AND ") +
+                   loc + QStringLiteral(" <> '' ORDER BY ") + rec,
+               range)
+               .ok) {
+        return false;
+      }
+      if (!store::Update(db,
+                         QStringLiteral("DELETE FROM location_checks WHERE record BETWEEN "
+                                        "CAST(?1 AS INTEGER) AND CAST(?2 AS INTEGER)"),
+                         range)
+               .ok) {
+        return false;
+      }
+    }
+    return true;
+  });
+}
+
 namespace {
 
 // The assets (among those noted by the triggers, or all) whose LOCATION is not where their last

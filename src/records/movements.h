@@ -74,6 +74,14 @@ QList<HistoryEntry> MovementHistory(store::Database& db, qint64 record);
 // where it stands. For a register that has no movement yet; false when a write failed.
 bool RecordBaseline(store::Database& db, const Date& today);
 
+// Starts the history of assets just written in bulk (a spreadsheet import): one movement dated
+// `today` with `note` whose lines put each asset of the runs of records (first, last) that has a
+// location where it stands, written with one statement a run, and their notes of an outside
+// write cleared. Inside the caller's transaction when there is one; nothing is written when no
+// asset of the runs has a location. False when a write failed.
+bool RecordArrivals(store::Database& db, const QList<std::pair<qint64, qint64>>& runs,
+                    const Date& today, const QString& note);
+
 // Finds the assets whose LOCATION was written outside a movement since the last look (or, when
 // `everyAsset`, checks them all) and records the difference as one Correction movement dated
 // `today`. The number of assets corrected, or nullopt when a write failed.

@@ -1,7 +1,24 @@
 #include "records/sheet_fields.h"
 
+#include "records/object_record.h"
+
 namespace records {
 namespace {
+
+SheetField ObjectNumberField() {
+  static const QStringList kWords =
+      QStringLiteral(
+          "objectno,objno,accessionno,accessionnumber,accno,accnumber,accession,accessionnum,"
+          "catalogueno,cataloguenumber,catno,inventoryno,inventorynumber,registrationno,"
+          "registrationnumber,regno,museumnumber,museumno")
+          .split(QLatin1Char(','));
+  return SheetField{kObjectNumber,
+                    QStringLiteral("Object Number"),
+                    store::ColumnKind::Text,
+                    kObjectNumberLength,
+                    false,
+                    kWords};
+}
 
 SheetField FieldOf(const store::Column& column) {
   return SheetField{column.Name(), column.Caption(), column.kind,
@@ -22,11 +39,11 @@ const QList<SheetField>& ImportFields() {
   static const QList<SheetField> fields = [] {
     QList<SheetField> list;
     for (const store::Column& column : store::AssetsTable().columns) {
-      if (column.Name() == store::col::Deleted || column.Name() == store::col::AssetNo ||
-          column.kind == store::ColumnKind::Key) {
+      if (column.Name() == store::col::Deleted || column.kind == store::ColumnKind::Key) {
         continue;
       }
       list << FieldOf(column);
+      if (column.Name() == store::col::AssetNo) list << ObjectNumberField();
       if (column.Name() == store::col::Loan) {
         // Not a column: the four flags in one word.
         static const QStringList kAcquiredWords =
@@ -50,6 +67,7 @@ const QList<SheetField>& ExportFields() {
     QList<SheetField> list;
     for (const store::Column& column : store::AssetsTable().columns) {
       if (column.kind != store::ColumnKind::Key) list << FieldOf(column);
+      if (column.Name() == store::col::AssetNo) list << ObjectNumberField();
     }
     return list;
   }();

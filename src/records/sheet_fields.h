@@ -13,6 +13,9 @@ namespace records {
 
 // The pseudo-column of a sheet that says in one word how an asset was acquired.
 inline constexpr QLatin1String kAcquiredAs("ACQUIREDAS");
+// The pseudo-column of the museum's own object number, kept in the object record beside the
+// asset row.
+inline constexpr QLatin1String kObjectNumber("OBJECTNUMBER");
 
 struct SheetField {
   QString column;   // an assets column, or kAcquiredAs
@@ -23,12 +26,14 @@ struct SheetField {
   QStringList words;   // other headings that mean this field, already in MatchKey form
 };
 
-// The columns a sheet's columns can be mapped to, in table order: every column the asset window
-// or the memo window edits (not the asset number: the program numbers assets), the acquisition
-// word after the four flags, and DELETED last (checked against the disposal details).
+// The columns a sheet's columns can be mapped to, in table order: the asset number (kept where it
+// is free) and the object number after it, every column the asset window or the memo window
+// edits, the acquisition word after the four flags, and DELETED last (checked against the
+// disposal details).
 const QList<SheetField>& ImportFields();
 
-// The columns an export writes, in table order: all of them but record, which ASSETNO equals.
+// The columns an export writes, in table order: all of them but record, which ASSETNO equals,
+// with the object number after the asset number.
 const QList<SheetField>& ExportFields();
 
 // A heading reduced to what matching looks at: lower-case letters and digits.

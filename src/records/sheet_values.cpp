@@ -127,22 +127,68 @@ std::optional<QString> NormaliseFlag(const QString& text) {
   return std::nullopt;
 }
 
-std::optional<QString> AcquisitionColumn(const QString& text) {
+namespace {
+
+struct TypeName {
+  const char* caption;
+  QLatin1String column;
+};
+constexpr TypeName kTypeNames[] = {{"New", store::col::New},
+                                   {"Used", store::col::Used},
+                                   {"Gift", store::col::Gift},
+                                   {"Loan", store::col::Loan}};
+
+}  // namespace
+
+QString DefaultTypeWordsText() {
+  return QStringLiteral(
+      "Gift = Gift, Gifted, Donation, Donated, Given, Bequest, Bequeathed, Presented; "
+      "Used = Used, Second-hand, Purchase, Purchased, Bought; "
+      "Loan = Loan, On Loan, Loaned, Lent, Borrowed; New = New, Bought New");
+}
+
+std::optional<TypeWords> ParseTypeWords(const QString& text) {
+  TypeWords words;
+  for (const TypeName& type : kTypeNames) {
+    words.insert(MatchKey(QLatin1String(type.caption)), type.column);
+  }
+  for (const QString& part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    if (part.trimmed().isEmpty()) continue;
+    const qsizetype equals = part.indexOf(QLatin1Char('='));
+    if (equals < 0) return std::nullopt;
+    const QString typeKey = MatchKey(part.left(equals));
+    QString column;
+    for (const TypeName& type : kTypeNames) {
+      if (MatchKey(QLatin1String(type.caption)) == typeKey) column = type.column;
+    }
+    if (column.isEmpty()) return std::nullopt;
+    for (const QString& word : part.mid(equals + 1).split(QLatin1Char(','))) {
+      const QString key = MatchKey(word);
+      if (!key.isEmpty()) words.insert(key, column);
+    }
+  }
+  return words;
+}
+
+std::optional<QString> AcquisitionColumn(const QString& text, const TypeWords& words) {
   const QString word = MatchKey(text);
   if (word.isEmpty()) return QString();
-  static const struct {
-    QLatin1String column;
-    const char* words;
-  } kTypes[] = {
-      {store::col::New, "new,boughtnew,purchased,bought,purchase"},
-      {store::col::Used, "used,secondhand,preowned,boughtused"},
-      {store::col::Gift, "gift,gifted,donated,donation,given,bequest,bequeathed,presented"},
-      {store::col::Loan, "loan,onloan,loaned,lent,borrowed"},
-  };
-  for (const auto& type : kTypes) {
-    if (QString::fromLatin1(type.words).split(QLatin1Char(',')).contains(word)) return type.column;
+  const auto found = words.constFind(word);
+  if (found == words.constEnd()) return std::nullopt;
+  return *found;
+}
+
+std::optional<QString> AcquisitionColumn(const QString& text) {
+  static const TypeWords defaults = ParseTypeWords(DefaultTypeWordsText()).value_or(TypeWords());
+  return AcquisitionColumn(text, defaults);
+}
+
+bool IsTypeName(const QString& text) {
+  const QString word = MatchKey(text);
+  for (const TypeName& type : kTypeNames) {
+    if (MatchKey(QLatin1String(type.caption)) == word) return true;
   }
-  return std::nullopt;
+  return false;
 }
 
 QString UndoFormulaGuard(const QString& text) {

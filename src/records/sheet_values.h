@@ -2,6 +2,7 @@
 // A spreadsheet cell's value in the form the register keeps: dates as dd/mm/yyyy, amounts as
 // plain digits and a point, yes/no words as flags, acquisition words as the flag's column.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -16,9 +17,21 @@ std::optional<QString> NormaliseDate(const QString& text);
 std::optional<QString> NormaliseAmount(const QString& text);
 // Yes/no words as "Y"/"N", "" for an empty cell; nullopt for any other word.
 std::optional<QString> NormaliseFlag(const QString& text);
-// New/Used/Gift/Loan words as the flag's column (NEW, USED, GIFT, LOAN); "" for an empty cell,
-// nullopt for any other word.
+// How the words of a sheet's acquisition column map to the four types: each word, in MatchKey
+// form, to the flag's column (NEW, USED, GIFT or LOAN). A museum buys objects that were in use,
+// so "Purchase" is Used unless the curator says otherwise.
+using TypeWords = QHash<QString, QString>;
+// The table as the curator reads and changes it: "Gift = Gift, Donation, Bequest; Used = ...".
+QString DefaultTypeWordsText();
+// nullopt when a part names no type or has no "=".
+std::optional<TypeWords> ParseTypeWords(const QString& text);
+// The word as the flag's column by `words` (each type's own name always maps to it); "" for an
+// empty cell, nullopt for a word the table lacks.
+std::optional<QString> AcquisitionColumn(const QString& text, const TypeWords& words);
+// The same by the default table.
 std::optional<QString> AcquisitionColumn(const QString& text);
+// Whether `text` is the type's own name (New, Used, Gift, Loan), which needs no memo line.
+bool IsTypeName(const QString& text);
 // The leading apostrophe an export puts before =, +, -, @, tab or CR, taken off again.
 QString UndoFormulaGuard(const QString& text);
 // `text` cut into memo lines of at most `width` characters, at blanks where it can.

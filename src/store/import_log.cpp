@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "store/asset_rows.h"
@@ -12,6 +13,27 @@ namespace store {
 void CreateImportLog(Database& db) {
   Update(db, QStringLiteral("CREATE TABLE IF NOT EXISTS imported_files(FILEHASH TEXT PRIMARY KEY, "
                             "FILENAME TEXT, IMPORTED TEXT, ASSETS INTEGER)"));
+}
+
+void CreateImportMappings(Database& db) {
+  Update(db, QStringLiteral("CREATE TABLE IF NOT EXISTS import_mappings(HEADINGS TEXT PRIMARY KEY, "
+                            "MAPPING TEXT, TYPEWORDS TEXT, SAVED TEXT)"));
+}
+
+std::optional<SavedMapping> ReadImportMapping(Database& db, const QString& headings) {
+  Query query(db,
+              QStringLiteral("SELECT MAPPING, TYPEWORDS, SAVED FROM import_mappings WHERE "
+                             "HEADINGS=?"),
+              {headings});
+  if (!query.Next()) return std::nullopt;
+  return SavedMapping{query.Text(0), query.Text(1), query.Text(2)};
+}
+
+ChangeResult SaveImportMapping(Database& db, const QString& headings, const SavedMapping& mapping) {
+  return Update(db,
+                QStringLiteral("INSERT OR REPLACE INTO import_mappings(HEADINGS, MAPPING, "
+                               "TYPEWORDS, SAVED) VALUES(?,?,?,?)"),
+                {headings, mapping.mapping, mapping.typeWords, mapping.saved});
 }
 
 std::optional<QString> ImportedOn(Database& db, const QString& hash) {
@@ -28,7 +50,8 @@ ChangeResult RecordImport(Database& db, const QString& hash, const QString& file
                 {hash, fileName, date, QString::number(assets)});
 }
 
-AssetInserter::AssetInserter(Database& db, const QStringList& columns) {
+AssetInserter::AssetInserter(Database& db, const QStringList& columns, QSet<qint64> claimed)
+    : claimed_(std::move(claimed)) {
   if (!db.handle || !InTransaction(db)) return;
   const std::optional<qint64> next = NextAssetNumber(db);
   if (!next) return;
@@ -51,8 +74,12 @@ AssetInserter::~AssetInserter() {
   sqlite3_finalize(statement_);
 }
 
-std::optional<qint64> AssetInserter::Insert(const QStringList& values) {
+std::optional<qint64> AssetInserter::Insert(const QStringList& values, qint64 number) {
   if (!statement_ || values.size() != count_) return std::nullopt;
+  if (number <= 0) {
+    while (claimed_.contains(next_)) ++next_;
+    number = next_;
+  }
   // Held once for the row, the connection's mutex is only counted up by each call below.
   sqlite3_mutex* const mutex = sqlite3_db_mutex(sqlite3_db_handle(statement_));
   sqlite3_mutex_enter(mutex);
@@ -67,15 +94,16 @@ std::optional<qint64> AssetInserter::Insert(const QStringList& values) {
     out = encoder_.appendToBuffer(out, values[i]);
     sqlite3_bind_text(statement_, i + 1, start, int(out - start), SQLITE_STATIC);
   }
-  char* const number = out;
-  out += std::snprintf(out, 24, "%lld", static_cast<long long>(next_));
-  sqlite3_bind_text(statement_, count_ + 1, number, int(out - number), SQLITE_STATIC);
-  sqlite3_bind_int64(statement_, count_ + 2, next_);
+  char* const numberText = out;
+  out += std::snprintf(out, 24, "%lld", static_cast<long long>(number));
+  sqlite3_bind_text(statement_, count_ + 1, numberText, int(out - numberText), SQLITE_STATIC);
+  sqlite3_bind_int64(statement_, count_ + 2, number);
   const int rc = sqlite3_step(statement_);
   sqlite3_reset(statement_);
   sqlite3_mutex_leave(mutex);
   if (rc != SQLITE_DONE) return std::nullopt;
-  return next_++;
+  next_ = std::max(next_, number + 1);
+  return number;
 }
 
 }  // namespace store

@@ -4,6 +4,7 @@
 // assets, numbered as the asset window numbers them.
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringEncoder>
 #include <QStringList>
@@ -17,6 +18,17 @@ namespace store {
 // gains it and keeps everything else.
 void CreateImportLog(Database& db);
 
+// import_mappings(HEADINGS, MAPPING, TYPEWORDS, SAVED): the mapping last used for a sheet with
+// these headings, offered again when such a sheet is opened; IF NOT EXISTS, as the log.
+void CreateImportMappings(Database& db);
+struct SavedMapping {
+  QString mapping;    // as the import window writes it
+  QString typeWords;  // the acquisition words as the curator left them
+  QString saved;      // dd/mm/yyyy
+};
+std::optional<SavedMapping> ReadImportMapping(Database& db, const QString& headings);
+ChangeResult SaveImportMapping(Database& db, const QString& headings, const SavedMapping& mapping);
+
 // When a file with this content hash came in, as dd/mm/yyyy; nullopt when it never did.
 std::optional<QString> ImportedOn(Database& db, const QString& hash);
 ChangeResult RecordImport(Database& db, const QString& hash, const QString& fileName,
@@ -24,22 +36,25 @@ ChangeResult RecordImport(Database& db, const QString& hash, const QString& file
 
 // Inserts assets one after another inside the transaction the caller opened with
 // BEGIN IMMEDIATE: the AUTOINCREMENT counter is read once and every asset gets the next number
-// as both ASSETNO and record, as InsertNewAsset gives it. `columns` name neither.
+// as both ASSETNO and record, as InsertNewAsset gives it, passing over the numbers in `claimed`
+// (those the sheet's own rows keep). `columns` name neither.
 class AssetInserter {
  public:
-  AssetInserter(Database& db, const QStringList& columns);
+  AssetInserter(Database& db, const QStringList& columns, QSet<qint64> claimed = {});
   ~AssetInserter();
   AssetInserter(const AssetInserter&) = delete;
   AssetInserter& operator=(const AssetInserter&) = delete;
 
   bool Ok() const { return statement_ != nullptr; }
-  // `values` in the order of `columns`; the number taken, or nullopt when the write failed.
-  std::optional<qint64> Insert(const QStringList& values);
+  // `values` in the order of `columns`, under `number` when it is above 0 (one the caller found
+  // free) or the next one; the number taken, or nullopt when the write failed.
+  std::optional<qint64> Insert(const QStringList& values, qint64 number = 0);
 
  private:
   sqlite3_stmt* statement_ = nullptr;
   QStringEncoder encoder_{QStringEncoder::Utf8};
   QByteArray utf8_;  // the bound texts of the row being inserted
+  QSet<qint64> claimed_;
   qint64 next_ = 0;
   int count_ = 0;
 };

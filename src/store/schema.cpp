@@ -59,6 +59,8 @@ void CreateTables(Database& db, const BuildProgress& progress) {
   Update(db, QStringLiteral("CREATE INDEX IF NOT EXISTS assets_deleted ON assets(DELETED)"));
   // Which spreadsheets came in, so that a second import of one asks first.
   CreateImportLog(db);
+  // The mapping each set of sheet headings was last imported with.
+  CreateImportMappings(db);
   // Object records, movements and the reference counters.
   CreateMovementTables(db);
   // A register written before the full-text index existed gets it here, once.

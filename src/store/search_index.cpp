@@ -354,6 +354,23 @@ void DropSearchIndex(Database& db) {
   Run(db, QStringLiteral("DROP TABLE IF EXISTS ") + Index());
 }
 
+bool SuspendSearchInserts(Database& db) {
+  if (CheckSearchIndex(db, IndexCheck::Schema) != SearchIndexState::InStep) return false;
+  return Run(db, QStringLiteral("DROP TRIGGER IF EXISTS ") + L(kInsertTrigger));
+}
+
+bool IndexNewAssets(Database& db, const QList<std::pair<qint64, qint64>>& runs) {
+  const QString insert = QStringLiteral("INSERT INTO ") + Index() + QStringLiteral("(rowid,") +
+                         ColumnList() + QStringLiteral(") SELECT record,") + ColumnList() +
+                         QStringLiteral(
+                             " FROM assets WHERE record BETWEEN CAST(?1 AS INTEGER) "
+                             "AND CAST(?2 AS INTEGER)");
+  for (const auto& [first, last] : runs) {
+    if (!Run(db, insert, {QString::number(first), QString::number(last)})) return false;
+  }
+  return Run(db, Triggers()[0].statement);
+}
+
 BuildResult EnsureSearchIndex(Database& db, const BuildProgress& progress, IndexCheck check) {
   if (!db.IsOpen()) return BuildResult::Failed;
   if (CheckSearchIndex(db, check) == SearchIndexState::InStep) return BuildResult::Built;

@@ -52,6 +52,13 @@ BuildResult BuildSearchIndex(Database& db, const BuildProgress& progress = {});
 // many rows at once that builds the index afterwards, which is far quicker than keeping it in
 // step row by row.
 void DropSearchIndex(Database& db);
+// For a writer of many rows inside its own transaction: the insert trigger dropped, so that no
+// insert writes an entry of its own, and afterwards the entries of the records written added in
+// one statement per run of records (first, last) and the trigger made again; a rollback undoes
+// all three. Suspending is false, and changes nothing, when the index is not as this build makes
+// it (its triggers, if any, then go on as they were).
+bool SuspendSearchInserts(Database& db);
+bool IndexNewAssets(Database& db, const QList<std::pair<qint64, qint64>>& runs);
 // Builds only when CheckSearchIndex finds the index missing or out of step.
 BuildResult EnsureSearchIndex(Database& db, const BuildProgress& progress = {},
                               IndexCheck check = IndexCheck::Entries);

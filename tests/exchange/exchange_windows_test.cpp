@@ -15,11 +15,14 @@
 
 #include "app/main_window.h"
 #include "exchange/csv_reader.h"
+#include "exchange/import_window.h"
 #include "exchange/sheet_export.h"
 #include "listings/listing_fixture.h"
+#include "records/movements.h"
 #include "records/sheet_fields.h"
 #include "shell/records.h"
 #include "store/columns.h"
+#include "store/search_index.h"
 
 namespace {
 
@@ -71,13 +74,15 @@ class ExchangeWindowsTest : public ListingTest {
     app::RunMainCommand(app::kImportSpreadsheet);
   }
   // Exports through the window to `path`; `xlsx` picks the file type.
-  void ExportThroughWindow(const QString& path, bool xlsx, const QString& done) {
+  void ExportThroughWindow(const QString& path, bool xlsx, const QString& done,
+                           bool dayMonthYear = false) {
     MessageResponder messages;
     messages.Expect(done);
     ScriptedInput script;
     script
         .Then([&] {
           if (xlsx) Export<QComboBox>("fileTypeBox")->setCurrentIndex(1);
+          if (dayMonthYear) Export<QComboBox>("dateFormBox")->setCurrentIndex(1);
         })
         .Then([&] {
           QLineEdit* box = Export<QLineEdit>("fileBox");
@@ -93,95 +98,181 @@ class ExchangeWindowsTest : public ListingTest {
   }
 };
 
-TEST_F(ExchangeWindowsTest, SheetComesInWithItsProblemsListedAndNothingLost) {
-  const QString sheet =
-      WriteFile(QStringLiteral("catalogue.csv"),
-                QByteArray("Old No;Object Name;Date Acquired;Cost;Type;Room\r\n"
-                           "1963.1.1;Caf\xE9 chair;5 Mar 1963;\xA3"
-                           "12,50;Furniture;Hall\r\n"
-                           "1963.1.2;Butter churn;1963-04-02;about 5;Dairy;Barn\r\n"
-                           "1963.1.3;Milk pail;02.05.1963;3;Dairy;Barn\r\n"));
+TEST_F(ExchangeWindowsTest, MessyCatalogueComesInWithTheGoodRowsAndTheOthersSetAside) {
+  // A society's sheet: Windows-1252, semicolons, no category column, "unknown" dates, "n/a"
+  // values, its own type words, an accession number twice and a row that cannot come in.
+  const QString sheet = WriteFile(
+      QStringLiteral("catalogue.csv"),
+      QByteArray("Accession No;Object Name;Date Acquired;Value;How Acquired;Where kept;Notes\r\n"
+                 "1963.1.1;Caf\xE9 chair;5 Mar 1963;\xA3"
+                 "12,50;Bequest;Hall;Oak\r\n"
+                 "1963.1.2;Butter churn;unknown;n/a;Purchase;Barn;\r\n"
+                 "1963.1.3;Milk pail;;3;Gift;;\r\n"
+                 "1963.1.1;Cheese press;1963-04-02;5;Loan;Barn;\r\n"
+                 "1963.1.5;Lamp;02.05.1963;12.345;found;Barn;\r\n"));
   FileDialogResponder files;
-  files.Answer(sheet);
-  const QString problemsFile = PathOf(QStringLiteral("catalogue-problems.csv"));
+  files.Answer(sheet).Answer(sheet);
+  const QString aside = PathOf(QStringLiteral("catalogue-set-aside.csv"));
   MessageResponder messages;
-  messages.Expect(QStringLiteral("[1] Problems Found In [1] Rows\rSee The List Of Problems"))
-      .Expect(QStringLiteral("Problems Saved To\r") + problemsFile)
-      .Expect(QStringLiteral("[1] Rows With Problems..Nothing Imported\rCorrect The Rows In The "
-                             "Sheet (See The List) And Open It Again"))
-      .Expect(QStringLiteral("Import Complete..[3] Asset/Items Added\r[2] Categories Added\r[2] "
-                             "Locations Added"))
-      .Expect(QStringLiteral("This File Was Imported On ") + shell::TodayText() +
-                  QStringLiteral("\rImport Its Asset/Items Again (Twice)?"),
-              ui::kNo);
-  int progressSteps = 0;
-  ui::SetProgressHook([&](int, int) { return ++progressSteps > 0; });
+  messages.Expect(QStringLiteral("[9] Problems Found In [5] Rows\rSee The List Of Problems"))
+      .Expect(QStringLiteral("Import Complete..[3] Asset/Items Added\r[1] Categories Added\r[3] "
+                             "Locations Added\r[2] Rows With Problems Set Aside In\r") +
+              aside);
+  const auto problems = [] { return RowsOf(Import<QListView>("problemList")); };
   ScriptedInput script;
   script.Then([] { PressAlt(Qt::Key_O); })
       .Then([&] {
-        EXPECT_EQ(Import<QLineEdit>("fileBox")->text(), sheet);
         EXPECT_EQ(Import<QLabel>("sheetInfo")->text(),
-                  QStringLiteral("Rows: 3   Columns: 6   Separator: Semicolon   Encoding: "
+                  QStringLiteral("Rows: 5   Columns: 7   Separator: Semicolon   Encoding: "
                                  "Windows-1252"));
-        EXPECT_EQ(Import<QComboBox>("map_ASSETNAME")->currentText(),
-                  QStringLiteral("2: Object Name"));
-        EXPECT_EQ(Import<QComboBox>("map_CATEGORY")->currentText(), QStringLiteral("5: Type"));
-        EXPECT_EQ(Import<QComboBox>("map_LOCATION")->currentText(), QStringLiteral("6: Room"));
-        EXPECT_EQ(Import<QComboBox>("map_INITCOST")->currentText(), QStringLiteral("4: Cost"));
-        EXPECT_EQ(Import<QComboBox>("map_SERIALNO")->currentIndex(), 0);
-        // The preview shows the rows as they will be stored; the row with a problem is not one.
-        auto* preview = Import<QTableWidget>("previewTable");
-        EXPECT_EQ(preview->rowCount(), 2);
-        EXPECT_EQ(preview->item(0, 0)->text(), QStringLiteral("2"));
-        QStringList first;
-        for (int c = 1; c < preview->columnCount(); ++c) {
-          first << preview->horizontalHeaderItem(c)->text() + QLatin1Char('=') +
-                       preview->item(0, c)->text();
+        const struct {
+          const char* box;
+          const char* field;
+        } mapped[] = {{"column_1", "Object Number"},    {"column_2", "Asset Name"},
+                      {"column_3", "Date Acquired"},    {"column_4", "Insured Value"},
+                      {"column_5", "Acquired As"},      {"column_6", "Location/Bin#"},
+                      {"column_7", "(Into Memo Lines)"}};
+        for (const auto& m : mapped) {
+          EXPECT_EQ(Import<QComboBox>(m.box)->currentText(), QLatin1String(m.field)) << m.box;
         }
-        EXPECT_TRUE(first.contains(QStringLiteral("Asset Name=CAFÉ CHAIR")))
-            << first.join(QLatin1Char(' ')).toStdString();
-        EXPECT_TRUE(first.contains(QStringLiteral("Date Acquired=05/03/1963")));
-        EXPECT_TRUE(first.contains(QStringLiteral("Original Cost=12.50")));
-        EXPECT_TRUE(first.contains(QStringLiteral("Memo Line 1=Old No: 1963.1.1")));
-        Grab("importWindow", "import_window.png");
+        EXPECT_EQ(Import<QComboBox>("column_2")->accessibleName(),
+                  QStringLiteral("Register field for spreadsheet column 2: Object Name"));
+        // The fields taken show in every column's list.
+        EXPECT_GE(Import<QComboBox>("column_7")->findText(QStringLiteral("Asset Name  (Column 2)")),
+                  0);
+        // No category anywhere: the preview says why it is empty.
+        auto* preview = Import<QTableWidget>("previewTable");
+        ASSERT_EQ(preview->rowCount(), 1);
+        EXPECT_TRUE(preview->item(0, 0)->text().contains(QStringLiteral(
+            "Row 2  [Category]  No Category..Map a Column Or Choose a Category When Not Given")))
+            << preview->item(0, 0)->text().toStdString();
         PressAlt(Qt::Key_C);
       })
-      .Then([] {
-        EXPECT_EQ(RowsOf(Import<QListView>("problemList")),
-                  QStringList{QStringLiteral("Row 3  [Cost]  Invalid Initial Cost")});
-        PressAlt(Qt::Key_V);
+      .Then([&] {
+        EXPECT_EQ(problems().size(), 9);
+        // What the sheet lacks is chosen once for every row; the problems follow.
+        TypeInto(Import<QLineEdit>("categoryBox"), QStringLiteral("dairy"));
+        PressKey(Qt::Key_Tab);
+        TypeInto(Import<QLineEdit>("locationBox"), QStringLiteral("Store"));
+        PressKey(Qt::Key_Tab);
+      })
+      .Then([&] {
+        EXPECT_EQ(problems(),
+                  (QStringList{
+                      QStringLiteral("Row 5  [Accession No]  Object Number Also In Row [ 2 ]  [ "
+                                     "1963.1.1 ]"),
+                      QStringLiteral("Row 6  [How Acquired]  Unknown Acquisition Type..Add The "
+                                     "Word To The Type Words  [ found ]"),
+                      QStringLiteral("Row 6  [Value]  Invalid Insured Value  [ 12.345 ]"),
+                  }));
+        // One column, one field: giving Notes the object number takes it from Accession No.
+        const int objectNumber = exchange::kFirstFieldChoice + 1;
+        Import<QComboBox>("column_7")->setCurrentIndex(objectNumber);
+        EXPECT_EQ(Import<QComboBox>("column_1")->currentText(),
+                  QStringLiteral("(Into Memo Lines)"));
+        Import<QComboBox>("column_1")->setCurrentIndex(objectNumber);
+        EXPECT_EQ(Import<QComboBox>("column_7")->currentText(),
+                  QStringLiteral("(Into Memo Lines)"));
+        Import<QComboBox>("column_7")->setCurrentIndex(exchange::kIgnoredChoice);
+        Import<QComboBox>("problemRowsBox")->setCurrentIndex(1);
       })
       .Then([] { PressAlt(Qt::Key_I); })
       .Then([] {
-        // Left out of the mapping, the column goes into the memo lines instead.
-        Import<QComboBox>("map_INITCOST")->setCurrentIndex(0);
+        // Opened again, the sheet gets the mapping it was imported with.
+        PressAlt(Qt::Key_O);
       })
-      .Then([] { PressAlt(Qt::Key_I); })
-      .Then([] { PressAlt(Qt::Key_I); })
-      .Then([] { PressAlt(Qt::Key_E); });
+      .Then([] {
+        EXPECT_TRUE(Import<QLabel>("sheetInfo")
+                        ->text()
+                        .endsWith(QStringLiteral("Mapping: As Saved ") + shell::TodayText()));
+        EXPECT_EQ(Import<QComboBox>("column_7")->currentText(), QStringLiteral("(Ignored)"));
+        PressAlt(Qt::Key_E);
+      });
   app::RunMainCommand(app::kImportSpreadsheet);
-  ui::SetProgressHook({});
+  ASSERT_EQ(messages.Calls().size(), 2u);
+  EXPECT_EQ(messages.Calls()[0].icon, ui::Icon::Warning);
+  EXPECT_EQ(messages.Calls()[1].icon, ui::Icon::Information) << "success says so";
 
-  EXPECT_EQ(ReadFile(problemsFile),
-            QByteArray("\xEF\xBB\xBFRow,Column,Problem\r\n3,Cost,Invalid Initial Cost\r\n"));
-  EXPECT_EQ(Rows(QStringLiteral("SELECT record, ASSETNO, DELETED, DATEIN, NEW, USED, GIFT, LOAN, "
-                                "ASSETNAME, CATEGORY, LOCATION, INITCOST, INSVALUE, LINE1, LINE2, "
-                                "LINE3 FROM assets ORDER BY record")),
+  const QString today = shell::TodayText();
+  EXPECT_EQ(Rows(QStringLiteral("SELECT record, ASSETNO, DATEIN, NEW, USED, GIFT, LOAN, ASSETNAME, "
+                                "CATEGORY, LOCATION, INSVALUE, LINE1, LINE2, LINE3 FROM assets "
+                                "ORDER BY record")),
             (QStringList{
-                QStringLiteral("1|1|N|05/03/1963|N|N|Y|N|CAFÉ CHAIR|FURNITURE|Hall|0.00|0.00|Old "
-                               "No: 1963.1.1|Cost: £12,50|"),
-                QStringLiteral("2|2|N|02/04/1963|N|N|Y|N|BUTTER CHURN|DAIRY|Barn|0.00|0.00|Old "
-                               "No: 1963.1.2|Cost: about 5|"),
-                QStringLiteral("3|3|N|02/05/1963|N|N|Y|N|MILK PAIL|DAIRY|Barn|0.00|0.00|Old No: "
-                               "1963.1.3|Cost: 3|"),
+                QStringLiteral("1|1|05/03/1963|N|N|Y|N|CAFÉ CHAIR|DAIRY|Hall|12.50|How Acquired: "
+                               "Bequest||"),
+                QStringLiteral("2|2|") + today +
+                    QStringLiteral("|N|Y|N|N|BUTTER CHURN|DAIRY|Barn|0.00|Date Acquired: "
+                                   "unknown|Value: n/a|How Acquired: Purchase"),
+                QStringLiteral("3|3|") + today +
+                    QStringLiteral("|N|N|Y|N|MILK PAIL|DAIRY|Store|3.00|Date Acquired: not "
+                                   "given||"),
             }));
-  EXPECT_EQ(Rows(QStringLiteral("SELECT CATEGORYNAME FROM categories ORDER BY record")),
-            (QStringList{QStringLiteral("FURNITURE"), QStringLiteral("DAIRY")}));
-  EXPECT_EQ(Rows(QStringLiteral("SELECT LOCATIONNAME FROM locations ORDER BY record")),
-            (QStringList{QStringLiteral("Hall"), QStringLiteral("Barn")}));
-  EXPECT_EQ(
-      Rows(QStringLiteral("SELECT FILENAME, IMPORTED, ASSETS FROM imported_files")),
-      QStringList{QStringLiteral("catalogue.csv|") + shell::TodayText() + QStringLiteral("|3")});
+  EXPECT_EQ(Rows(QStringLiteral("SELECT record, object_number FROM object_records ORDER BY 1")),
+            (QStringList{QStringLiteral("1|1963.1.1"), QStringLiteral("2|1963.1.2"),
+                         QStringLiteral("3|1963.1.3")}));
+  // The rows set aside are whole, as the sheet had them, with their problems after them.
+  const exchange::CsvSheet setAside = exchange::ReadCsv(ReadFile(aside));
+  EXPECT_EQ(setAside.header,
+            (QStringList{QStringLiteral("Accession No"), QStringLiteral("Object Name"),
+                         QStringLiteral("Date Acquired"), QStringLiteral("Value"),
+                         QStringLiteral("How Acquired"), QStringLiteral("Where kept"),
+                         QStringLiteral("Notes"), QStringLiteral("Problem")}));
+  ASSERT_EQ(setAside.rows.size(), 2);
+  EXPECT_EQ(setAside.rows[0].mid(0, 7),
+            (QStringList{QStringLiteral("1963.1.1"), QStringLiteral("Cheese press"),
+                         QStringLiteral("1963-04-02"), QStringLiteral("5"), QStringLiteral("Loan"),
+                         QStringLiteral("Barn"), QString()}));
+  EXPECT_EQ(setAside.rows[0].value(7),
+            QStringLiteral("Row 5  [Accession No]  Object Number Also In Row [ 2 ]  [ 1963.1.1 ]"));
+  EXPECT_EQ(setAside.rows[1].value(1), QStringLiteral("Lamp"));
+  // Each placed asset's history starts at the import; the search index has the new rows.
+  EXPECT_EQ(records::AssetsOutOfStep(Db()), QList<qint64>());
+  EXPECT_EQ(Rows(QStringLiteral("SELECT l.record, l.to_location, m.note FROM movement_lines l "
+                                "JOIN movements m ON m.movement = l.movement ORDER BY l.record")),
+            (QStringList{QStringLiteral("1|Hall|recorded when imported"),
+                         QStringLiteral("2|Barn|recorded when imported"),
+                         QStringLiteral("3|Store|recorded when imported")}));
+  EXPECT_EQ(store::CheckSearchIndex(Db()), store::SearchIndexState::InStep);
+  EXPECT_EQ(store::SearchAssets(Db(), store::SearchExpression(QStringLiteral("churn"))),
+            QList<qint64>{2});
+}
+
+TEST_F(ExchangeWindowsTest, EverySeparatorAndEncodingComesInAlike) {
+  const struct {
+    const char* name;
+    QChar separator;
+    QByteArray (*encode)(const QString&);
+  } cases[] = {
+      {"comma-utf8.csv", QLatin1Char(','),
+       [](const QString& t) { return QByteArray(QByteArray("\xEF\xBB\xBF") + t.toUtf8()); }},
+      {"tab-utf16.csv", QLatin1Char('\t'),
+       [](const QString& t) {
+         QByteArray bytes("\xFF\xFE");
+         for (const QChar c : t)
+           bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+         return bytes;
+       }},
+      {"semicolon-1252.csv", QLatin1Char(';'), [](const QString& t) { return t.toLatin1(); }},
+  };
+  int imported = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString sheet = QStringLiteral(
+                        "Object Number|Name|Category|Location\n%1|Café "
+                        "chair|Furniture|Hall\n")
+                        .arg(QLatin1String(c.name));
+    sheet.replace(QLatin1Char('|'), c.separator);
+    ImportThroughWindow(WriteFile(QLatin1String(c.name), c.encode(sheet)),
+                        QStringLiteral("Import Complete..[1] Asset/Items Added\r[%1] Categories "
+                                       "Added\r[%1] Locations Added")
+                            .arg(imported == 0 ? 1 : 0));
+    ++imported;
+    EXPECT_EQ(
+        Rows(QStringLiteral("SELECT a.ASSETNAME, a.CATEGORY, o.object_number FROM assets a "
+                            "JOIN object_records o ON o.record = a.record WHERE a.record = ") +
+             QString::number(imported)),
+        QStringList{QStringLiteral("CAFÉ CHAIR|FURNITURE|") + QLatin1String(c.name)});
+  }
 }
 
 TEST_F(ExchangeWindowsTest, FilesThatAreNoSheetsAreRefusedWithAClearMessage) {
@@ -245,6 +336,14 @@ TEST_F(ExchangeWindowsTest, CsvExportHasBomCrlfCaptionsQuotingAndNoFormulas) {
             {QStringLiteral("MODELNO"), QStringLiteral("-2+3")}});
   AddAsset(QStringLiteral("CAFÉ CHAIR"), {{QStringLiteral("DISPOSAL"), QStringLiteral("Sold")},
                                           {QStringLiteral("DELETED"), QStringLiteral("Y")}});
+  ASSERT_TRUE(store::Update(Db(), QStringLiteral("INSERT INTO object_records(record, "
+                                                 "object_number) VALUES (1, '1963.1.1')"))
+                  .ok);
+  // Dates as dd/mm/yyyy when asked; yyyy-mm-dd otherwise, read as dates in every locale.
+  const QString dayFirst = PathOf(QStringLiteral("day-first.csv"));
+  ExportThroughWindow(dayFirst, false, QStringLiteral("[2] Asset/Items Exported To\r") + dayFirst,
+                      true);
+  EXPECT_TRUE(ReadFile(dayFirst).contains("\r\nY,2,,01/02/2003,N,N,Y,N,"));
   const QString path = PathOf(QStringLiteral("out.csv"));
   ExportThroughWindow(path, false, QStringLiteral("[2] Asset/Items Exported To\r") + path);
   const QByteArray bytes = ReadFile(path);
@@ -255,16 +354,17 @@ TEST_F(ExchangeWindowsTest, CsvExportHasBomCrlfCaptionsQuotingAndNoFormulas) {
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(lines[i].endsWith('\r')) << i;
   QStringList captions;
   for (const records::SheetField& field : records::ExportFields()) captions << field.caption;
-  EXPECT_EQ(captions.size(), store::AssetsTable().columns.size() - 1) << "every column but record";
+  EXPECT_EQ(captions.size(), store::AssetsTable().columns.size())
+      << "every column but record, and the object number";
   EXPECT_EQ(QString::fromUtf8(lines[0].chopped(1)), captions.join(QLatin1Char(',')));
   EXPECT_TRUE(
-      lines[1].startsWith("N,1,01/02/2003,N,N,Y,N,\"'=HYPERLINK(\"\"http://x.example\"\","
+      lines[1].startsWith("N,1,1963.1.1,2003-02-01,N,N,Y,N,\"'=HYPERLINK(\"\"http://x.example\"\","
                           "\"\"click\"\")\",,,,"))
       << lines[1].data();
   EXPECT_TRUE(lines[1].contains(",'-2+3,")) << lines[1].data();
   EXPECT_TRUE(lines[1].contains(",'@SUM(A1),")) << lines[1].data();
   EXPECT_TRUE(lines[1].contains(",\"Oak, \"\"worn\"\"\",")) << lines[1].data();
-  EXPECT_TRUE(lines[2].startsWith("Y,2,01/02/2003,N,N,Y,N,CAF\xC3\x89 CHAIR,")) << lines[2].data();
+  EXPECT_TRUE(lines[2].startsWith("Y,2,,2003-02-01,N,N,Y,N,CAF\xC3\x89 CHAIR,")) << lines[2].data();
   // Read back, the fields are what is stored (the guard apostrophe aside).
   const exchange::CsvSheet sheet = exchange::ReadCsv(bytes);
   ASSERT_EQ(sheet.rows.size(), 2);
@@ -304,7 +404,7 @@ TEST_F(ExchangeWindowsTest, SortCriterionChoosesTheAssetsExported) {
   app::RunMainCommand(app::kExportSpreadsheet);
   const exchange::CsvSheet sheet = exchange::ReadCsv(ReadFile(path));
   QStringList names;
-  for (const QStringList& row : sheet.rows) names << row.value(7);
+  for (const QStringList& row : sheet.rows) names << row.value(8);
   EXPECT_EQ(names, (QStringList{QStringLiteral("BELLOWS"), QStringLiteral("ZITHER")}));
 }
 
@@ -331,10 +431,10 @@ TEST_F(ExchangeWindowsTest, XlsxHasNumbersDatesTextAndAFrozenBoldFilteredHeader)
   EXPECT_EQ(lines[2], QStringLiteral("created\t") +
                           QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
   EXPECT_EQ(lines[3], QStringLiteral("freeze\tA2"));
-  EXPECT_EQ(lines[4], QStringLiteral("filter\tA1:AL3"));
+  EXPECT_EQ(lines[4], QStringLiteral("filter\tA1:AM3"));
   EXPECT_EQ(lines[5], QStringLiteral("bold\tTrue"));
   const QStringList widths = lines[6].section(QLatin1Char('\t'), 1).split(QLatin1Char(','));
-  EXPECT_EQ(widths.size(), 38);
+  EXPECT_EQ(widths.size(), 39);
   for (const QString& width : widths) EXPECT_GE(width.toDouble(), 8.0) << "every column widened";
   const QStringList header = lines[7].split(QLatin1Char('\t'));
   const QStringList first = lines[8].split(QLatin1Char('\t'));
@@ -342,6 +442,8 @@ TEST_F(ExchangeWindowsTest, XlsxHasNumbersDatesTextAndAFrozenBoldFilteredHeader)
   const auto at = [&header](const QStringList& row, const char* caption) {
     return row.value(header.indexOf(QStringLiteral("text:") + QLatin1String(caption)));
   };
+  EXPECT_EQ(at(first, "Number"), QStringLiteral("number:1:General")) << "sorts as a number";
+  EXPECT_EQ(at(second, "Number"), QStringLiteral("number:2:General"));
   EXPECT_EQ(at(first, "Original Cost"), QStringLiteral("number:1250:0.00"));
   EXPECT_EQ(at(first, "Replacement"), QStringLiteral("number:0:0.00"));
   EXPECT_EQ(at(first, "Insured Value"), QStringLiteral("number:3:0.00"));
@@ -377,6 +479,11 @@ TEST_F(ExchangeWindowsTest, DemonstrationRegisterGoesOutAndComesBackTheSame) {
       Rows(QStringLiteral("SELECT DISTINCT CATEGORY FROM assets ORDER BY 1"));
   const QStringList locationsUsed =
       Rows(QStringLiteral("SELECT DISTINCT LOCATION FROM assets ORDER BY 1"));
+  const QString objectNumbers = QStringLiteral(
+      "SELECT record, object_number FROM object_records WHERE object_number IS NOT NULL ORDER BY "
+      "1");
+  const QStringList objectNumbersBefore = Rows(objectNumbers);
+  EXPECT_FALSE(objectNumbersBefore.isEmpty());
 
   // Into an empty register.
   const QString empty = QDir(Folder()).filePath(QStringLiteral("empty"));
@@ -392,22 +499,14 @@ TEST_F(ExchangeWindowsTest, DemonstrationRegisterGoesOutAndComesBackTheSame) {
   QList<QStringList> after;
   for (const QString& row : Rows(all)) after << row.split(QLatin1Char('|'));
   ASSERT_EQ(after.size(), before.size());
-  const int assetNo = int(columns.indexOf(QStringLiteral("ASSETNO")));
-  const int record = int(columns.indexOf(QStringLiteral("record")));
-  const int line1 = int(columns.indexOf(QStringLiteral("LINE1")));
+  // Whole: every field, the numbers and the object numbers included.
   for (qsizetype i = 0; i < before.size(); ++i) {
     SCOPED_TRACE(i);
-    QStringList expected = before[i];
-    // Numbers aside: the program numbers the assets anew, and the sheet's number goes into the
-    // first free memo line, as any sheet's own number does.
-    int free = line1;
-    while (!expected[free].isEmpty()) ++free;
-    expected[free] = QStringLiteral("Number: ") + before[i][assetNo];
-    expected[assetNo] = after[i][assetNo];
-    expected[record] = after[i][record];
-    EXPECT_EQ(after[i], expected);
-    EXPECT_EQ(after[i][assetNo], after[i][record]);
+    EXPECT_EQ(after[i], before[i]);
   }
+  EXPECT_EQ(Rows(objectNumbers), objectNumbersBefore);
+  EXPECT_EQ(records::AssetsOutOfStep(Db()), QList<qint64>());
+  EXPECT_EQ(store::CheckSearchIndex(Db()), store::SearchIndexState::InStep);
   EXPECT_EQ(Rows(QStringLiteral("SELECT CATEGORYNAME FROM categories ORDER BY 1")), categoriesUsed);
   EXPECT_EQ(Rows(QStringLiteral("SELECT LOCATIONNAME FROM locations ORDER BY 1")), locationsUsed);
 }

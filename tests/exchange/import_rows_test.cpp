@@ -17,11 +17,14 @@ class PrepareImportTest : public RegisterTest {
   // The sheet read from `csv` with its columns matched automatically.
   exchange::ImportPlan Prepare(const QByteArray& csv,
                                const QString& defaultType = QStringLiteral("GIFT"),
-                               const exchange::ListNames& lists = {}) {
+                               const exchange::ListNames& lists = {},
+                               exchange::ImportMapping mapping = {}) {
     sheet_ = exchange::ReadCsv(csv);
     EXPECT_EQ(int(sheet_.error), 0);
-    return exchange::PrepareImport(sheet_, {records::MatchColumns(sheet_.header), defaultType},
-                                   lists);
+    mapping.columnOf = records::MatchColumns(sheet_.header);
+    mapping.defaultType = defaultType;
+    if (mapping.defaultDate.isEmpty()) mapping.defaultDate = QStringLiteral("21/12/2026");
+    return exchange::PrepareImport(sheet_, mapping, lists);
   }
   static QString Value(const exchange::ImportPlan& plan, int asset, const char* column) {
     return plan.assets.value(asset).value(plan.columns.indexOf(QLatin1String(column)));
@@ -29,7 +32,8 @@ class PrepareImportTest : public RegisterTest {
   static QStringList Problems(const exchange::ImportPlan& plan) {
     QStringList texts;
     for (const auto& p : plan.problems) {
-      texts << QStringLiteral("%1|%2|%3").arg(p.row).arg(p.column, p.text);
+      texts << QStringLiteral("%1|%2|%3").arg(p.row).arg(p.column, p.text) +
+                   (p.value.isEmpty() ? QString() : QStringLiteral("|") + p.value);
     }
     return texts;
   }
@@ -78,19 +82,23 @@ TEST_F(PrepareImportTest, EveryProblemIsListedByRowAndColumnAndTheRowLeftOut) {
       "Lamp,31/04/2010,12.345,TOOLS,Attic,found,\n"
       "Ok,1/1/10,-5,,Attic,Gift,\n"
       "Sold plough,01/02/2003,10000000,TOOLS,,Gift,Sold 1990\n");
+  // The value is named with its row and column; a date that is none is no problem (it is kept).
   EXPECT_EQ(Problems(plan),
             (QStringList{
-                QStringLiteral("3|Name|Text Too Long..[75] Characters, [40] Allowed"),
-                QStringLiteral("4|Acquired As|Unknown Acquisition Type [ found ]"),
-                QStringLiteral("4|Date|Invalid Date In"),
-                QStringLiteral("4|Cost|Invalid Initial Cost"),
-                QStringLiteral("5|Date|Invalid Date In"),
-                QStringLiteral("5|Name|Invalid Asset Name [Minimum 3 Characters]"),
-                QStringLiteral("5|Category|Must Select a Category From List"),
-                QStringLiteral("5|Cost|Invalid Initial Cost Maximum [9999999.99] Allowed"),
-                QStringLiteral("6|Location|Must Select a Location From List"),
-                QStringLiteral("6|Cost|Invalid Initial Cost Maximum [9999999.99] Allowed"),
+                QStringLiteral("3|Name|Text Too Long..[75] Characters, [40] Allowed|") +
+                    QString::fromLatin1(name75),
+                QStringLiteral("4|Acquired As|Unknown Acquisition Type..Add The Word To The Type "
+                               "Words|found"),
+                QStringLiteral("4|Cost|Invalid Initial Cost|12.345"),
+                QStringLiteral("5|Name|Invalid Asset Name [Minimum 3 Characters]|Ok"),
+                QStringLiteral("5|Category|No Category..Map a Column Or Choose a Category When Not "
+                               "Given"),
+                QStringLiteral("5|Cost|Invalid Initial Cost Maximum [9999999.99] Allowed|-5"),
+                QStringLiteral("6|Location|No Location..Map a Column Or Choose a Location When Not "
+                               "Given"),
+                QStringLiteral("6|Cost|Invalid Initial Cost Maximum [9999999.99] Allowed|10000000"),
             }));
+  EXPECT_EQ(plan.problemRows, (QList<int>{1, 2, 3, 4})) << "the rows to set aside";
   ASSERT_EQ(plan.assets.size(), 1);
   EXPECT_EQ(Value(plan, 0, "ASSETNAME"), QStringLiteral("GOOD JUG"));
 }
@@ -102,7 +110,7 @@ TEST_F(PrepareImportTest, DisposalDetailsMarkTheAssetDisposedOf) {
       "Kept plough,01/02/2003,TOOLS,Attic,,N\n"
       "Lost plough,01/02/2003,TOOLS,Attic,,Y\n");
   EXPECT_EQ(Problems(plan),
-            QStringList{QStringLiteral("4|Disposed|Disposed Without Disposal Details")});
+            QStringList{QStringLiteral("4|Disposed|Disposed Without Disposal Details|Y")});
   ASSERT_EQ(plan.assets.size(), 2);
   EXPECT_EQ(Value(plan, 0, "DELETED"), QStringLiteral("Y"));
   EXPECT_EQ(Value(plan, 0, "DISPOSAL"), QStringLiteral("Sold 1990"));
@@ -120,9 +128,10 @@ TEST_F(PrepareImportTest, CategoriesStayWithinTheirLimitAndExistingNamesAreNotAd
       "Jug three,01/02/2003,newcat,attic\n"
       "Jug four,01/02/2003,ONE TOO MANY,Attic\n",
       QStringLiteral("GIFT"), lists);
-  EXPECT_EQ(Problems(plan),
-            QStringList{QStringLiteral(
-                "5|Category|Only [40] Category Items Allowed..Not Added to Database")});
+  EXPECT_EQ(
+      Problems(plan),
+      QStringList{QStringLiteral(
+          "5|Category|Only [40] Category Items Allowed..Not Added to Database|ONE TOO MANY")});
   EXPECT_EQ(plan.newCategories, QStringList{QStringLiteral("NEWCAT")});
   EXPECT_EQ(plan.newLocations, QStringList{QStringLiteral("attic")}) << "compared exactly";
 }
@@ -136,12 +145,93 @@ TEST_F(PrepareImportTest, ExtraTextWrapsIntoFreeMemoLinesAndARowThatCannotFitIsR
   memo += "Bowl,01/02/2003,T,A,x,1,2,3,4,5,6,7,8,9,10,11,12\n";
   const exchange::ImportPlan plan = Prepare(memo);
   EXPECT_EQ(Problems(plan),
-            QStringList{QStringLiteral("3|Notes|Memo Lines Full..Text Does Not Fit")});
+            QStringList{QStringLiteral("3|Notes|Memo Lines Full..Text Does Not Fit|x")});
   ASSERT_EQ(plan.assets.size(), 1);
   EXPECT_EQ(Value(plan, 0, "LINE1"), QStringLiteral("first"));
   EXPECT_EQ(Value(plan, 0, "LINE2"), QStringLiteral("Notes: ") + QString(60, QLatin1Char('a')));
   EXPECT_EQ(Value(plan, 0, "LINE3"), QString(60, QLatin1Char('b')));
   EXPECT_EQ(Value(plan, 0, "LINE12"), QStringLiteral("last"));
+}
+
+TEST_F(PrepareImportTest, ValuesAFieldCannotHoldAreKeptInTheMemoLinesAndDefaultsFillTheRest) {
+  exchange::ImportMapping mapping;
+  mapping.defaultDate = QStringLiteral("21/12/2026");
+  mapping.defaultCategory = QStringLiteral("general");
+  mapping.defaultLocation = QStringLiteral("Store room");
+  exchange::ListNames lists;
+  lists.numberTaken = [](qint64 number) { return number == 7; };
+  const struct {
+    const char* cells;  // Number;Name;Acquired;Value;How Acquired;Location
+    const char* date;
+    const char* value;
+    const char* type;
+    const char* location;
+    const char* memo;  // the memo lines, joined by "|"
+    qint64 number;
+  } cases[] = {
+      {"5;Jug;unknown;n/a;Bequest;", "21/12/2026", "0.00", "GIFT", "Store room",
+       "Acquired: unknown|Value: n/a|How Acquired: Bequest", 5},
+      {";Jug;;12;Purchase;Hall", "21/12/2026", "12.00", "USED", "Hall",
+       "Acquired: not given|How Acquired: Purchase", 0},
+      {"7;Jug;31/04/2010;;Gift;Hall", "21/12/2026", "0.00", "GIFT", "Hall",
+       "Number: 7|Acquired: 31/04/2010", 0},
+      {"5;Jug;5 Mar 1963;;Loan;Hall", "05/03/1963", "0.00", "LOAN", "Hall", "Number: 5", 0},
+  };
+  QByteArray csv = "Number;Name;Acquired;Value;How Acquired;Location\n";
+  for (const auto& c : cases) csv += QByteArray(c.cells) + '\n';
+  const exchange::ImportPlan plan = Prepare(csv, QStringLiteral("GIFT"), lists, mapping);
+  EXPECT_EQ(Problems(plan), QStringList());
+  ASSERT_EQ(plan.assets.size(), std::size(cases));
+  for (int i = 0; i < int(std::size(cases)); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.cells);
+    EXPECT_EQ(Value(plan, i, "DATEIN"), QLatin1String(c.date));
+    EXPECT_EQ(Value(plan, i, "INSVALUE"), QLatin1String(c.value));
+    EXPECT_EQ(Value(plan, i, c.type), QStringLiteral("Y"));
+    EXPECT_EQ(Value(plan, i, "CATEGORY"), QStringLiteral("GENERAL"));
+    EXPECT_EQ(Value(plan, i, "LOCATION"), QLatin1String(c.location));
+    QStringList memo;
+    for (int line = 1; line <= 12; ++line) {
+      const QString text =
+          Value(plan, i, QStringLiteral("LINE%1").arg(line).toLatin1().constData());
+      if (!text.isEmpty()) memo << text;
+    }
+    EXPECT_EQ(memo.join(QLatin1Char('|')), QLatin1String(c.memo));
+    EXPECT_EQ(plan.numbers[i], c.number) << "kept where free in the register and the sheet";
+  }
+  EXPECT_EQ(plan.newCategories, QStringList{QStringLiteral("GENERAL")});
+  EXPECT_EQ(plan.newLocations, (QStringList{QStringLiteral("Store room"), QStringLiteral("Hall")}));
+}
+
+TEST_F(PrepareImportTest, ObjectNumbersRepeatedInTheSheetOrTheRegisterAreProblems) {
+  exchange::ListNames lists;
+  lists.objectNumberOwner = [](const QString& number) -> std::optional<qint64> {
+    if (number.compare(QStringLiteral("1990.4"), Qt::CaseInsensitive) == 0) return 12;
+    return std::nullopt;
+  };
+  const QByteArray longNumber(41, '9');
+  const exchange::ImportPlan plan = Prepare(
+      "Accession No,Name,Category,Location\n"
+      "1963.1.1,Jug,T,A\n"
+      "1963.1.2,Bowl,T,A\n"
+      "1963.1.1,Cup,T,A\n"
+      "1990.4,Spoon,T,A\n"
+      ",Fork,T,A\n" +
+          longNumber + ",Knife,T,A\n",
+      QStringLiteral("GIFT"), lists);
+  EXPECT_EQ(Problems(plan),
+            (QStringList{
+                QStringLiteral("4|Accession No|Object Number Also In Row [ 2 ]|1963.1.1"),
+                QStringLiteral(
+                    "5|Accession No|Object Number Already In Register..Asset/Item Record [ 12 ]|"
+                    "1990.4"),
+                QStringLiteral("7|Accession No|Object Number Too Long..[41] Characters, [40] "
+                               "Allowed|") +
+                    QString::fromLatin1(longNumber),
+            }));
+  EXPECT_EQ(plan.objectNumbers,
+            (QStringList{QStringLiteral("1963.1.1"), QStringLiteral("1963.1.2"), QString()}));
+  EXPECT_EQ(Value(plan, 0, "LINE1"), QString()) << "the object number is no memo line";
 }
 
 TEST_F(PrepareImportTest, LeavesTheWorkingDateAsItWas) {

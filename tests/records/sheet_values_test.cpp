@@ -73,12 +73,56 @@ TEST(SheetValuesTest, YesNoAndAcquisitionWords) {
   const struct {
     const char* word;
     const char* column;
-  } words[] = {{"New", "NEW"},      {"second-hand", "USED"}, {"Donated", "GIFT"},
-               {"Bequest", "GIFT"}, {"on loan", "LOAN"},     {"", ""}};
+  } words[] = {{"New", "NEW"},
+               {"second-hand", "USED"},
+               {"Donated", "GIFT"},
+               {"Bequest", "GIFT"},
+               {"on loan", "LOAN"},
+               {"Purchase", "USED"},
+               {"", ""}};
   for (const auto& w : words) {
     EXPECT_EQ(records::AcquisitionColumn(QLatin1String(w.word)), QLatin1String(w.column)) << w.word;
   }
   EXPECT_FALSE(records::AcquisitionColumn(QStringLiteral("found in the attic")));
+}
+
+TEST(SheetValuesTest, TypeWordsTableMapsTheSheetsWordsAndTheCuratorCanChangeIt) {
+  const std::optional<records::TypeWords> defaults =
+      records::ParseTypeWords(records::DefaultTypeWordsText());
+  ASSERT_TRUE(defaults);
+  const std::optional<records::TypeWords> changed =
+      records::ParseTypeWords(QStringLiteral("Gift = Bequest; New = Purchase, Bought; loan=Lent"));
+  ASSERT_TRUE(changed);
+  const struct {
+    const char* word;
+    const char* byDefault;  // nullptr: not in the table
+    const char* byChanged;
+  } cases[] = {
+      {"Gift", "GIFT", "GIFT"},
+      {"Donation", "GIFT", nullptr},
+      {"Bequest", "GIFT", "GIFT"},
+      {"Purchase", "USED", "NEW"},
+      {"bought", "USED", "NEW"},
+      {"Loan", "LOAN", "LOAN"},
+      {"lent", "LOAN", "LOAN"},
+      {"New", "NEW", "NEW"},
+      {"Used", "USED", "USED"},
+      {"found in the attic", nullptr, nullptr},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    const QString word = QLatin1String(c.word);
+    EXPECT_EQ(records::AcquisitionColumn(word, *defaults),
+              c.byDefault ? std::optional<QString>(QLatin1String(c.byDefault)) : std::nullopt);
+    EXPECT_EQ(records::AcquisitionColumn(word, *changed),
+              c.byChanged ? std::optional<QString>(QLatin1String(c.byChanged)) : std::nullopt);
+  }
+  EXPECT_TRUE(records::IsTypeName(QStringLiteral(" gift ")));
+  EXPECT_FALSE(records::IsTypeName(QStringLiteral("Bequest")));
+  for (const char* bad : {"Gift Bequest", "Present = Bequest", "Gift = Bequest; Sold"}) {
+    EXPECT_FALSE(records::ParseTypeWords(QLatin1String(bad))) << bad;
+  }
 }
 
 TEST(SheetFieldsTest, UsualHeadingsAreMatchedToTheirFields) {
@@ -102,6 +146,34 @@ TEST(SheetFieldsTest, UsualHeadingsAreMatchedToTheirFields) {
       << "Old No and a second name column stay for the memo lines";
 }
 
+TEST(SheetFieldsTest, MuseumHeadingsFindTheirFields) {
+  const struct {
+    const char* heading;
+    const char* column;
+  } cases[] = {
+      {"Where kept", "LOCATION"},
+      {"Store", "LOCATION"},
+      {"Room", "LOCATION"},
+      {"Shelf", "LOCATION"},
+      {"Accession No", "OBJECTNUMBER"},
+      {"Object Number", "OBJECTNUMBER"},
+      {"Obj. No.", "OBJECTNUMBER"},
+      {"Object No", "OBJECTNUMBER"},
+      {"Number", "ASSETNO"},
+      {"How acquired", "ACQUIREDAS"},
+  };
+  const QList<records::SheetField>& fields = records::ImportFields();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.heading);
+    const QList<int> match = records::MatchColumns({QLatin1String(c.heading)});
+    QString matched;
+    for (qsizetype f = 0; f < fields.size(); ++f) {
+      if (match[f] == 0) matched = fields[f].column;
+    }
+    EXPECT_EQ(matched, QLatin1String(c.column));
+  }
+}
+
 TEST(SheetFieldsTest, FieldsCarryTheCataloguesCaptionsLimitsAndCapitals) {
   const auto find = [](const QList<records::SheetField>& fields, const char* column) {
     for (const records::SheetField& field : fields) {
@@ -111,7 +183,10 @@ TEST(SheetFieldsTest, FieldsCarryTheCataloguesCaptionsLimitsAndCapitals) {
     return records::SheetField{};
   };
   const QList<records::SheetField>& exported = records::ExportFields();
-  EXPECT_EQ(exported.size(), store::AssetsTable().columns.size() - 1) << "all but record";
+  EXPECT_EQ(exported.size(), store::AssetsTable().columns.size())
+      << "all but record, and the object number";
+  EXPECT_EQ(exported[1].column, QStringLiteral("ASSETNO"));
+  EXPECT_EQ(exported[2].caption, QStringLiteral("Object Number"));
   const records::SheetField name = find(exported, "ASSETNAME");
   EXPECT_EQ(name.caption, QStringLiteral("Asset Name"));
   EXPECT_EQ(name.limit, 40);
@@ -128,8 +203,11 @@ TEST(SheetFieldsTest, FieldsCarryTheCataloguesCaptionsLimitsAndCapitals) {
   const QList<records::SheetField>& imported = records::ImportFields();
   EXPECT_EQ(find(imported, "ACQUIREDAS").caption, QStringLiteral("Acquired As"));
   EXPECT_EQ(imported.back().column, QStringLiteral("DELETED"));
+  // The asset number maps, so the register's own export comes back number for number.
+  EXPECT_EQ(imported[0].column, QStringLiteral("ASSETNO"));
+  EXPECT_EQ(imported[1].column, QStringLiteral("OBJECTNUMBER"));
+  EXPECT_EQ(imported[1].limit, 40);
   for (const records::SheetField& field : imported) {
-    EXPECT_NE(field.column, QStringLiteral("ASSETNO")) << "the program numbers assets";
     for (const QString& word : field.words) {
       EXPECT_EQ(records::MatchKey(word), word) << field.column.toStdString();
     }

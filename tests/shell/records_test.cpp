@@ -41,7 +41,10 @@ TEST_F(RecordsTest, NewRegisterHasFourEmptyTablesWithTheExactSchema) {
                    QStringLiteral("locations|") + StoredForm(store::LocationsTableStatement()),
                    // The program's own table beside the four: which spreadsheets came in.
                    QStringLiteral("imported_files|CREATE TABLE imported_files(FILEHASH TEXT "
-                                  "PRIMARY KEY, FILENAME TEXT, IMPORTED TEXT, ASSETS INTEGER)")} +
+                                  "PRIMARY KEY, FILENAME TEXT, IMPORTED TEXT, ASSETS INTEGER)"),
+                   // And the mapping each set of sheet headings was last imported with.
+                   QStringLiteral("import_mappings|CREATE TABLE import_mappings(HEADINGS TEXT "
+                                  "PRIMARY KEY, MAPPING TEXT, TYPEWORDS TEXT, SAVED TEXT)")} +
        MovementTables()));
   for (const char* table : {"assets", "sundries", "categories", "locations"}) {
     EXPECT_EQ(store::CountRows(Db(), QStringLiteral("SELECT COUNT(record) AS totalrecs FROM ") +
