@@ -424,6 +424,23 @@ QList<std::pair<qint64, qint64>> RunsOf(QList<qint64> records) {
 
 }  // namespace
 
+int AssetsAlreadyHeld(store::Database& db, const ImportPlan& plan) {
+  const qsizetype name = plan.columns.indexOf(QString(store::col::AssetName));
+  const qsizetype category = plan.columns.indexOf(QString(store::col::Category));
+  const qsizetype date = plan.columns.indexOf(QString(store::col::DateIn));
+  // Through the index on (CATEGORY, ASSETNAME).
+  const QString sql = QStringLiteral("SELECT 1 FROM assets WHERE ") + store::col::Category +
+                      QStringLiteral(" = ? AND ") + store::col::AssetName +
+                      QStringLiteral(" = ? AND ") + store::col::DateIn +
+                      QStringLiteral(" = ? LIMIT 1");
+  int held = 0;
+  for (const QStringList& asset : plan.assets) {
+    store::Query query(db, sql, {asset.value(category), asset.value(name), asset.value(date)});
+    held += query.Next() ? 1 : 0;
+  }
+  return held;
+}
+
 ImportOutcome WriteImport(store::Database& db, const ImportPlan& plan, const QString& hash,
                           const QString& fileName, const QString& date,
                           const std::function<bool(int)>& progress) {

@@ -73,6 +73,11 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
                          const ListNames& lists, int rowLimit = -1,
                          const std::function<bool(int done)>& progress = {});
 
+// How many of the plan's assets the register already holds under the same name, category and
+// date: the same sheet saved again with a cell changed is not the same file, but its rows would
+// come in twice. One keyed read an asset.
+int AssetsAlreadyHeld(store::Database& db, const ImportPlan& plan);
+
 enum class ImportOutcome { Done, Failed, Cancelled, Busy };
 
 // Writes the plan in one transaction: the new categories and locations, every asset numbered as

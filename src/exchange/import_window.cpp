@@ -485,6 +485,13 @@ void ImportSheet(ImportWindow& w) {
                        QStringLiteral("\rImport Its Asset/Items Again (Twice)?")) != ui::kYes) {
       return;
     }
+  } else if (const int held = AssetsAlreadyHeld(db, plan); held > 0) {
+    if (shell::Confirm(QStringLiteral("[%1] Of The [%2] Rows Are Already In The Register\r(Same "
+                                      "Name, Category And Date)\rImport Them Again (Twice)?")
+                           .arg(held)
+                           .arg(plan.assets.size())) != ui::kYes) {
+      return;
+    }
   }
   const QString asidePath = BesideSheet(w.path, "-set-aside.csv");
   if (setAside && !WriteSetAside(w, plan, asidePath)) {

@@ -62,11 +62,11 @@ class ExchangeWindowsTest : public ListingTest {
     return InWindow<T>("exportWindow", name);
   }
   // Imports `path` through the window, expecting `done` as the closing message.
-  void ImportThroughWindow(const QString& path, const QString& done) {
+  void ImportThroughWindow(const QString& path, const QString& done, int answer = ui::kOk) {
     FileDialogResponder files;
     files.Answer(path);
     MessageResponder messages;
-    messages.Expect(done);
+    messages.Expect(done, answer);
     ScriptedInput script;
     script.Then([] { PressAlt(Qt::Key_O); }).Then([] { PressAlt(Qt::Key_I); }).Then([] {
       PressAlt(Qt::Key_E);
@@ -175,6 +175,7 @@ TEST_F(ExchangeWindowsTest, MessyCatalogueComesInWithTheGoodRowsAndTheOthersSetA
                   QStringLiteral("(Into Memo Lines)"));
         Import<QComboBox>("column_7")->setCurrentIndex(exchange::kIgnoredChoice);
         Import<QComboBox>("problemRowsBox")->setCurrentIndex(1);
+        Grab("importWindow", "import_window.png");
       })
       .Then([] { PressAlt(Qt::Key_I); })
       .Then([] {
@@ -257,10 +258,12 @@ TEST_F(ExchangeWindowsTest, EverySeparatorAndEncodingComesInAlike) {
   int imported = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    // Each its own chair, so that none is asked about as already in the register.
     QString sheet = QStringLiteral(
-                        "Object Number|Name|Category|Location\n%1|Café "
-                        "chair|Furniture|Hall\n")
-                        .arg(QLatin1String(c.name));
+                        "Object Number|Name|Category|Location\n%1|Café chair "
+                        "%2|Furniture|Hall\n")
+                        .arg(QLatin1String(c.name))
+                        .arg(imported + 1);
     sheet.replace(QLatin1Char('|'), c.separator);
     ImportThroughWindow(WriteFile(QLatin1String(c.name), c.encode(sheet)),
                         QStringLiteral("Import Complete..[1] Asset/Items Added\r[%1] Categories "
@@ -271,8 +274,24 @@ TEST_F(ExchangeWindowsTest, EverySeparatorAndEncodingComesInAlike) {
         Rows(QStringLiteral("SELECT a.ASSETNAME, a.CATEGORY, o.object_number FROM assets a "
                             "JOIN object_records o ON o.record = a.record WHERE a.record = ") +
              QString::number(imported)),
-        QStringList{QStringLiteral("CAFÉ CHAIR|FURNITURE|") + QLatin1String(c.name)});
+        QStringList{QStringLiteral("CAFÉ CHAIR %1|FURNITURE|").arg(imported) +
+                    QLatin1String(c.name)});
   }
+}
+
+TEST_F(ExchangeWindowsTest, RowsAlreadyInTheRegisterAreAskedAboutWhateverTheFile) {
+  const QByteArray rows =
+      "Name,Date,Category,Location\nJug,01/02/2003,JUGS,Shelf\n"
+      "Bowl,01/02/2003,JUGS,Shelf\n";
+  ImportThroughWindow(WriteFile(QStringLiteral("first.csv"), rows),
+                      QStringLiteral("Import Complete..[2] Asset/Items Added\r[1] Categories "
+                                     "Added\r[1] Locations Added"));
+  // The same sheet saved again with one more row: other bytes, two rows the register holds.
+  ImportThroughWindow(WriteFile(QStringLiteral("again.csv"), rows + "Cup,01/02/2003,JUGS,Shelf\n"),
+                      QStringLiteral("[2] Of The [3] Rows Are Already In The Register\r(Same Name, "
+                                     "Category And Date)\rImport Them Again (Twice)?"),
+                      ui::kNo);
+  EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM assets")), QStringList{QStringLiteral("2")});
 }
 
 TEST_F(ExchangeWindowsTest, FilesThatAreNoSheetsAreRefusedWithAClearMessage) {
