@@ -123,15 +123,20 @@ void ImportInto(const QString& folder, const QByteArray& bytes) {
   store::Database& db = shell::App().DatabaseId;
   QElapsedTimer timer;
   timer.start();
-  const exchange::CsvSheet sheet = exchange::ReadCsv(bytes);
+  const exchange::CsvSheet sheet = exchange::OpenCsv(bytes);
   const qint64 read = timer.restart();
-  const exchange::ImportPlan plan =
-      exchange::PrepareImport(sheet, {records::MatchColumns(sheet.header), QStringLiteral("GIFT")},
-                              exchange::ReadListNames(db));
+  // As the window does it: every row checked, none held, then made again as it is written.
+  exchange::ImportMapping mapping;
+  mapping.columnOf = records::MatchColumns(sheet.header);
+  mapping.defaultType = QStringLiteral("GIFT");
+  mapping.defaultDate = QStringLiteral("01/01/2026");
+  const exchange::ListNames lists = exchange::ReadListNames(db);
+  const exchange::ImportPlan plan = exchange::PrepareImport(
+      sheet, mapping, lists, -1, {}, [](const exchange::PreparedAsset&) { return true; });
   const qint64 prepared = timer.restart();
   if (!plan.problems.isEmpty() ||
-      exchange::WriteImport(db, plan, QStringLiteral("x"), QStringLiteral("x.csv"),
-                            QStringLiteral("01/01/2026"),
+      exchange::WriteImport(db, sheet, mapping, lists, plan, QStringLiteral("x"),
+                            QStringLiteral("x.csv"), QStringLiteral("01/01/2026"),
                             NoCancel) != exchange::ImportOutcome::Done) {
     std::fprintf(stderr, "import failed: %d problems\n", int(plan.problems.size()));
   }

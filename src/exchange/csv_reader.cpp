@@ -68,31 +68,31 @@ QString DecodeSheetBytes(const QByteArray& bytes, QString* encoding) {
   return DecodeWindows1252(bytes);
 }
 
-QList<QStringList> ParseCsv(const QString& text, QChar separator, int* unclosedRow) {
-  QList<QStringList> records;
-  QStringList record;
+bool NextRecord(const QString& text, qsizetype* at, QChar separator, QStringList* record,
+                bool* unclosed) {
   const QChar* const begin = text.constData();
   const QChar* const end = begin + text.size();
-  const QChar* p = begin;
+  const QChar* p = begin + *at;
   const QChar quote = QLatin1Char('"'), cr = QLatin1Char('\r'), lf = QLatin1Char('\n');
-  if (unclosedRow) *unclosedRow = 0;
+  record->clear();
+  *unclosed = false;
+  if (p >= end) return false;
   const auto endsField = [&](QChar c) { return c == separator || c == cr || c == lf; };
   // One field per pass, from p; afterwards p stands on its separator, line end or the end.
-  while (p < end) {
+  for (;;) {
     QString field;
     if (*p == quote) {
       // Quoted: copied in runs up to each quote; a doubled quote is one quote.
-      const int openedIn = int(records.size()) + 1;
       ++p;
       for (;;) {
         const QChar* run = p;
         while (p < end && *p != quote) ++p;
         field.append(run, p - run);
         if (p == end) {
-          if (unclosedRow) *unclosedRow = openedIn;
-          record << field;
-          records << record;
-          return records;
+          *unclosed = true;
+          *record << field;
+          *at = text.size();
+          return true;
         }
         ++p;  // the quote
         if (p < end && *p == quote) {
@@ -112,22 +112,41 @@ QList<QStringList> ParseCsv(const QString& text, QChar separator, int* unclosedR
       while (p < end && !endsField(*p)) ++p;
       field = QString(run, p - run);
     }
-    record << field;
+    *record << field;
     if (p == end) break;
     if (*p == separator) {
       ++p;
-      if (p == end) record << QString();  // a separator last of all ends in an empty field
+      if (p == end) {
+        *record << QString();  // a separator last of all ends in an empty field
+        break;
+      }
       continue;
     }
     // A line end: CR LF, LF or a lone CR.
     if (*p == cr && p + 1 < end && p[1] == lf) ++p;
     ++p;
+    break;
+  }
+  *at = p - begin;
+  return true;
+}
+
+QList<QStringList> ParseCsv(const QString& text, QChar separator, int* unclosedRow) {
+  QList<QStringList> records;
+  if (unclosedRow) *unclosedRow = 0;
+  qsizetype at = 0;
+  QStringList record;
+  bool unclosed = false;
+  while (NextRecord(text, &at, separator, &record, &unclosed)) {
     const qsizetype width = record.size();
     records << std::move(record);
     record = QStringList();
     record.reserve(width);
+    if (unclosed) {
+      if (unclosedRow) *unclosedRow = int(records.size());
+      break;
+    }
   }
-  if (!record.isEmpty()) records << record;
   return records;
 }
 
@@ -153,24 +172,81 @@ QChar DetectSeparator(const QString& text) {
   return best;
 }
 
-CsvSheet ReadCsv(const QByteArray& bytes) {
-  CsvSheet sheet;
+namespace {
+
+// The checks every sheet passes before its records are cut: size, blank, control characters.
+bool Readable(const QByteArray& bytes, CsvSheet& sheet) {
   if (bytes.size() > kLargestSheetBytes) {
     sheet.error = SheetError::TooLarge;
-    return sheet;
+    return false;
   }
-  const QString text = DecodeSheetBytes(bytes, &sheet.encoding);
-  if (IsBlankText(text)) {
+  sheet.text = DecodeSheetBytes(bytes, &sheet.encoding);
+  if (IsBlankText(sheet.text)) {
     sheet.error = SheetError::Empty;
-    return sheet;
-  }
-  if (HasControlCharacters(text)) {
+  } else if (HasControlCharacters(sheet.text)) {
     sheet.error = SheetError::NotText;
-    return sheet;
   }
-  sheet.separator = DetectSeparator(text);
+  if (sheet.error != SheetError::None) {
+    sheet.text.clear();
+    return false;
+  }
+  sheet.separator = DetectSeparator(sheet.text);
+  return true;
+}
+
+}  // namespace
+
+qsizetype RowCount(const CsvSheet& sheet) {
+  return sheet.rows.isEmpty() ? sheet.rowStarts.size() : sheet.rows.size();
+}
+
+QStringList RowAt(const CsvSheet& sheet, qsizetype r) {
+  if (!sheet.rows.isEmpty()) return sheet.rows.value(r);
+  QStringList record;
+  qsizetype at = sheet.rowStarts.value(r, sheet.text.size());
+  bool unclosed = false;
+  NextRecord(sheet.text, &at, sheet.separator, &record, &unclosed);
+  return record;
+}
+
+CsvSheet OpenCsv(const QByteArray& bytes) {
+  CsvSheet sheet;
+  if (!Readable(bytes, sheet)) return sheet;
+  qsizetype at = 0;
+  int row = 0;
+  QStringList record;
+  bool unclosed = false;
+  for (qsizetype start = at; NextRecord(sheet.text, &at, sheet.separator, &record, &unclosed);
+       start = at) {
+    ++row;
+    if (unclosed) {
+      sheet.error = SheetError::UnclosedQuote;
+      sheet.errorRow = row;
+      break;
+    }
+    if (IsBlankRecord(record)) continue;
+    if (sheet.header.isEmpty()) {
+      sheet.header = record;
+      continue;
+    }
+    sheet.rowStarts << start;
+    sheet.rowNumbers << row;
+  }
+  if (sheet.error == SheetError::None && sheet.header.isEmpty()) sheet.error = SheetError::Empty;
+  if (sheet.error != SheetError::None) {
+    sheet.text.clear();
+    sheet.rowStarts.clear();
+    sheet.rowNumbers.clear();
+  }
+  return sheet;
+}
+
+CsvSheet ReadCsv(const QByteArray& bytes) {
+  CsvSheet sheet;
+  if (!Readable(bytes, sheet)) return sheet;
   int unclosed = 0;
-  QList<QStringList> records = ParseCsv(text, sheet.separator, &unclosed);
+  QList<QStringList> records = ParseCsv(sheet.text, sheet.separator, &unclosed);
+  sheet.text.clear();
   if (unclosed > 0) {
     sheet.error = SheetError::UnclosedQuote;
     sheet.errorRow = unclosed;

@@ -11,8 +11,10 @@
 
 namespace exchange {
 
-// Larger files are refused before they are read.
-inline constexpr qint64 kLargestSheetBytes = 256LL * 1024 * 1024;
+// Larger files are refused before they are read. An opened sheet keeps its text (two bytes a
+// character) and where each row begins, not its rows, so a sheet of a million rows comes in with
+// some three times its size in memory at most.
+inline constexpr qint64 kLargestSheetBytes = 640LL * 1024 * 1024;
 
 enum class SheetError {
   None,
@@ -28,9 +30,18 @@ struct CsvSheet {
   QString encoding;  // "UTF-8", "UTF-8 with byte-order mark", "UTF-16", "Windows-1252"
   QChar separator;   // ',', ';' or '\t'
   QStringList header;
-  QList<QStringList> rows;  // the records after the header, blank ones left out
+  QList<QStringList> rows;  // the records after the header, blank ones left out (ReadCsv)
   QList<int> rowNumbers;    // each record's row in the sheet, the header being row 1
+  // OpenCsv keeps these instead of the rows: the decoded text and where each of those records
+  // begins in it.
+  QString text;
+  QList<qsizetype> rowStarts;
 };
+
+// The records after the header, however the sheet was read.
+qsizetype RowCount(const CsvSheet& sheet);
+// Record `r` (0 for the first after the header), cut again from the text when it was not kept.
+QStringList RowAt(const CsvSheet& sheet, qsizetype r);
 
 // Bytes to text: UTF-16 or UTF-8 by their byte-order mark, UTF-8 when the bytes are valid
 // UTF-8, Windows-1252 otherwise. `encoding` names what was found.
@@ -42,8 +53,15 @@ QChar DetectSeparator(const QString& text);
 
 // Cuts `text` into records of fields.
 QList<QStringList> ParseCsv(const QString& text, QChar separator, int* unclosedRow = nullptr);
+// Cuts the one record that begins at `*at` into `record` and moves `*at` past its line end;
+// false when `*at` is at the end. `*unclosed` tells of a quoted field that runs to the end.
+bool NextRecord(const QString& text, qsizetype* at, QChar separator, QStringList* record,
+                bool* unclosed);
 
 // All of it: decode, find the separator, cut; the first record is the header.
 CsvSheet ReadCsv(const QByteArray& bytes);
+// The same checks and header, keeping the text and where each row begins rather than the rows:
+// for a sheet read row by row, as the import reads it.
+CsvSheet OpenCsv(const QByteArray& bytes);
 
 }  // namespace exchange

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <memory>
 
 #include "records/asset_entries.h"
 #include "records/date.h"
@@ -78,17 +79,14 @@ ListNames ReadListNames(store::Database& db) {
        store::ReadNames(db, store::LocationsTable(), QStringLiteral("SELECT * FROM locations"))) {
     names.locations.insert(name);
   }
-  names.numberTaken = [&db](qint64 number) {
-    const QString text = QString::number(number);
-    store::Query query(db,
-                       QStringLiteral("SELECT 1 FROM assets WHERE ") + store::col::Record +
-                           QStringLiteral(" = CAST(?1 AS INTEGER) OR ") + store::col::AssetNo +
-                           QStringLiteral(" = ?1 LIMIT 1"),
-                       {text});
-    return query.Next() || query.Failed();
+  // Shared by the copies of the lists a check and a write make; prepared once for the sheet.
+  const auto lookups = std::make_shared<store::ImportLookups>(db);
+  names.numberTaken = [lookups](qint64 number) { return lookups->NumberTaken(number); };
+  names.objectNumberOwner = [lookups](const QString& objectNumber) {
+    return lookups->ObjectNumberOwner(objectNumber);
   };
-  names.objectNumberOwner = [&db](const QString& objectNumber) {
-    return records::RecordOfObjectNumber(db, objectNumber);
+  names.assetHeld = [lookups](const QString& category, const QString& name, const QString& date) {
+    return lookups->AssetHeld(category, name, date);
   };
   return names;
 }
@@ -115,7 +113,7 @@ QString CaptionOfType(const QString& column) {
 
 ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
                          const ListNames& lists, int rowLimit,
-                         const std::function<bool(int)>& progress) {
+                         const std::function<bool(int)>& progress, const AssetSink& sink) {
   constexpr int kProgressEvery = 1000;
   const QList<SheetField>& fields = records::ImportFields();
   ImportPlan plan;
@@ -159,14 +157,15 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
   QHash<QString, int> objectNumberRows;  // folded object number: the first row that has it
   QSet<qint64> sheetNumbers;
 
-  const qsizetype count =
-      rowLimit < 0 ? sheet.rows.size() : std::min<qsizetype>(rowLimit, sheet.rows.size());
+  const qsizetype rows = RowCount(sheet);
+  const qsizetype count = rowLimit < 0 ? rows : std::min<qsizetype>(rowLimit, rows);
+  QStringList stored;
   for (qsizetype r = 0; r < count; ++r) {
     if (progress && r > 0 && r % kProgressEvery == 0 && !progress(int(r))) {
       plan.cancelled = true;
       return plan;
     }
-    const QStringList& row = sheet.rows[r];
+    const QStringList row = RowAt(sheet, r);
     const int rowNumber = sheet.rowNumbers.value(r);
     QHash<QString, QString> values;
     values.reserve(64);
@@ -394,13 +393,25 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
     for (int line = 1; line <= store::kMemoLines; ++line) {
       values.insert(store::MemoLineColumn(line), memo[line - 1]);
     }
-    QStringList stored;
+    stored.clear();
     stored.reserve(plan.columns.size());
     for (const QString& column : plan.columns) stored << values.value(column);
+    ++plan.assetCount;
+    if (number > 0) plan.keptNumbers.insert(number);
+    if (lists.assetHeld && lists.assetHeld(category, values.value(store::col::AssetName),
+                                           values.value(store::col::DateIn))) {
+      ++plan.alreadyHeld;
+    }
+    if (sink) {
+      if (!sink({stored, rowNumber, number, objectNumber})) {
+        plan.cancelled = true;
+        return plan;
+      }
+      continue;
+    }
     plan.assets << stored;
     plan.rowNumbers << rowNumber;
     plan.numbers << number;
-    if (number > 0) plan.keptNumbers.insert(number);
     plan.objectNumbers << objectNumber;
   }
   return plan;
@@ -424,24 +435,8 @@ QList<std::pair<qint64, qint64>> RunsOf(QList<qint64> records) {
 
 }  // namespace
 
-int AssetsAlreadyHeld(store::Database& db, const ImportPlan& plan) {
-  const qsizetype name = plan.columns.indexOf(QString(store::col::AssetName));
-  const qsizetype category = plan.columns.indexOf(QString(store::col::Category));
-  const qsizetype date = plan.columns.indexOf(QString(store::col::DateIn));
-  // Through the index on (CATEGORY, ASSETNAME).
-  const QString sql = QStringLiteral("SELECT 1 FROM assets WHERE ") + store::col::Category +
-                      QStringLiteral(" = ? AND ") + store::col::AssetName +
-                      QStringLiteral(" = ? AND ") + store::col::DateIn +
-                      QStringLiteral(" = ? LIMIT 1");
-  int held = 0;
-  for (const QStringList& asset : plan.assets) {
-    store::Query query(db, sql, {asset.value(category), asset.value(name), asset.value(date)});
-    held += query.Next() ? 1 : 0;
-  }
-  return held;
-}
-
-ImportOutcome WriteImport(store::Database& db, const ImportPlan& plan, const QString& hash,
+ImportOutcome WriteImport(store::Database& db, const CsvSheet& sheet, const ImportMapping& mapping,
+                          const ListNames& lists, const ImportPlan& checked, const QString& hash,
                           const QString& fileName, const QString& date,
                           const std::function<bool(int)>& progress) {
   constexpr int kProgressEvery = 200;
@@ -466,12 +461,12 @@ ImportOutcome WriteImport(store::Database& db, const ImportPlan& plan, const QSt
     restoreCache();
     return outcome;
   };
-  for (const QString& name : plan.newCategories) {
+  for (const QString& name : checked.newCategories) {
     if (!store::InsertName(db, store::CategoriesTable(), name).ok) {
       return rollBack(ImportOutcome::Failed);
     }
   }
-  for (const QString& name : plan.newLocations) {
+  for (const QString& name : checked.newLocations) {
     if (!store::InsertName(db, store::LocationsTable(), name).ok) {
       return rollBack(ImportOutcome::Failed);
     }
@@ -479,25 +474,32 @@ ImportOutcome WriteImport(store::Database& db, const ImportPlan& plan, const QSt
   // The index is filled once for the new rows after them, far quicker than entry by entry.
   const bool indexAfter = store::SuspendSearchInserts(db);
   QList<qint64> written;
-  written.reserve(plan.assets.size());
+  written.reserve(checked.assetCount);
+  ImportOutcome failure = ImportOutcome::Failed;
   {
-    store::AssetInserter inserter(db, plan.columns, plan.keptNumbers);
+    store::AssetInserter inserter(db, checked.columns, checked.keptNumbers);
     store::Statement objectRecord(
         db, QStringLiteral("INSERT INTO object_records(record, object_number) VALUES (?, ?)"));
     if (!inserter.Ok() || !objectRecord.Ok()) return rollBack(ImportOutcome::Failed);
-    for (qsizetype i = 0; i < plan.assets.size(); ++i) {
-      const std::optional<qint64> record = inserter.Insert(plan.assets[i], plan.numbers.value(i));
-      if (!record) return rollBack(ImportOutcome::Failed);
+    const auto write = [&](const PreparedAsset& asset) {
+      const std::optional<qint64> record = inserter.Insert(asset.values, asset.number);
+      if (!record) return false;
       written << *record;
-      const QString objectNumber = plan.objectNumbers.value(i);
-      if (!objectNumber.isEmpty() &&
-          !objectRecord.Run({QString::number(*record), objectNumber}).ok) {
-        return rollBack(ImportOutcome::Failed);
+      if (!asset.objectNumber.isEmpty() &&
+          !objectRecord.Run({QString::number(*record), asset.objectNumber}).ok) {
+        return false;
       }
-      if ((i + 1) % kProgressEvery == 0 && !progress(int(i + 1))) {
-        return rollBack(ImportOutcome::Cancelled);
+      if (written.size() % kProgressEvery == 0 && !progress(int(written.size()))) {
+        failure = ImportOutcome::Cancelled;
+        return false;
       }
-    }
+      return true;
+    };
+    ListNames writeLists = lists;
+    writeLists.assetHeld = {};  // asked by the check; rows just written would answer now
+    const ImportPlan again = PrepareImport(sheet, mapping, writeLists, -1, {}, write);
+    // The register changed since the check (another program, a restore): nothing is written.
+    if (again.cancelled || again.assetCount != checked.assetCount) return rollBack(failure);
   }
   const QList<std::pair<qint64, qint64>> runs = RunsOf(written);
   const std::optional<records::Date> today = records::Date::FromShown(date);
@@ -505,7 +507,7 @@ ImportOutcome WriteImport(store::Database& db, const ImportPlan& plan, const QSt
       !records::RecordArrivals(db, runs, *today, QStringLiteral("recorded when imported"))) {
     return rollBack(ImportOutcome::Failed);
   }
-  if (!store::RecordImport(db, hash, fileName, date, int(plan.assets.size())).ok ||
+  if (!store::RecordImport(db, hash, fileName, date, checked.assetCount).ok ||
       !store::Update(db, QStringLiteral("COMMIT")).ok) {
     return rollBack(ImportOutcome::Failed);
   }

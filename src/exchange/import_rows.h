@@ -50,7 +50,9 @@ struct ImportPlan {
   QStringList objectNumbers;  // each asset's object number, "" for none
   QSet<qint64> keptNumbers;   // the sheet's numbers the plan keeps
   QList<ImportProblem> problems;
-  QList<int> problemRows;     // the positions in the sheet's rows of the rows with problems
+  QList<int> problemRows;  // the positions in the sheet's rows of the rows with problems
+  int assetCount = 0;      // the rows without problems
+  int alreadyHeld = 0;     // of them, those the register holds under the same name, category, date
   QStringList newCategories;  // in the order first met
   QStringList newLocations;
   bool cancelled = false;  // the progress said stop: the plan is not complete
@@ -63,29 +65,39 @@ struct ListNames {
   QSet<QString> locations;
   std::function<bool(qint64 number)> numberTaken;
   std::function<std::optional<qint64>(const QString& objectNumber)> objectNumberOwner;
+  std::function<bool(const QString& category, const QString& name, const QString& date)> assetHeld;
 };
 ListNames ReadListNames(store::Database& db);
 
-// Makes the first `rowLimit` rows of the sheet (all with -1) into assets and checks them. Rows
-// with problems are listed and left out of `assets`. `progress(done)`, when given, is asked now
-// and then; false stops the work and marks the plan cancelled.
+// One asset made from a row: its values in the plan's column order, and what goes beside them.
+struct PreparedAsset {
+  const QStringList& values;
+  int rowNumber;
+  qint64 number;  // kept from the sheet, 0 for the next one
+  const QString& objectNumber;
+};
+using AssetSink = std::function<bool(const PreparedAsset& asset)>;
+
+// Makes the first `rowLimit` rows of the sheet (all with -1) into assets and checks them, one
+// row at a time. Rows with problems are listed and left out. The assets go to `sink` as they
+// are made (false from it stops the work and marks the plan cancelled), or into `assets` when
+// there is none. `progress(done)`, when given, is asked now and then; false stops as well.
 ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
                          const ListNames& lists, int rowLimit = -1,
-                         const std::function<bool(int done)>& progress = {});
-
-// How many of the plan's assets the register already holds under the same name, category and
-// date: the same sheet saved again with a cell changed is not the same file, but its rows would
-// come in twice. One keyed read an asset.
-int AssetsAlreadyHeld(store::Database& db, const ImportPlan& plan);
+                         const std::function<bool(int done)>& progress = {},
+                         const AssetSink& sink = {});
 
 enum class ImportOutcome { Done, Failed, Cancelled, Busy };
 
 // Writes the plan in one transaction: the new categories and locations, every asset numbered as
 // the asset window numbers one (ASSETNO = record) or by the number the sheet gave it, the object
 // numbers, the search index's entries (filled once for the new rows, not row by row), the start
-// of each placed asset's history, and the file in the import log.
+// of each placed asset's history, and the file in the import log. The rows are made into assets
+// again as they are written, none held; `checked` is the plan of the check before, whose new
+// names are written and whose count the rows must come to again (or nothing is written).
 // `progress(done)` is asked now and then; false rolls everything back, as any failure does.
-ImportOutcome WriteImport(store::Database& db, const ImportPlan& plan, const QString& hash,
+ImportOutcome WriteImport(store::Database& db, const CsvSheet& sheet, const ImportMapping& mapping,
+                          const ListNames& lists, const ImportPlan& checked, const QString& hash,
                           const QString& fileName, const QString& date,
                           const std::function<bool(int done)>& progress);
 

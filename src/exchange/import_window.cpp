@@ -276,6 +276,11 @@ void RefreshPreview(ImportWindow& w) {
   table->resizeColumnsToContents();
 }
 
+QString TooLargeText() {
+  return QStringLiteral("Spreadsheet File Too Large..[%1] MB Allowed")
+      .arg(kLargestSheetBytes / (1024 * 1024));
+}
+
 void OpenSheet(ImportWindow& w) {
   const QString initial =
       w.fileBox->text().isEmpty() ? shell::App().ProgramFolder : w.fileBox->text();
@@ -290,11 +295,11 @@ void OpenSheet(ImportWindow& w) {
     return;
   }
   if (file.size() > kLargestSheetBytes) {
-    shell::ShowError(QStringLiteral("Spreadsheet File Too Large..[256] MB Allowed"));
+    shell::ShowError(TooLargeText());
     return;
   }
   const QByteArray bytes = file.readAll();
-  CsvSheet sheet = ReadCsv(bytes);
+  CsvSheet sheet = OpenCsv(bytes);
   switch (sheet.error) {
     case SheetError::Empty:
       return shell::ShowError(QStringLiteral("Spreadsheet File Is Empty..Nothing To Import"));
@@ -306,7 +311,7 @@ void OpenSheet(ImportWindow& w) {
       return shell::ShowError(
           QStringLiteral("Quoted Text Not Closed..Starting At Row [ %1 ]").arg(sheet.errorRow));
     case SheetError::TooLarge:
-      return shell::ShowError(QStringLiteral("Spreadsheet File Too Large..[256] MB Allowed"));
+      return shell::ShowError(TooLargeText());
     case SheetError::None:
       break;
   }
@@ -318,13 +323,13 @@ void OpenSheet(ImportWindow& w) {
   ShowProblems(w);
   w.fileBox->setText(path);
   w.sheetInfo->setText(QStringLiteral("Rows: %1   Columns: %2   Separator: %3   Encoding: %4")
-                           .arg(w.sheet.rows.size())
+                           .arg(RowCount(w.sheet))
                            .arg(w.sheet.header.size())
                            .arg(SeparatorName(w.sheet.separator), w.sheet.encoding));
   FillDefaultBoxes(w);
   FillMapping(w);
   RefreshPreview(w);
-  if (w.sheet.rows.isEmpty()) {
+  if (RowCount(w.sheet) == 0) {
     shell::ShowError(QStringLiteral("No Asset/Item Rows Below The Header Row..Nothing To Import"));
   }
 }
@@ -359,12 +364,14 @@ int ProblemRows(const QList<ImportProblem>& problems) {
   return int(rows.size());
 }
 
-// Every row made into an asset and checked, with the progress window and its Cancel.
-ImportPlan CheckedPlan(const ImportWindow& w) {
-  ui::BeginProgress(QStringLiteral("Checking Asset/Items"), int(w.sheet.rows.size()),
+// Every row made into an asset and checked, with the progress window and its Cancel; none is
+// kept but its problems.
+ImportPlan CheckedPlan(const ImportWindow& w, const ListNames& lists) {
+  ui::BeginProgress(QStringLiteral("Checking Asset/Items"), int(RowCount(w.sheet)),
                     QStringLiteral("Row"));
-  ImportPlan plan = PrepareImport(w.sheet, MappingOf(w), ReadListNames(shell::App().DatabaseId), -1,
-                                  [](int done) { return ui::StepProgress(done); });
+  ImportPlan plan = PrepareImport(
+      w.sheet, MappingOf(w), lists, -1, [](int done) { return ui::StepProgress(done); },
+      [](const PreparedAsset&) { return true; });
   ui::EndProgress();
   return plan;
 }
@@ -375,15 +382,15 @@ void SuccessMessage(const QString& text) {
 
 void CheckSheet(ImportWindow& w) {
   if (!SheetOpen(w) || !ChoicesValid(w)) return;
-  const ImportPlan plan = CheckedPlan(w);
+  const ImportPlan plan = CheckedPlan(w, ReadListNames(shell::App().DatabaseId));
   if (plan.cancelled) return shell::ShowMessage(QStringLiteral("Check Cancelled"));
   w.problems = plan.problems;
   w.checked = true;
   ShowProblems(w);
   SaveMapping(w);
   if (w.problems.isEmpty()) {
-    SuccessMessage(QStringLiteral("No Problems Found..[%1] Asset/Items Ready To Import")
-                       .arg(plan.assets.size()));
+    SuccessMessage(
+        QStringLiteral("No Problems Found..[%1] Asset/Items Ready To Import").arg(plan.assetCount));
   } else {
     shell::ShowMessage(QStringLiteral("[%1] Problems Found In [%2] Rows\rSee The List Of Problems")
                            .arg(w.problems.size())
@@ -394,7 +401,7 @@ void CheckSheet(ImportWindow& w) {
 // After a change of mapping or of a choice, the problems listed are those of what is shown.
 void Recheck(ImportWindow& w) {
   if (!w.checked) return;
-  if (w.sheet.rows.size() > kRecheckRows || !records::IsValidShownDate(w.dateBox->text()) ||
+  if (RowCount(w.sheet) > kRecheckRows || !records::IsValidShownDate(w.dateBox->text()) ||
       !records::ParseTypeWords(w.typeWordsBox->text())) {
     w.checked = false;
     w.problems.clear();
@@ -402,8 +409,9 @@ void Recheck(ImportWindow& w) {
     ui::ShowLines(w.problemList, &w.problemLines);
     return;
   }
-  w.problems =
-      PrepareImport(w.sheet, MappingOf(w), ReadListNames(shell::App().DatabaseId)).problems;
+  w.problems = PrepareImport(w.sheet, MappingOf(w), ReadListNames(shell::App().DatabaseId), -1, {},
+                             [](const PreparedAsset&) { return true; })
+                   .problems;
   ShowProblems(w);
 }
 
@@ -437,7 +445,7 @@ bool WriteSetAside(const ImportWindow& w, const ImportPlan& plan, const QString&
   for (const ImportProblem& p : plan.problems) problemsOf[p.row] << ProblemLine(p);
   QList<QStringList> records{QStringList(w.sheet.header) << QStringLiteral("Problem")};
   for (const int r : plan.problemRows) {
-    QStringList record = w.sheet.rows[r];
+    QStringList record = RowAt(w.sheet, r);
     while (record.size() < w.sheet.header.size()) record << QString();
     record << problemsOf.value(w.sheet.rowNumbers.value(r)).join(QStringLiteral("; "));
     records << record;
@@ -445,13 +453,14 @@ bool WriteSetAside(const ImportWindow& w, const ImportPlan& plan, const QString&
   return WriteCsvFile(path, records);
 }
 
-// The plan written in one transaction, with the progress window and its Cancel.
-ImportOutcome WritePlan(const ImportWindow& w, const ImportPlan& plan) {
-  ui::BeginProgress(QStringLiteral("Importing Asset/Items"), int(plan.assets.size()),
+// The checked rows written in one transaction, with the progress window and its Cancel.
+ImportOutcome WritePlan(const ImportWindow& w, const ListNames& lists, const ImportPlan& plan) {
+  ui::BeginProgress(QStringLiteral("Importing Asset/Items"), plan.assetCount,
                     QStringLiteral("Asset/Item"));
-  const ImportOutcome outcome = WriteImport(
-      shell::App().DatabaseId, plan, QString::fromLatin1(w.hash), QFileInfo(w.path).fileName(),
-      shell::TodayText(), [](int done) { return ui::StepProgress(done); });
+  const ImportOutcome outcome =
+      WriteImport(shell::App().DatabaseId, w.sheet, MappingOf(w), lists, plan,
+                  QString::fromLatin1(w.hash), QFileInfo(w.path).fileName(), shell::TodayText(),
+                  [](int done) { return ui::StepProgress(done); });
   ui::EndProgress();
   return outcome;
 }
@@ -459,7 +468,8 @@ ImportOutcome WritePlan(const ImportWindow& w, const ImportPlan& plan) {
 void ImportSheet(ImportWindow& w) {
   if (!SheetOpen(w) || !ChoicesValid(w)) return;
   store::Database& db = shell::App().DatabaseId;
-  const ImportPlan plan = CheckedPlan(w);
+  const ListNames lists = ReadListNames(db);
+  const ImportPlan plan = CheckedPlan(w, lists);
   if (plan.cancelled) {
     return shell::ShowMessage(QStringLiteral("Import Cancelled..Nothing Added To Database"));
   }
@@ -473,7 +483,7 @@ void ImportSheet(ImportWindow& w) {
                            .arg(ProblemRows(plan.problems)));
     return;
   }
-  if (plan.assets.isEmpty()) {
+  if (plan.assetCount == 0) {
     shell::ShowError(setAside ? QStringLiteral("Every Row Has Problems..Nothing To Import\rSee "
                                                "The List Of Problems")
                               : QStringLiteral("No Asset/Item Rows Below The Header "
@@ -485,11 +495,11 @@ void ImportSheet(ImportWindow& w) {
                        QStringLiteral("\rImport Its Asset/Items Again (Twice)?")) != ui::kYes) {
       return;
     }
-  } else if (const int held = AssetsAlreadyHeld(db, plan); held > 0) {
+  } else if (plan.alreadyHeld > 0) {
     if (shell::Confirm(QStringLiteral("[%1] Of The [%2] Rows Are Already In The Register\r(Same "
                                       "Name, Category And Date)\rImport Them Again (Twice)?")
-                           .arg(held)
-                           .arg(plan.assets.size())) != ui::kYes) {
+                           .arg(plan.alreadyHeld)
+                           .arg(plan.assetCount)) != ui::kYes) {
       return;
     }
   }
@@ -499,7 +509,7 @@ void ImportSheet(ImportWindow& w) {
                      asidePath + QStringLiteral("\rNothing Imported"));
     return;
   }
-  const ImportOutcome outcome = WritePlan(w, plan);
+  const ImportOutcome outcome = WritePlan(w, lists, plan);
   if (outcome != ImportOutcome::Done && setAside) QFile::remove(asidePath);
   switch (outcome) {
     case ImportOutcome::Done: {
@@ -507,7 +517,7 @@ void ImportSheet(ImportWindow& w) {
       QString text = QStringLiteral(
                          "Import Complete..[%1] Asset/Items Added\r[%2] Categories "
                          "Added\r[%3] Locations Added")
-                         .arg(plan.assets.size())
+                         .arg(plan.assetCount)
                          .arg(plan.newCategories.size())
                          .arg(plan.newLocations.size());
       if (setAside) {

@@ -50,6 +50,71 @@ ChangeResult RecordImport(Database& db, const QString& hash, const QString& file
                 {hash, fileName, date, QString::number(assets)});
 }
 
+namespace {
+
+sqlite3_stmt* Prepare(Database& db, const QString& sql) {
+  if (!db.handle) return nullptr;
+  const QByteArray text = sql.toUtf8();
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db.handle, text.constData(), int(text.size()), &statement, nullptr) !=
+      SQLITE_OK) {
+    sqlite3_finalize(statement);
+    return nullptr;
+  }
+  return statement;
+}
+
+// Binds the texts, steps once and resets: SQLITE_ROW, SQLITE_DONE or the error; the first
+// column's integer of a row in `*value`.
+int StepOnce(sqlite3_stmt* statement, const QStringList& params, qint64* value = nullptr) {
+  if (!statement) return SQLITE_ERROR;
+  QList<QByteArray> texts;
+  texts.reserve(params.size());
+  for (int i = 0; i < params.size(); ++i) {
+    texts << params[i].toUtf8();
+    sqlite3_bind_text(statement, i + 1, texts.back().constData(), int(texts.back().size()),
+                      SQLITE_STATIC);
+  }
+  const int rc = sqlite3_step(statement);
+  if (rc == SQLITE_ROW && value) *value = sqlite3_column_int64(statement, 0);
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  return rc;
+}
+
+}  // namespace
+
+ImportLookups::ImportLookups(Database& db)
+    : number_(Prepare(db, QStringLiteral("SELECT 1 FROM assets WHERE ") + col::Record +
+                              QStringLiteral(" = CAST(?1 AS INTEGER) OR ") + col::AssetNo +
+                              QStringLiteral(" = ?1 LIMIT 1"))),
+      object_(Prepare(db, QStringLiteral("SELECT record FROM object_records WHERE object_number "
+                                         "= ?1"))),
+      held_(Prepare(db, QStringLiteral("SELECT 1 FROM assets WHERE ") + col::Category +
+                            QStringLiteral(" = ?1 AND ") + col::AssetName +
+                            QStringLiteral(" = ?2 AND ") + col::DateIn +
+                            QStringLiteral(" = ?3 LIMIT 1"))) {}
+
+ImportLookups::~ImportLookups() {
+  sqlite3_finalize(number_);
+  sqlite3_finalize(object_);
+  sqlite3_finalize(held_);
+}
+
+bool ImportLookups::NumberTaken(qint64 number) {
+  return StepOnce(number_, {QString::number(number)}) != SQLITE_DONE;
+}
+
+std::optional<qint64> ImportLookups::ObjectNumberOwner(const QString& objectNumber) {
+  qint64 record = 0;
+  if (StepOnce(object_, {objectNumber}, &record) != SQLITE_ROW) return std::nullopt;
+  return record;
+}
+
+bool ImportLookups::AssetHeld(const QString& category, const QString& name, const QString& date) {
+  return StepOnce(held_, {category, name, date}) == SQLITE_ROW;
+}
+
 AssetInserter::AssetInserter(Database& db, const QStringList& columns, QSet<qint64> claimed)
     : claimed_(std::move(claimed)) {
   if (!db.handle || !InTransaction(db)) return;

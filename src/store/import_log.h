@@ -34,6 +34,27 @@ std::optional<QString> ImportedOn(Database& db, const QString& hash);
 ChangeResult RecordImport(Database& db, const QString& hash, const QString& fileName,
                           const QString& date, int assets);
 
+// Keyed looks at the register for each row of a sheet, each statement prepared once.
+class ImportLookups {
+ public:
+  explicit ImportLookups(Database& db);
+  ~ImportLookups();
+  ImportLookups(const ImportLookups&) = delete;
+  ImportLookups& operator=(const ImportLookups&) = delete;
+
+  // Whether an asset has this number as its ASSETNO or its record (a failed read says yes).
+  bool NumberTaken(qint64 number);
+  // The asset with this object number, case aside.
+  std::optional<qint64> ObjectNumberOwner(const QString& objectNumber);
+  // Whether an asset of this category has this name and date (through the category index).
+  bool AssetHeld(const QString& category, const QString& name, const QString& date);
+
+ private:
+  sqlite3_stmt* number_ = nullptr;
+  sqlite3_stmt* object_ = nullptr;
+  sqlite3_stmt* held_ = nullptr;
+};
+
 // Inserts assets one after another inside the transaction the caller opened with
 // BEGIN IMMEDIATE: the AUTOINCREMENT counter is read once and every asset gets the next number
 // as both ASSETNO and record, as InsertNewAsset gives it, passing over the numbers in `claimed`

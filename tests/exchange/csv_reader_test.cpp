@@ -124,25 +124,30 @@ TEST(CsvReaderTest, ReadsTheSheetsSpreadsheetProgramsWrite) {
        {},
        {}},
   };
-  for (const SheetCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const exchange::CsvSheet sheet = exchange::ReadCsv(c.bytes);
-    EXPECT_EQ(int(sheet.error), int(c.error));
-    EXPECT_EQ(sheet.encoding, c.encoding);
-    if (c.error != SheetError::None) continue;
-    EXPECT_EQ(sheet.separator, c.separator);
-    EXPECT_EQ(sheet.header, c.header);
-    ASSERT_EQ(sheet.rows.size(), c.rows.size());
-    for (qsizetype i = 0; i < c.rows.size(); ++i) EXPECT_EQ(sheet.rows[i], c.rows[i]);
-    EXPECT_EQ(sheet.rowNumbers, c.rowNumbers);
+  // Read whole, or opened and read row by row as the import reads it: the same sheet.
+  for (const auto read : {&exchange::ReadCsv, &exchange::OpenCsv}) {
+    for (const SheetCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      const exchange::CsvSheet sheet = read(c.bytes);
+      EXPECT_EQ(int(sheet.error), int(c.error));
+      EXPECT_EQ(sheet.encoding, c.encoding);
+      if (c.error != SheetError::None) continue;
+      EXPECT_EQ(sheet.separator, c.separator);
+      EXPECT_EQ(sheet.header, c.header);
+      ASSERT_EQ(exchange::RowCount(sheet), c.rows.size());
+      for (qsizetype i = 0; i < c.rows.size(); ++i) EXPECT_EQ(exchange::RowAt(sheet, i), c.rows[i]);
+      EXPECT_EQ(sheet.rowNumbers, c.rowNumbers);
+    }
   }
 }
 
 TEST(CsvReaderTest, UnclosedQuoteNamesTheRowItOpenedIn) {
-  const exchange::CsvSheet sheet =
-      exchange::ReadCsv(QByteArray("Name,Notes\nJug,ok\nBowl,\"runs on\nand on\n"));
-  EXPECT_EQ(int(sheet.error), int(SheetError::UnclosedQuote));
-  EXPECT_EQ(sheet.errorRow, 3);
+  for (const auto read : {&exchange::ReadCsv, &exchange::OpenCsv}) {
+    const exchange::CsvSheet sheet =
+        read(QByteArray("Name,Notes\nJug,ok\nBowl,\"runs on\nand on\n"));
+    EXPECT_EQ(int(sheet.error), int(SheetError::UnclosedQuote));
+    EXPECT_EQ(sheet.errorRow, 3);
+  }
 }
 
 TEST(CsvReaderTest, SeparatorIsTheOneThatSplitsEveryRecordAlike) {

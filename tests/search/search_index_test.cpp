@@ -5,6 +5,7 @@
 #include "store/search_index.h"
 
 #include "exchange/import_rows.h"
+#include "records/sheet_fields.h"
 #include "search/search_fixture.h"
 #include "shell/app_state.h"
 #include "shell/records.h"
@@ -139,21 +140,20 @@ TEST_F(SearchIndexTest, InsertsUpdatesAndDeletesAreFoundAtOnce) {
 }
 
 TEST_F(SearchIndexTest, ASpreadsheetImportIsFoundAtOnce) {
-  exchange::ImportPlan plan;
-  for (const store::Column& column : store::AssetsTable().columns) {
-    if (column.Name() != store::col::AssetNo && column.Name() != store::col::Record) {
-      plan.columns << column.Name();
-    }
-  }
-  for (const char* name : {"WEAVING LOOM", "WARPING MILL"}) {
-    QStringList values(plan.columns.size());
-    values[int(plan.columns.indexOf(QStringLiteral("ASSETNAME")))] = QLatin1String(name);
-    values[int(plan.columns.indexOf(QStringLiteral("LINE4")))] = QStringLiteral("Pemberton & Co");
-    plan.assets << values;
-    plan.rowNumbers << int(plan.assets.size()) + 1;
-  }
-  ASSERT_EQ(exchange::WriteImport(Db(), plan, QStringLiteral("hash"), QStringLiteral("in.csv"),
-                                  QStringLiteral("21/12/2026"), [](int) { return true; }),
+  const exchange::CsvSheet sheet = exchange::OpenCsv(
+      "Name,Category,Location,Maker\nWeaving loom,LOOMS,Shed,Pemberton & Co\n"
+      "Warping mill,LOOMS,Shed,Pemberton & Co\n");
+  exchange::ImportMapping mapping;
+  mapping.columnOf = records::MatchColumns(sheet.header);
+  mapping.defaultType = QStringLiteral("GIFT");
+  mapping.defaultDate = QStringLiteral("21/12/2026");
+  const exchange::ListNames lists = exchange::ReadListNames(Db());
+  const exchange::ImportPlan plan = exchange::PrepareImport(
+      sheet, mapping, lists, -1, {}, [](const exchange::PreparedAsset&) { return true; });
+  ASSERT_EQ(plan.assetCount, 2);
+  ASSERT_EQ(exchange::WriteImport(Db(), sheet, mapping, lists, plan, QStringLiteral("hash"),
+                                  QStringLiteral("in.csv"), QStringLiteral("21/12/2026"),
+                                  [](int) { return true; }),
             exchange::ImportOutcome::Done);
   EXPECT_EQ(Found(QStringLiteral("pemberton")), (Records{5, 6}));
   EXPECT_EQ(Found(QStringLiteral("warping mill")), Records{6});
