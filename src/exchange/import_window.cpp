@@ -278,7 +278,7 @@ void RefreshPreview(ImportWindow& w) {
 
 QString TooLargeText() {
   return QStringLiteral("Spreadsheet File Too Large..[%1] MB Allowed")
-      .arg(kLargestSheetBytes / (1024 * 1024));
+      .arg(kLargestSheetBytes / (qint64(1024) * 1024));
 }
 
 void OpenSheet(ImportWindow& w) {
