@@ -5,13 +5,19 @@
 //   XLSX export beside libxlsxwriter writing the same cells.
 //   exchange_bench REGISTER_FOLDER [RUNS] [import | export]
 // Prints one line per measurement: name|program ms|baseline ms.
+//   exchange_bench SHEET.csv 1 sheet
+// imports one sheet into an empty register as the import window does (the file read a block at
+// a time, the rows checked, then made again as they are written) and prints: rows|milliseconds|peak
+// memory in MB|file size in MB.
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <xlsxwriter.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -146,6 +152,38 @@ void ImportInto(const QString& folder, const QByteArray& bytes) {
   store::CloseConnection(db);
 }
 
+int ImportSheetFile(const QString& path) {
+  QTemporaryDir scratch;
+  shell::ResetAppState(scratch.path() + QLatin1Char('/'));
+  shell::OpenDatabaseFile();
+  store::Database& db = shell::App().DatabaseId;
+  QElapsedTimer timer;
+  timer.start();
+  const qint64 size = QFileInfo(path).size();
+  QByteArray digest;
+  const std::optional<exchange::CsvSheet> opened = exchange::OpenCsvFile(path, &digest);
+  if (!opened) return 1;
+  const exchange::CsvSheet& sheet = *opened;
+  exchange::ImportMapping mapping;
+  mapping.columnOf = records::MatchColumns(sheet.header);
+  mapping.defaultType = QStringLiteral("GIFT");
+  mapping.defaultDate = QStringLiteral("01/01/2026");
+  const exchange::ListNames lists = exchange::ReadListNames(db);
+  const exchange::ImportPlan plan = exchange::PrepareImport(
+      sheet, mapping, lists, -1, {}, [](const exchange::PreparedAsset&) { return true; });
+  const bool done = plan.problems.isEmpty() &&
+                    exchange::WriteImport(db, sheet, mapping, lists, plan, QStringLiteral("x"),
+                                          QStringLiteral("x.csv"), QStringLiteral("01/01/2026"),
+                                          NoCancel) == exchange::ImportOutcome::Done;
+  const qint64 ms = timer.elapsed();
+  store::CloseConnection(db);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("%d|%lld|%.0f|%.0f\n", done ? plan.assetCount : -int(plan.problems.size()), ms,
+              double(usage.ru_maxrss) / 1024.0, double(size) / (1024.0 * 1024.0));
+  return done ? 0 : 1;
+}
+
 void SqliteImport(const QString& folder, const QString& csv) {
   QFile::remove(folder + QStringLiteral("/plain.db"));
   QProcess shell;
@@ -164,6 +202,7 @@ int main(int argc, char** argv) {
   const QString folder = QString::fromLocal8Bit(argv[1]);
   const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
   const QByteArray only = argc > 3 ? QByteArray(argv[3]) : QByteArray();
+  if (only == "sheet") return ImportSheetFile(folder);
   QTemporaryDir scratch;
   const QString csv = scratch.filePath(QStringLiteral("register.csv"));
 

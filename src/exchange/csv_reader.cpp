@@ -1,5 +1,7 @@
 #include "exchange/csv_reader.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QStringDecoder>
 #include <algorithm>
 
@@ -12,13 +14,19 @@ constexpr char16_t kCp1252High[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-QString DecodeWindows1252(const QByteArray& bytes) {
-  QString text(bytes.size(), Qt::Uninitialized);
-  QChar* out = text.data();
+void AppendWindows1252(QString& text, QByteArrayView bytes) {
+  const qsizetype at = text.size();
+  text.resize(at + bytes.size());
+  QChar* out = text.data() + at;
   for (const char byte : bytes) {
     const auto b = static_cast<unsigned char>(byte);
     *out++ = (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(char16_t(b));
   }
+}
+
+QString DecodeWindows1252(const QByteArray& bytes) {
+  QString text;
+  AppendWindows1252(text, bytes);
   return text;
 }
 
@@ -209,9 +217,20 @@ QStringList RowAt(const CsvSheet& sheet, qsizetype r) {
   return record;
 }
 
-CsvSheet OpenCsv(const QByteArray& bytes) {
-  CsvSheet sheet;
-  if (!Readable(bytes, sheet)) return sheet;
+namespace {
+
+// Blank, control characters, separator, then the header and where each row begins.
+void IndexRows(CsvSheet& sheet) {
+  if (IsBlankText(sheet.text)) {
+    sheet.error = SheetError::Empty;
+  } else if (HasControlCharacters(sheet.text)) {
+    sheet.error = SheetError::NotText;
+  }
+  if (sheet.error != SheetError::None) {
+    sheet.text.clear();
+    return;
+  }
+  sheet.separator = DetectSeparator(sheet.text);
   qsizetype at = 0;
   int row = 0;
   QStringList record;
@@ -238,6 +257,96 @@ CsvSheet OpenCsv(const QByteArray& bytes) {
     sheet.rowStarts.clear();
     sheet.rowNumbers.clear();
   }
+}
+
+// The next block of the file, cut just before a byte below 0x80 so that no UTF-8 sequence is
+// split between two blocks; "" at the end.
+QByteArray NextBlock(QFile& file, QByteArray& carry) {
+  constexpr qint64 kBlock = 1 << 20;
+  QByteArray block = std::move(carry);
+  carry = QByteArray();
+  for (;;) {
+    const QByteArray more = file.read(kBlock);
+    block += more;
+    if (more.isEmpty()) return block;
+    for (qsizetype i = block.size() - 1; i > 0; --i) {
+      if (static_cast<unsigned char>(block[i]) < 0x80) {
+        carry = block.mid(i);
+        block.truncate(i);
+        return block;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+CsvSheet OpenCsv(const QByteArray& bytes) {
+  CsvSheet sheet;
+  if (bytes.size() > kLargestSheetBytes) {
+    sheet.error = SheetError::TooLarge;
+    return sheet;
+  }
+  sheet.text = DecodeSheetBytes(bytes, &sheet.encoding);
+  IndexRows(sheet);
+  return sheet;
+}
+
+std::optional<CsvSheet> OpenCsvFile(const QString& path, QByteArray* sha256) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  CsvSheet sheet;
+  if (file.size() > kLargestSheetBytes) {
+    sheet.error = SheetError::TooLarge;
+    return sheet;
+  }
+  // First the digest and the encoding, as DecodeSheetBytes finds it, block by block.
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  const QByteArray head = file.peek(3);
+  const bool utf16 = head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF");
+  const bool bom8 = head.startsWith("\xEF\xBB\xBF");
+  bool utf8 = true;
+  QByteArray carry;
+  for (QByteArray block = NextBlock(file, carry); !block.isEmpty();
+       block = NextBlock(file, carry)) {
+    hash.addData(block);
+    if (!utf16 && !bom8 && utf8) {
+      QStringDecoder check(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+      const QString decoded = check.decode(block);  // decodes only when made a QString
+      utf8 = !check.hasError();
+    }
+  }
+  if (file.error() != QFileDevice::NoError) return std::nullopt;
+  if (sha256) *sha256 = hash.result().toHex();
+  // Then the text, a block at a time.
+  file.seek(0);
+  if (utf16) {
+    sheet.encoding = QStringLiteral("UTF-16");
+    file.read(2);
+    QStringDecoder decoder(head.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
+                                                       : QStringConverter::Utf16BE);
+    sheet.text.reserve(file.size() / 2);
+    for (QByteArray block = file.read(1 << 20); !block.isEmpty(); block = file.read(1 << 20)) {
+      sheet.text += decoder.decode(block);
+    }
+  } else {
+    sheet.encoding = bom8   ? QStringLiteral("UTF-8 with byte-order mark")
+                     : utf8 ? QStringLiteral("UTF-8")
+                            : QStringLiteral("Windows-1252");
+    if (bom8) file.read(3);
+    sheet.text.reserve(file.size());
+    carry.clear();
+    for (QByteArray block = NextBlock(file, carry); !block.isEmpty();
+         block = NextBlock(file, carry)) {
+      if (utf8 || bom8) {
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        sheet.text += decoder.decode(block);
+      } else {
+        AppendWindows1252(sheet.text, block);
+      }
+    }
+  }
+  IndexRows(sheet);
   return sheet;
 }
 

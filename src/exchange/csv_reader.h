@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace exchange {
 
@@ -63,5 +64,8 @@ CsvSheet ReadCsv(const QByteArray& bytes);
 // The same checks and header, keeping the text and where each row begins rather than the rows:
 // for a sheet read row by row, as the import reads it.
 CsvSheet OpenCsv(const QByteArray& bytes);
+// OpenCsv of a file, read a block at a time so that its bytes and its text are never held
+// together; `sha256` gets the hex digest of its bytes. nullopt when it cannot be read.
+std::optional<CsvSheet> OpenCsvFile(const QString& path, QByteArray* sha256);
 
 }  // namespace exchange

@@ -154,7 +154,10 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
     return headings[c];
   };
   QSet<QString> newCategories, newLocations;
-  QHash<QString, int> objectNumberRows;  // folded object number: the first row that has it
+  // The rows with an object number by the hash of its folded text: a million numbers take a
+  // few megabytes, not their texts; a hash met again is compared with that row's own number.
+  QMultiHash<size_t, int> objectNumberRows;
+  const int objectNumberColumn = sheetColumnOf.value(records::kObjectNumber, -1);
   QSet<qint64> sheetNumbers;
 
   const qsizetype rows = RowCount(sheet);
@@ -169,7 +172,11 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
     const int rowNumber = sheet.rowNumbers.value(r);
     QHash<QString, QString> values;
     values.reserve(64);
-    QHash<QString, QString> rawOf;  // the sheet's text of each mapped field
+    // The sheet's text of a mapped field, looked up only for a problem.
+    const auto rawOf = [&row, &sheetColumnOf](const QString& column) {
+      const int c = sheetColumnOf.value(column, -1);
+      return c < 0 ? QString() : records::UndoFormulaGuard(row.value(c).trimmed());
+    };
     QStringList memo(store::kMemoLines);
     QList<std::pair<QString, QString>> extras;  // heading, value
     QList<ImportProblem> problems;
@@ -192,7 +199,6 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
       }
       const SheetField& field = fields[f];
       const QString& heading = headingAt(c);
-      rawOf.insert(field.column, raw);
       QString value = raw;
       if (field.column == records::kAcquiredAs) {
         const std::optional<QString> type = records::AcquisitionColumn(raw, typeWords);
@@ -218,12 +224,19 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
         objectNumber = raw;
         if (raw.isEmpty()) continue;
         const QString folded = raw.toLower();
-        if (const auto earlier = objectNumberRows.constFind(folded);
-            earlier != objectNumberRows.constEnd()) {
+        const size_t key = qHash(folded);
+        int earlier = 0;
+        for (auto it = objectNumberRows.constFind(key);
+             it != objectNumberRows.constEnd() && it.key() == key && earlier == 0; ++it) {
+          const QString other =
+              records::UndoFormulaGuard(RowAt(sheet, *it).value(objectNumberColumn).trimmed());
+          if (other.toLower() == folded) earlier = sheet.rowNumbers.value(*it);
+        }
+        if (earlier > 0) {
           problem(field.column, heading,
-                  QStringLiteral("Object Number Also In Row [ %1 ]").arg(*earlier), raw);
+                  QStringLiteral("Object Number Also In Row [ %1 ]").arg(earlier), raw);
         } else {
-          objectNumberRows.insert(folded, rowNumber);
+          objectNumberRows.insert(key, int(r));
           if (const std::optional<qint64> owner =
                   lists.objectNumberOwner ? lists.objectNumberOwner(raw) : std::nullopt) {
             problem(field.column, heading,
@@ -326,8 +339,7 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
     const bool disposed = !values.value(store::col::Disposal).isEmpty();
     if (sheetDisposed == QLatin1String("Y") && !disposed) {
       problem(store::col::Deleted, headingOf.value(store::col::Deleted),
-              QStringLiteral("Disposed Without Disposal Details"),
-              rawOf.value(store::col::Deleted));
+              QStringLiteral("Disposed Without Disposal Details"), rawOf(store::col::Deleted));
     }
 
     // What has no field of its own goes into the free memo lines.
@@ -361,7 +373,7 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
       problem(column,
               type ? headingOf.value(records::kAcquiredAs)
                    : headingOf.value(failure.column, CaptionOfType(failure.column)),
-              text, type ? rawOf.value(records::kAcquiredAs) : rawOf.value(failure.column));
+              text, rawOf(type ? QString(records::kAcquiredAs) : QString(failure.column)));
     }
 
     const QString category = values.value(store::col::Category);
@@ -451,7 +463,7 @@ ImportOutcome WriteImport(store::Database& db, const CsvSheet& sheet, const Impo
     store::Update(
         db, QStringLiteral("PRAGMA cache_size=") + QString::number(ownCacheSize.toLongLong()));
   };
-  store::Update(db, QStringLiteral("PRAGMA cache_size=-65536"));
+  store::Update(db, QStringLiteral("PRAGMA cache_size=-32768"));
   if (!store::Update(db, QStringLiteral("BEGIN IMMEDIATE")).ok) {
     restoreCache();
     return ImportOutcome::Busy;

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QCompleter>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -289,17 +288,14 @@ void OpenSheet(ImportWindow& w) {
                          {{QStringLiteral("CSV Files"), QStringLiteral("*.csv *.txt")},
                           {QStringLiteral("All Files"), QStringLiteral("*")}});
   if (path.isEmpty()) return;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
+  // Read a block at a time: the file's bytes and its text are never held together.
+  QByteArray hash;
+  std::optional<CsvSheet> opened = OpenCsvFile(path, &hash);
+  if (!opened) {
     shell::ShowError(QStringLiteral("Cannot Open File [ ") + path + QStringLiteral(" ]"));
     return;
   }
-  if (file.size() > kLargestSheetBytes) {
-    shell::ShowError(TooLargeText());
-    return;
-  }
-  const QByteArray bytes = file.readAll();
-  CsvSheet sheet = OpenCsv(bytes);
+  CsvSheet& sheet = *opened;
   switch (sheet.error) {
     case SheetError::Empty:
       return shell::ShowError(QStringLiteral("Spreadsheet File Is Empty..Nothing To Import"));
@@ -316,7 +312,7 @@ void OpenSheet(ImportWindow& w) {
       break;
   }
   w.path = path;
-  w.hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+  w.hash = hash;
   w.sheet = std::move(sheet);
   w.checked = false;
   w.problems.clear();

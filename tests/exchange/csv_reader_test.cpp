@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "support/gui_test.h"
 
 namespace {
@@ -21,6 +25,25 @@ struct SheetCase {
   QList<QStringList> rows;
   QList<int> rowNumbers;
 };
+
+// The sheet opened from a file, as the import window opens it; its digest checked on the way.
+exchange::CsvSheet FromFile(const QByteArray& bytes) {
+  static QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("sheet.csv"));
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(bytes);
+  file.close();
+  QByteArray digest;
+  const std::optional<exchange::CsvSheet> sheet = exchange::OpenCsvFile(path, &digest);
+  EXPECT_TRUE(sheet.has_value());
+  EXPECT_EQ(digest, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+  return sheet.value_or(exchange::CsvSheet{});
+}
+
+// Whole, opened and read row by row, or opened from a file a block at a time: the same sheet.
+using Reader = exchange::CsvSheet (*)(const QByteArray&);
+const Reader kReaders[] = {&exchange::ReadCsv, &exchange::OpenCsv, &FromFile};
 
 QStringList L(std::initializer_list<const char*> texts) {
   QStringList list;
@@ -124,8 +147,7 @@ TEST(CsvReaderTest, ReadsTheSheetsSpreadsheetProgramsWrite) {
        {},
        {}},
   };
-  // Read whole, or opened and read row by row as the import reads it: the same sheet.
-  for (const auto read : {&exchange::ReadCsv, &exchange::OpenCsv}) {
+  for (const Reader read : kReaders) {
     for (const SheetCase& c : cases) {
       SCOPED_TRACE(c.name);
       const exchange::CsvSheet sheet = read(c.bytes);
@@ -141,8 +163,29 @@ TEST(CsvReaderTest, ReadsTheSheetsSpreadsheetProgramsWrite) {
   }
 }
 
+TEST(CsvReaderTest, SheetsLargerThanABlockComeInWhole) {
+  // Accents on both sides of every block boundary, in each encoding that is read block by block.
+  QString text = QStringLiteral("Name;Notes\r\n");
+  for (int i = 0; i < 40000; ++i) {
+    text += QStringLiteral("Café %1;\"crème\r\nbrûlée\"\r\n").arg(i);
+  }
+  const QByteArray bytes[] = {text.toUtf8(), QByteArray("\xEF\xBB\xBF") + text.toUtf8(),
+                              text.toLatin1()};
+  for (const QByteArray& sheetBytes : bytes) {
+    const exchange::CsvSheet whole = exchange::ReadCsv(sheetBytes);
+    const exchange::CsvSheet fromFile = FromFile(sheetBytes);
+    SCOPED_TRACE(whole.encoding.toStdString());
+    EXPECT_EQ(fromFile.encoding, whole.encoding);
+    ASSERT_EQ(exchange::RowCount(fromFile), 40000);
+    EXPECT_EQ(fromFile.rowNumbers, whole.rowNumbers);
+    for (const qsizetype r : {qsizetype(0), qsizetype(12345), qsizetype(39999)}) {
+      EXPECT_EQ(exchange::RowAt(fromFile, r), whole.rows[r]) << r;
+    }
+  }
+}
+
 TEST(CsvReaderTest, UnclosedQuoteNamesTheRowItOpenedIn) {
-  for (const auto read : {&exchange::ReadCsv, &exchange::OpenCsv}) {
+  for (const Reader read : kReaders) {
     const exchange::CsvSheet sheet =
         read(QByteArray("Name,Notes\nJug,ok\nBowl,\"runs on\nand on\n"));
     EXPECT_EQ(int(sheet.error), int(SheetError::UnclosedQuote));
