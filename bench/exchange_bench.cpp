@@ -12,6 +12,7 @@
 
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <QCoreApplication>
@@ -152,36 +153,29 @@ void ImportInto(const QString& folder, const QByteArray& bytes) {
   store::CloseConnection(db);
 }
 
-int ImportSheetFile(const QString& path) {
+// One import of the sheet into an empty register; false when it did not come in whole.
+bool ImportSheetFile(const QString& path) {
   QTemporaryDir scratch;
   shell::ResetAppState(scratch.path() + QLatin1Char('/'));
   shell::OpenDatabaseFile();
   store::Database& db = shell::App().DatabaseId;
-  QElapsedTimer timer;
-  timer.start();
-  const qint64 size = QFileInfo(path).size();
   QByteArray digest;
   const std::optional<exchange::CsvSheet> opened = exchange::OpenCsvFile(path, &digest);
-  if (!opened) return 1;
+  if (!opened) return false;
   const exchange::CsvSheet& sheet = *opened;
   exchange::ImportMapping mapping;
   mapping.columnOf = records::MatchColumns(sheet.header);
   mapping.defaultType = QStringLiteral("GIFT");
   mapping.defaultDate = QStringLiteral("01/01/2026");
   const exchange::ListNames lists = exchange::ReadListNames(db);
-  const exchange::ImportPlan plan = exchange::PrepareImport(
-      sheet, mapping, lists, -1, {}, [](const exchange::PreparedAsset&) { return true; });
+  const exchange::ImportPlan plan = exchange::CheckImport(db, sheet, mapping, lists, {});
   const bool done = plan.problems.isEmpty() &&
                     exchange::WriteImport(db, sheet, mapping, lists, plan, QStringLiteral("x"),
                                           QStringLiteral("x.csv"), QStringLiteral("01/01/2026"),
                                           NoCancel) == exchange::ImportOutcome::Done;
-  const qint64 ms = timer.elapsed();
+  if (!done) std::fprintf(stderr, "import failed: %d problems\n", int(plan.problems.size()));
   store::CloseConnection(db);
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  std::printf("%d|%lld|%.0f|%.0f\n", done ? plan.assetCount : -int(plan.problems.size()), ms,
-              double(usage.ru_maxrss) / 1024.0, double(size) / (1024.0 * 1024.0));
-  return done ? 0 : 1;
+  return done;
 }
 
 void SqliteImport(const QString& folder, const QString& csv) {
@@ -202,12 +196,35 @@ int main(int argc, char** argv) {
   const QString folder = QString::fromLocal8Bit(argv[1]);
   const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
   const QByteArray only = argc > 3 ? QByteArray(argv[3]) : QByteArray();
-  if (only == "sheet") return ImportSheetFile(folder);
+  if (only == "sheet") {
+    // What the import adds to the process: its peak less what the process holds before it.
+    long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+      long size = 0;
+      if (std::fscanf(statm, "%ld %ld", &size, &pages) != 2) pages = 0;
+      std::fclose(statm);
+    }
+    const double startMb = double(pages) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    QTemporaryDir scratch;
+    bool done = true;
+    const double program = MedianMs(runs, [&] { done = ImportSheetFile(folder) && done; });
+    const double bare = MedianMs(runs, [&] { SqliteImport(scratch.path(), folder); });
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("import sheet|%.1f|%.1f|%.0f|%.0f\n", program, bare,
+                double(usage.ru_maxrss) / 1024.0 - startMb,
+                double(QFileInfo(folder).size()) / (1024.0 * 1024.0));
+    return done ? 0 : 1;
+  }
   QTemporaryDir scratch;
   const QString csv = scratch.filePath(QStringLiteral("register.csv"));
 
   shell::ResetAppState(folder);
   shell::OpenDatabaseFile();
+  if (only == "write-sheet" && argc > 4) {
+    Export(QString::fromLocal8Bit(argv[4]), exchange::SheetType::Csv);
+    return 0;
+  }
   sqlite3* raw = nullptr;
   sqlite3_open_v2(QFile::encodeName(folder + QStringLiteral("/Zovizavuro.db")).constData(), &raw,
                   SQLITE_OPEN_READONLY, nullptr);

@@ -429,6 +429,15 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
   return plan;
 }
 
+ImportPlan CheckImport(store::Database& db, const CsvSheet& sheet, const ImportMapping& mapping,
+                       const ListNames& lists, const std::function<bool(int)>& progress) {
+  const bool own = !store::InTransaction(db) && store::Update(db, QStringLiteral("BEGIN")).ok;
+  ImportPlan plan =
+      PrepareImport(sheet, mapping, lists, -1, progress, [](const PreparedAsset&) { return true; });
+  if (own) store::Update(db, QStringLiteral("COMMIT"));
+  return plan;
+}
+
 namespace {
 
 // Sorted records as runs of consecutive numbers (first, last).

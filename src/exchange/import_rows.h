@@ -89,6 +89,11 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
 
 enum class ImportOutcome { Done, Failed, Cancelled, Busy };
 
+// PrepareImport of every row with no asset kept, inside one read transaction, so that the keyed
+// looks at the register take the file's lock once and not once a row.
+ImportPlan CheckImport(store::Database& db, const CsvSheet& sheet, const ImportMapping& mapping,
+                       const ListNames& lists, const std::function<bool(int done)>& progress);
+
 // Writes the plan in one transaction: the new categories and locations, every asset numbered as
 // the asset window numbers one (ASSETNO = record) or by the number the sheet gave it, the object
 // numbers, the search index's entries (filled once for the new rows, not row by row), the start

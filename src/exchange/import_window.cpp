@@ -365,9 +365,8 @@ int ProblemRows(const QList<ImportProblem>& problems) {
 ImportPlan CheckedPlan(const ImportWindow& w, const ListNames& lists) {
   ui::BeginProgress(QStringLiteral("Checking Asset/Items"), int(RowCount(w.sheet)),
                     QStringLiteral("Row"));
-  ImportPlan plan = PrepareImport(
-      w.sheet, MappingOf(w), lists, -1, [](int done) { return ui::StepProgress(done); },
-      [](const PreparedAsset&) { return true; });
+  ImportPlan plan = CheckImport(shell::App().DatabaseId, w.sheet, MappingOf(w), lists,
+                                [](int done) { return ui::StepProgress(done); });
   ui::EndProgress();
   return plan;
 }
@@ -405,9 +404,8 @@ void Recheck(ImportWindow& w) {
     ui::ShowLines(w.problemList, &w.problemLines);
     return;
   }
-  w.problems = PrepareImport(w.sheet, MappingOf(w), ReadListNames(shell::App().DatabaseId), -1, {},
-                             [](const PreparedAsset&) { return true; })
-                   .problems;
+  store::Database& db = shell::App().DatabaseId;
+  w.problems = CheckImport(db, w.sheet, MappingOf(w), ReadListNames(db), {}).problems;
   ShowProblems(w);
 }
 
