@@ -38,7 +38,7 @@ enum { kOpen = 1, kCheck, kSaveProblems, kImport, kExit, kRefresh };
 
 constexpr int kPreviewRows = 5;
 // A change of mapping checks every row again up to this many; a larger sheet waits for Check.
-constexpr int kRecheckRows = 50000;
+constexpr int kRecheckRows = 20000;
 const char* const kIntoMemo = "(Into Memo Lines)";
 const char* const kIgnored = "(Ignored)";
 
@@ -254,7 +254,9 @@ void RefreshPreview(ImportWindow& w) {
     return;
   }
   table->horizontalHeader()->setStretchLastSection(false);
-  QStringList headings{QStringLiteral("Row")};
+  // The number kept from the sheet ("" for the next one) and the object number beside the row.
+  QStringList headings{QStringLiteral("Row"), QStringLiteral("Number"),
+                       QStringLiteral("Object Number")};
   QHash<QString, QString> captionOf;
   for (const SheetField& field : ExportFields()) captionOf.insert(field.column, field.caption);
   for (const QString& column : plan.columns) headings << captionOf.value(column, column);
@@ -263,13 +265,16 @@ void RefreshPreview(ImportWindow& w) {
   table->setRowCount(int(plan.assets.size()));
   for (qsizetype r = 0; r < plan.assets.size(); ++r) {
     const QString row = QString::number(plan.rowNumbers[r]);
-    table->setItem(int(r), 0, new QTableWidgetItem(row));
-    for (qsizetype c = 0; c < plan.assets[r].size(); ++c) {
-      auto* item = new QTableWidgetItem(plan.assets[r][c]);
+    const qint64 number = plan.numbers.value(r);
+    const QStringList cells = QStringList{row, number > 0 ? QString::number(number) : QString(),
+                                          plan.objectNumbers.value(r)} +
+                              plan.assets[r];
+    for (qsizetype c = 0; c < cells.size(); ++c) {
+      auto* item = new QTableWidgetItem(cells[c]);
       item->setData(Qt::AccessibleTextRole,
-                    QString(QStringLiteral("Row ") + row + QStringLiteral(", ") + headings[c + 1] +
-                            QStringLiteral(": ") + plan.assets[r][c]));
-      table->setItem(int(r), int(c + 1), item);
+                    QString(QStringLiteral("Row ") + row + QStringLiteral(", ") + headings[c] +
+                            QStringLiteral(": ") + cells[c]));
+      table->setItem(int(r), int(c), item);
     }
   }
   table->resizeColumnsToContents();

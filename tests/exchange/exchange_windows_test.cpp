@@ -175,6 +175,13 @@ TEST_F(ExchangeWindowsTest, MessyCatalogueComesInWithTheGoodRowsAndTheOthersSetA
                   QStringLiteral("(Into Memo Lines)"));
         Import<QComboBox>("column_7")->setCurrentIndex(exchange::kIgnoredChoice);
         Import<QComboBox>("problemRowsBox")->setCurrentIndex(1);
+        // The preview names each cell for a screen reader; the object number is shown too.
+        auto* preview = Import<QTableWidget>("previewTable");
+        ASSERT_EQ(preview->rowCount(), 3);
+        EXPECT_EQ(preview->item(0, 2)->data(Qt::AccessibleTextRole).toString(),
+                  QStringLiteral("Row 2, Object Number: 1963.1.1"));
+        EXPECT_EQ(Import<QTableWidget>("mappingTable")->item(3, 0)->data(Qt::AccessibleTextRole),
+                  QStringLiteral("Spreadsheet column 4: Value"));
         Grab("importWindow", "import_window.png");
       })
       .Then([] { PressAlt(Qt::Key_I); })
