@@ -165,8 +165,9 @@ QString MappingText(const ImportWindow& w) {
 }
 
 void SaveMapping(const ImportWindow& w) {
-  store::SaveImportMapping(shell::App().DatabaseId, HeadingsKey(w.sheet.header),
-                           {MappingText(w), w.typeWordsBox->text(), shell::TodayText()});
+  store::SaveImportMapping(
+      shell::App().DatabaseId, HeadingsKey(w.sheet.header),
+      {MappingText(w), w.typeWordsBox->text(), records::ShownToIso(shell::TodayText())});
 }
 
 void FillMapping(ImportWindow& w) {
@@ -217,7 +218,7 @@ void FillMapping(ImportWindow& w) {
   MarkTakenFields(w);
   if (saved && savedChoices.size() == w.sheet.header.size()) {
     w.sheetInfo->setText(w.sheetInfo->text() + QStringLiteral("   Mapping: As Saved ") +
-                         saved->saved);
+                         records::IsoToShown(saved->saved));
   }
 }
 

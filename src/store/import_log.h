@@ -24,7 +24,7 @@ void CreateImportMappings(Database& db);
 struct SavedMapping {
   QString mapping;    // as the import window writes it
   QString typeWords;  // the acquisition words as the curator left them
-  QString saved;      // dd/mm/yyyy
+  QString saved;      // yyyy-mm-dd, as the side tables keep dates
 };
 std::optional<SavedMapping> ReadImportMapping(Database& db, const QString& headings);
 ChangeResult SaveImportMapping(Database& db, const QString& headings, const SavedMapping& mapping);
