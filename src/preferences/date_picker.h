@@ -2,7 +2,9 @@
 // The date picker: a small calendar window at the top-left corner of the screen.
 
 #include <QLatin1String>
+#include <optional>
 
+#include "records/date.h"
 #include "ui/window.h"
 
 class QCalendarWidget;
@@ -28,5 +30,9 @@ void OpenDatePickerWindow(DatePickerWindow& w);
 // the picker is open. Leaves the date as dd/mm/yyyy in WorkingDate, or "" when cancelled, and
 // on Accept puts the date's value in seconds into ReplyCode.
 void PickDate(QWidget* caller);
+
+// The date the person picks for a date box of `caller` (named `callerKey` as DatePickerCaller
+// names it), nullopt when the picker was cancelled or closed.
+std::optional<records::Date> PickedDate(QWidget* caller, QLatin1String callerKey);
 
 }  // namespace preferences

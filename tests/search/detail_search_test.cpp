@@ -10,11 +10,13 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "app/main_window.h"
 #include "search/search_fixture.h"
 #include "shell/records.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -28,11 +30,10 @@ QString Blanks(int n) {
   return QString(n, QLatin1Char(' '));
 }
 
+// The lines of the help text a window shows.
 QStringList RowsOfList(QWidget* window) {
-  QStringList rows;
-  const auto* list = window->findChild<QListWidget*>();
-  for (int i = 0; list && i < list->count(); ++i) rows << list->item(i)->text();
-  return rows;
+  const auto* box = window->findChild<QPlainTextEdit*>();
+  return box ? ui::TextLines(box) : QStringList();
 }
 
 class DetailSearchTest : public SearchTest {
