@@ -195,6 +195,8 @@ Pick RunPickLoop(const PickLoop& loop) {
       continue;
     }
     Pick candidate{true, ui::CurrentRow(loop.list), ui::CurrentLine(loop.list)};
+    // With no row chosen there is nothing to ask about.
+    if (candidate.row < 0) continue;
     if (Confirm(loop.question(candidate.text), loop.icon) == ui::kYes) return candidate;
     FocusFirst(loop.list);
   }

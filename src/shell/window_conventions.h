@@ -163,8 +163,9 @@ WindowEnd RunWindowLoop(ui::Window& window, int exitCommand,
                         const std::function<void()>& closing = {});
 
 // The loop of a window a row is picked from. `pickCommand` comes from Enter and left presses;
-// a pick is asked about with the text `question` makes of the row, and only Yes ends the loop;
-// No puts the focus back on the first row. The close box ends it with no pick.
+// a pick is asked about with the text `question` makes of the chosen row, and only Yes ends the
+// loop; No puts the focus back on the first row. With no row chosen a pick does nothing. The
+// close box ends it with no pick.
 struct PickLoop {
   QWidget* frame;
   QListView* list;
@@ -177,7 +178,7 @@ struct PickLoop {
 };
 struct Pick {
   bool picked = false;
-  int row = -1;  // -1 when Yes was given while no row was selected
+  int row = -1;
   QString text;
 };
 Pick RunPickLoop(const PickLoop& loop);

@@ -101,18 +101,27 @@ class LinesModel : public QAbstractListModel {
   int count_ = 0;
 };
 
-// The moving keys choose a row, whether one is chosen yet or not. With none chosen, the view
-// still keeps a row current (the first, once the list has the focus) that it does not select:
-// the first arrow key chooses the first row (the view would move on from the current one), and
-// Home, End, Page Up and Page Down choose the row they move to (Home and Page Up would otherwise
-// stay on the current row and choose nothing).
+// The moving keys choose a row, whether one is chosen yet or not. With none chosen the view keeps
+// no row current (see AddLineList): the first arrow key chooses the first row, and Home, End,
+// Page Up and Page Down move from the first row and choose the row they move to.
 class RowChoosingKeys : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* list = static_cast<QListView*>(watched);
+    if (event->type() == QEvent::FocusIn) {
+      // The row that looks current, and that a screen reader announces, is always the chosen
+      // one: the view makes a row current without choosing it when it gets the focus, and that
+      // is undone.
+      static_cast<QObject*>(list)->event(event);
+      const QModelIndex current = list->currentIndex();
+      if (current.isValid() && !list->selectionModel()->isSelected(current)) {
+        list->selectionModel()->clearCurrentIndex();
+      }
+      return true;
+    }
     if (event->type() != QEvent::KeyPress) return false;
     const auto* press = static_cast<QKeyEvent*>(event);
-    auto* list = static_cast<QListView*>(watched);
     if (CurrentRow(list) >= 0 || list->model()->rowCount() == 0) return false;
     switch (press->key()) {
       case Qt::Key_Down:
@@ -123,12 +132,9 @@ class RowChoosingKeys : public QObject {
       case Qt::Key_End:
       case Qt::Key_PageUp:
       case Qt::Key_PageDown: {
-        // The view moves as it always does (called past this filter), from the first row when
-        // it keeps none current, then the row it stands on is chosen.
-        if (!list->currentIndex().isValid()) {
-          list->selectionModel()->setCurrentIndex(list->model()->index(0, 0),
-                                                  QItemSelectionModel::NoUpdate);
-        }
+        // The view moves as it always does (called past this filter), from the first row, then
+        // the row it stands on is chosen.
+        list->setCurrentIndex(list->model()->index(0, 0));
         static_cast<QObject*>(list)->event(event);
         const QModelIndex current = list->currentIndex();
         if (current.isValid() && !list->selectionModel()->isSelected(current)) {

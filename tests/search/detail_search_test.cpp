@@ -155,11 +155,16 @@ TEST_F(DetailSearchTest, EmptyOperatorsAndNoMatchSaySoAndOpenNothing) {
     EXPECT_EQ(app.SelectedRecord, QStringLiteral("0"));
   }
   {
-    // Enter with no line chosen and Yes: no asset.
+    // Enter on the results just opened asks about the first match; No and the close box leave
+    // no asset.
     MessageResponder messages;
-    messages.Expect(Question(QString()), ui::kYes);
     ScriptedInput script;
-    script.Then(Search(QStringLiteral("mill"))).Then([] { PressKey(Qt::Key_Return); });
+    script.Then(Search(QStringLiteral("mill")))
+        .Then([&] {
+          messages.Expect(Question(RowsOf(Results()).value(0)), ui::kNo);
+          PressKey(Qt::Key_Return);
+        })
+        .Then([] { CloseBox(); });
     app::RunMainCommand(app::kSearchDetails);
     EXPECT_EQ(app.SelectedRecord, QStringLiteral("0"));
   }
