@@ -81,7 +81,7 @@ void AddBoxesAndButtons(AssetWindow& w) {
 // them with that: DataChanged starts afresh, so no later edit is lost without a question.
 void RetakeOpenSnapshot() {
   shell::AppState& app = shell::App();
-  app.WindowKey = shell::kAssetWindowKey;
+  app.WindowKey = kAssetWindowKey;
   shell::TakeOpenSnapshot();
   app.DataChanged = QString();
 }
@@ -89,7 +89,7 @@ void RetakeOpenSnapshot() {
 // Whether the boxes differ from the open snapshot (blanks at either end ignored).
 bool EntriesChanged() {
   shell::AppState& app = shell::App();
-  app.WindowKey = shell::kAssetWindowKey;
+  app.WindowKey = kAssetWindowKey;
   shell::TakeExitSnapshot();
   shell::CompareSnapshots();
   return app.DataChanged == shell::kTrue;
@@ -114,7 +114,7 @@ void ChoosePictureFile(AssetWindow& w, const QString& title) {
 void CheckAndSave(AssetWindow& w) {
   if (!CheckAssetEntries(w)) return;
   SaveAssetRecord(w);
-  shell::StartAfreshAfterSave(shell::kAssetWindowKey);
+  shell::StartAfreshAfterSave(kAssetWindowKey);
 }
 
 // List and Quick list: the selection list, then the picked asset in the window; without a pick
@@ -208,7 +208,7 @@ bool RunAssetCommand(AssetWindow& w, const ui::Event& e) {
       OpenMemoWindow(memo);
       RunMemoWindow(memo);
       app.DataChanged = dataChanged;
-      app.WindowKey = shell::kAssetWindowKey;
+      app.WindowKey = kAssetWindowKey;
       w.dateAcquiredBox->setFocus();
       break;
     }
@@ -291,7 +291,7 @@ void OpenAssetWindow(AssetWindow& w) {
   shell::AltShortcut(w.window, Qt::Key_R, kEnlarge);
   shell::AltShortcut(w.window, Qt::Key_E, kExit);
 
-  shell::SetSnapshotControls(shell::kAssetWindowKey, w.DataBoxes());
+  shell::SetSnapshotControls(kAssetWindowKey, w.DataBoxes());
   shell::ShowStandardWindow(w.window, w.dateAcquiredBox);
 }
 
@@ -305,7 +305,7 @@ void RunAssetWindow(AssetWindow& w) {
     LoadAssetRecord(w);
   }
   RetakeOpenSnapshot();
-  const shell::LeaveCheck leave{.key = shell::kAssetWindowKey, .save = [&w] {
+  const shell::LeaveCheck leave{.key = kAssetWindowKey, .save = [&w] {
                                   CheckAndSave(w);
                                   w.dateAcquiredBox->setFocus();
                                   return false;

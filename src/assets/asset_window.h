@@ -34,6 +34,9 @@ enum AssetCommand {
   kExit,
 };
 
+// Change detection of the asset window's data boxes.
+inline constexpr QLatin1String kAssetWindowKey("W1");
+
 struct AssetWindow {
   ui::Window window;
   // Boxes, in the order of the asset table's columns (the field map places them).

@@ -279,6 +279,7 @@ void RunBackupWindow(BackupWindow& w) {
     } else if (e.id == kRestore) {
       RestoreRegister(w);
     }
+    return false;
   });
 }
 

@@ -147,17 +147,11 @@ void OpenExportWindow(ExportWindow& w) {
   w.criterionBox = shell::InputBox(w.window, {120, 10, 420, 25}, {.readOnly = true});
   w.criterionBox->setObjectName(QStringLiteral("criterionBox"));
   w.criterionBox->setText(QLatin1String(kAllLabel));
-  w.fileTypeBox = new QComboBox(w.window.client);
-  w.fileTypeBox->setGeometry(120, 70, 220, 25);
+  w.fileTypeBox = shell::ComboBox(
+      w.window, {120, 70, 220, 25}, QStringLiteral("File Type"),
+      {QStringLiteral("CSV (Comma Separated)"), QStringLiteral("XLSX (Excel Workbook)")},
+      kTypeChanged);
   w.fileTypeBox->setObjectName(QStringLiteral("fileTypeBox"));
-  w.fileTypeBox->setFont(ui::ControlFont());
-  ui::SetBackground(w.fileTypeBox, app.InputBoxColour);
-  w.fileTypeBox->addItems(
-      {QStringLiteral("CSV (Comma Separated)"), QStringLiteral("XLSX (Excel Workbook)")});
-  QObject::connect(w.fileTypeBox, &QComboBox::currentIndexChanged, w.fileTypeBox,
-                   [frame = w.window.frame] {
-                     ui::Post({ui::EventKind::Control, frame, kTypeChanged});
-                   });
   w.fileBox = shell::InputBox(w.window, {120, 100, 420, 25});
   w.fileBox->setObjectName(QStringLiteral("fileBox"));
   w.fileBox->setText(app.ProgramFolder + QStringLiteral("Asset_Items.csv"));
@@ -231,6 +225,7 @@ void RunExportWindow(ExportWindow& w) {
       default:
         break;
     }
+    return false;
   });
 }
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 
 #include "exchange/sheet_export.h"
@@ -44,11 +45,6 @@ const TypeChoice kTypes[] = {{"New", store::col::New},
                              {"Gift", store::col::Gift},
                              {"Loan", store::col::Loan}};
 
-void StyleControl(QWidget* control) {
-  control->setFont(ui::ControlFont());
-  ui::SetBackground(control, shell::App().InputBoxColour);
-}
-
 QTableWidget* AddTable(ui::Window& window, const QRect& rect) {
   auto* table = new QTableWidget(window.client);
   table->setGeometry(rect);
@@ -68,11 +64,10 @@ QString SeparatorName(QChar separator) {
 }
 
 void ShowProblems(ImportWindow& w) {
-  w.problemLines.clear();
-  for (const ImportProblem& p : w.problems) {
-    w.problemLines << QStringLiteral("Row %1  [%2]  %3").arg(p.row).arg(p.column, p.text);
-  }
-  ui::ShowLines(w.problemList, &w.problemLines);
+  QList<QStringList> rows;
+  for (const ImportProblem& p : w.problems)
+    rows << QStringList{QString::number(p.row), p.column, p.text};
+  ui::ShowRows(w.problemTable, rows);
 }
 
 void RefreshPreview(ImportWindow& w) {
@@ -309,14 +304,22 @@ void OpenImportWindow(ImportWindow& w) {
   shell::TextLabels(w.window, labels);
   w.fileBox = shell::InputBox(w.window, {140, 10, 640, 25}, {.readOnly = true});
   w.fileBox->setObjectName(QStringLiteral("fileBox"));
-  w.openButton = ui::AddButton(w.window, {790, 10, 140, 25}, QStringLiteral("&Open File"), kOpen,
-                               QStringLiteral("Open CSV Spreadsheet File"));
-  w.openButton->setObjectName(QStringLiteral("openButton"));
+  static const shell::ButtonSpec<ImportWindow> kOpenButton[] = {
+      {&ImportWindow::openButton,
+       "openButton",
+       "&Open File",
+       {790, 10, 140, 25},
+       kOpen,
+       "Open CSV Spreadsheet File",
+       Qt::Key_O},
+  };
+  shell::AddButtons<ImportWindow>(w, kOpenButton);
   w.sheetInfo = shell::TextLabel(w.window, {470, 418, 460, 20}, QString());
   w.sheetInfo->setObjectName(QStringLiteral("sheetInfo"));
 
   w.mappingTable = AddTable(w.window, {10, 70, 450, 365});
   w.mappingTable->setObjectName(QStringLiteral("mappingTable"));
+  w.mappingTable->setAccessibleName(QStringLiteral("Register Field <-- Spreadsheet Column"));
   const QList<SheetField>& fields = ImportFields();
   w.mappingTable->setColumnCount(2);
   w.mappingTable->setHorizontalHeaderLabels({QStringLiteral("Field"), QStringLiteral("Column")});
@@ -325,33 +328,35 @@ void OpenImportWindow(ImportWindow& w) {
   w.mappingTable->horizontalHeader()->setStretchLastSection(true);
   for (qsizetype f = 0; f < fields.size(); ++f) {
     w.mappingTable->setItem(int(f), 0, new QTableWidgetItem(fields[f].caption));
-    auto* box = new QComboBox;
+    // Named after its field, which stands beside it in the row.
+    QComboBox* box =
+        shell::ComboBox(w.window, {}, fields[f].caption, {QLatin1String(kNotUsed)}, kRefresh);
     box->setObjectName(QStringLiteral("map_") + fields[f].column);
-    StyleControl(box);
-    box->addItem(QLatin1String(kNotUsed));
-    QObject::connect(box, &QComboBox::currentIndexChanged, box, [frame = w.window.frame] {
-      ui::Post({ui::EventKind::Control, frame, kRefresh});
-    });
     w.mappingTable->setCellWidget(int(f), 1, box);
     w.mapBoxes << box;
   }
 
-  w.problemList = shell::LineList(w.window, {470, 70, 460, 345});
-  w.problemList->setObjectName(QStringLiteral("problemList"));
-  ui::ShowLines(w.problemList, &w.problemLines);
+  w.problemTable =
+      shell::Table(w.window, {470, 70, 460, 345}, QStringLiteral("Problems Found By Check"),
+                   {QStringLiteral("Row"), QStringLiteral("Column"), QStringLiteral("Problem")});
+  w.problemTable->setObjectName(QStringLiteral("problemTable"));
+  w.problemTable->setColumnWidth(0, 50);
+  w.problemTable->setColumnWidth(1, 120);
 
-  w.typeBox = new QComboBox(w.window.client);
-  w.typeBox->setGeometry(205, 440, 110, 25);
+  QStringList types;
+  for (const TypeChoice& type : kTypes) types << QLatin1String(type.caption);
+  w.typeBox = shell::ComboBox(w.window, {205, 440, 110, 25},
+                              QStringLiteral("Acquired As When Not Given"), types, kRefresh);
   w.typeBox->setObjectName(QStringLiteral("acquiredAsBox"));
-  StyleControl(w.typeBox);
-  for (const TypeChoice& type : kTypes) w.typeBox->addItem(QLatin1String(type.caption));
-  w.typeBox->setCurrentIndex(2);  // most of a society's objects were given
-  QObject::connect(w.typeBox, &QComboBox::currentIndexChanged, w.typeBox, [frame = w.window.frame] {
-    ui::Post({ui::EventKind::Control, frame, kRefresh});
-  });
+  {
+    const QSignalBlocker quiet(w.typeBox);
+    w.typeBox->setCurrentIndex(2);  // most of a society's objects were given
+  }
 
   w.previewTable = AddTable(w.window, {10, 470, 920, 110});
   w.previewTable->setObjectName(QStringLiteral("previewTable"));
+  w.previewTable->setAccessibleName(
+      QStringLiteral("Preview Of The First Rows As They Will Be Stored"));
 
   static const shell::ButtonSpec<ImportWindow> kButtons[] = {
       {&ImportWindow::checkButton,
@@ -384,7 +389,6 @@ void OpenImportWindow(ImportWindow& w) {
        Qt::Key_E},
   };
   shell::AddButtons<ImportWindow>(w, kButtons);
-  shell::AltShortcut(w.window, Qt::Key_O, kOpen);
   shell::ShowStandardWindow(w.window, w.openButton);
 }
 
@@ -414,6 +418,7 @@ void RunImportWindow(ImportWindow& w) {
       default:
         break;
     }
+    return false;
   });
 }
 

@@ -13,7 +13,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListView;
+class QTableView;
 class QPushButton;
 class QTableWidget;
 
@@ -29,8 +29,7 @@ struct ImportWindow {
   QList<QComboBox*> mapBoxes;  // one for each of ImportFields()
   QComboBox* typeBox = nullptr;
   QTableWidget* previewTable = nullptr;
-  QListView* problemList = nullptr;
-  QStringList problemLines;  // what the problem list shows
+  QTableView* problemTable = nullptr;  // row, column and text of each problem
   QPushButton* openButton = nullptr;
   QPushButton* checkButton = nullptr;
   QPushButton* saveProblemsButton = nullptr;

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "shell/app_state.h"
@@ -40,15 +40,24 @@ void OpenHelpView(HelpViewWindow& view) {
       {.title = QStringLiteral("  VIEW HELP FILE SUBJECT SELECTED >>>"),
        .width = 700,
        .height = 580,
-       .prompt = QStringLiteral("---> Selected  Help File Subject Displayed")});
+       .prompt = QStringLiteral("---> Selected  Help File Subject Displayed"),
+       .objectName = QStringLiteral("helpViewWindow")});
   view.subjectLabel = shell::TextLabel(view.window, {20, 10, 470, 20},
                                        QStringLiteral("Subject ---> ") + app.WindowKey);
   view.subjectLabel->setObjectName(QStringLiteral("subjectLabel"));
-  view.textList = shell::ReadOnlyListBox(view.window, {10, 30, 680, 460});
+  view.textList =
+      shell::MultiLineBox(view.window, {10, 30, 680, 460}, view.subjectLabel->text(), true);
   view.textList->setObjectName(QStringLiteral("helpTextList"));
-  view.exitButton = ui::AddButton(view.window, {325, 510, 70, 25}, QStringLiteral("&Exit"), kExit);
-  view.exitButton->setObjectName(QStringLiteral("exitButton"));
-  shell::AltShortcut(view.window, Qt::Key_E, kExit);
+  static const shell::ButtonSpec<HelpViewWindow> kButtons[] = {
+      {&HelpViewWindow::exitButton,
+       "exitButton",
+       "&Exit",
+       {325, 510, 70, 25},
+       kExit,
+       "",
+       Qt::Key_E},
+  };
+  shell::AddButtons<HelpViewWindow>(view, kButtons);
   shell::ShowStandardWindow(view.window, view.textList);
 }
 
@@ -77,16 +86,12 @@ void RunHelpView(HelpViewWindow& view) {
   QFile file(path);
   if (info.isFile() && file.open(QIODevice::ReadOnly)) {
     // Read no more than the limit even if the file grew after the size was taken.
-    view.textList->addItems(SubjectLines(
-        store::SplitLines(store::DecodeText(file.read(kHelpFileSizeLimit))), app.WindowKey));
+    ui::ShowTextLines(
+        view.textList,
+        SubjectLines(store::SplitLines(store::DecodeText(file.read(kHelpFileSizeLimit))),
+                     app.WindowKey));
   }
-  for (;;) {
-    const ui::Event event = ui::WaitEvent();
-    if (event.kind == ui::EventKind::Close) break;
-    if (event.window != view.window.frame) continue;
-    if (event.id == kExit) break;
-  }
-  ui::DestroyWindow(view.window);
+  shell::RunWindowLoop(view.window, kExit, [](const ui::Event&) { return false; });
 }
 
 void RunHelpCommand(const QString& subject) {

@@ -7,7 +7,7 @@
 #include "ui/window.h"
 
 class QLabel;
-class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace help {
@@ -20,7 +20,7 @@ inline constexpr qint64 kHelpFileSizeLimit = qint64(4) << 20;
 struct HelpViewWindow {
   ui::Window window;
   QLabel* subjectLabel = nullptr;
-  QListWidget* textList = nullptr;
+  QPlainTextEdit* textList = nullptr;  // the subject's lines, read-only
   QPushButton* exitButton = nullptr;
 };
 

@@ -115,7 +115,7 @@ void RunFindResultsWindow(FindResultsWindow& w) {
   }
   ui::ShowLines(w.resultsList, &w.rows);
   ui::ShowWindow(w.window);
-  w.resultsList->setFocus();
+  shell::FocusFirst(w.resultsList);
   const LinePick pick = RunLinePick(
       w.window, w.resultsList, QLatin1String(kFindHelp), [](const QString& row) -> QString {
         return QStringLiteral("Asset/Item [ ") + row + QStringLiteral(" ] Selected ?.");

@@ -200,7 +200,7 @@ void PickFromList(W& w) {
 
 void PickDate(W& w, const shell::DateBox& box) {
   if (const std::optional<records::Date> picked =
-          preferences::PickedDate(w.window.frame, kMoveWindowKey)) {
+          preferences::PickDate(w.window.frame)) {
     shell::ShowDate(box, *picked);
   }
   box.box->setFocus();

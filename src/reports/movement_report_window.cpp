@@ -141,7 +141,7 @@ void SaveCsv(W& w) {
 
 void PickInto(W& w, const shell::DateBox& box) {
   if (const std::optional<records::Date> picked =
-          preferences::PickedDate(w.window.frame, QLatin1String("W160"))) {
+          preferences::PickDate(w.window.frame)) {
     shell::ShowDate(box, *picked);
   }
   box.box->setFocus();

@@ -116,7 +116,7 @@ void RunDetailResultsWindow(DetailResultsWindow& w) {
   ui::ShowLinesFrom(w.resultsList, 2 * matches,
                     [&w](int row) { return DetailResultLine(w.results, row); });
   ui::ShowWindow(w.window);
-  w.resultsList->setFocus();
+  shell::FocusFirst(w.resultsList);
   const listings::LinePick pick = listings::RunLinePick(
       w.window, w.resultsList, QLatin1String(kDetailSearchHelp), [&w](const QString&) -> QString {
         // Either line of a match stands for its asset; the question shows the first.

@@ -11,8 +11,11 @@
 #include <QStringList>
 #include <functional>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
+class QTableView;
 class QListView;
 class QListWidget;
 class QMenuBar;
@@ -131,6 +134,32 @@ int CurrentRow(const QListView* list);
 QString CurrentLine(const QListView* list);
 // Selects row `row` (when there is one) and gives the list the keyboard focus.
 void FocusLines(QListView* list, int row = 0);
+
+// A drop-down list of fixed choices, none typed; a change of choice by the person or the program
+// posts a Control event carrying `control` (none with 0).
+QComboBox* AddComboBox(Window& window, const QRect& rect, const QStringList& choices,
+                       Colour background, int control = 0);
+
+// A box of several lines, shown as they are: not wrapped, blank lines kept.
+QPlainTextEdit* AddMultiLineBox(Window& window, const QRect& rect, bool readOnly,
+                                Colour background);
+void ShowTextLines(QPlainTextEdit* box, const QStringList& lines);
+QStringList TextLines(const QPlainTextEdit* box);
+
+// A table of rows of texts under named columns. A click on a column's heading sorts the rows by
+// it (numbers as numbers), a second click the other way; the arrow keys, Home, End and the page
+// keys choose a row, one at a time; Tab leaves the table.
+QTableView* AddTable(Window& window, const QRect& rect, const QStringList& columns,
+                     Colour background);
+// Shows `rows` (each one text a column) in the order given, the first row chosen when there is
+// one; a sort of the rows shown before is undone.
+void ShowRows(QTableView* table, const QList<QStringList>& rows);
+// The chosen row as ShowRows was given it (whatever the sorting shows), -1 for none.
+int ChosenRow(const QTableView* table);
+// Chooses row `row` of those ShowRows was given.
+void ChooseRow(QTableView* table, int row);
+// The texts of the rows as they are shown now, top to bottom.
+QList<QStringList> ShownRows(const QTableView* table);
 
 // A picture box showing nothing until SetPicture.
 QLabel* AddImageBox(Window& window, const QRect& rect);

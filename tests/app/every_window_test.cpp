@@ -5,11 +5,16 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QCalendarWidget>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTableView>
+#include <QTableWidget>
 #include <functional>
 
 #include "app/main_window.h"
@@ -227,9 +232,65 @@ TEST_F(EveryWindow, ScreenReaderFindsANameForEveryBoxButtonAndList) {
           EXPECT_EQ(name, button->toolTip());
         }
       }
+      // A table, a combo or a box of several lines is named after its caption: a label of the
+      // window (or, in a table's cell, the row's first cell) that starts with the name.
+      const auto captioned = [&](QWidget* control) {
+        // Qt's own combo on Linux reads as its value, whatever it is named.
+        const QString name =
+            qobject_cast<QComboBox*>(control) ? control->accessibleName() : NameOf(control);
+        SCOPED_TRACE(control->objectName().toStdString() + " named " + name.toStdString());
+        EXPECT_GE(std::count_if(name.begin(), name.end(), [](QChar ch) { return ch.isLetter(); }),
+                  2);
+        if (auto* combo = qobject_cast<QComboBox*>(control)) {
+          EXPECT_NE(name, combo->currentText()) << "named after what it chooses, not its value";
+        }
+        bool found = false;
+        for (QLabel* label : window.client->findChildren<QLabel*>()) {
+          found = found || (!name.isEmpty() && label->text().startsWith(name));
+        }
+        for (QTableWidget* table : window.client->findChildren<QTableWidget*>()) {
+          for (int row = 0; row < table->rowCount(); ++row) {
+            if (table->cellWidget(row, 1) == control && table->item(row, 0)) {
+              found = found || table->item(row, 0)->text() == name;
+            }
+          }
+        }
+        EXPECT_TRUE(found) << "a caption holds the name";
+      };
       for (QAbstractItemView* list : window.client->findChildren<QAbstractItemView*>()) {
-        EXPECT_EQ(NameOf(list), purpose.trimmed());
+        if (qobject_cast<QComboBox*>(list->parentWidget()) ||
+            (list->parentWidget() && qobject_cast<QComboBox*>(list->parentWidget()->parent()))) {
+          continue;  // the drop-down of a combo
+        }
+        // The calendar's month is a table of days, named as a list is.
+        const bool month =
+            list->parentWidget() && qobject_cast<QCalendarWidget*>(list->parentWidget());
+        if (qobject_cast<QTableView*>(list) && !month) {
+          captioned(list);
+        } else {
+          EXPECT_EQ(NameOf(list), purpose.trimmed());
+        }
       }
+      for (QComboBox* combo : window.client->findChildren<QComboBox*>()) captioned(combo);
+      for (QPlainTextEdit* box : window.client->findChildren<QPlainTextEdit*>()) captioned(box);
+    });
+  }
+}
+
+// For looking at the windows: QUENDALE_GRAB_DIR=/some/folder ctest -R EveryWindow.At1024 saves
+// a picture of each, named after its frame's objectName.
+TEST_F(EveryWindow, HasAnObjectNameOfItsOwn) {
+  const QString grabs = qEnvironmentVariable("QUENDALE_GRAB_DIR");
+  QStringList names;
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    c.open([&](ui::Window& window) {
+      const QString name = window.frame->objectName();
+      EXPECT_FALSE(name.isEmpty());
+      EXPECT_FALSE(names.contains(name)) << name.toStdString();
+      names << name;
+      if (!grabs.isEmpty())
+        window.frame->grab().save(grabs + QLatin1Char('/') + name + QStringLiteral(".png"));
     });
   }
 }

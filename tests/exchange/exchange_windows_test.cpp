@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QTableView>
 #include <QTableWidget>
 
 #include "app/main_window.h"
@@ -20,6 +22,7 @@
 #include "records/sheet_fields.h"
 #include "shell/records.h"
 #include "store/columns.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -147,8 +150,9 @@ TEST_F(ExchangeWindowsTest, SheetComesInWithItsProblemsListedAndNothingLost) {
         PressAlt(Qt::Key_C);
       })
       .Then([] {
-        EXPECT_EQ(RowsOf(Import<QListView>("problemList")),
-                  QStringList{QStringLiteral("Row 3  [Cost]  Invalid Initial Cost")});
+        EXPECT_EQ(ui::ShownRows(Import<QTableView>("problemTable")),
+                  (QList<QStringList>{{QStringLiteral("3"), QStringLiteral("Cost"),
+                                       QStringLiteral("Invalid Initial Cost")}}));
         PressAlt(Qt::Key_V);
       })
       .Then([] { PressAlt(Qt::Key_I); })
@@ -417,10 +421,10 @@ TEST_F(ExchangeWindowsTest, F1ShowsEachWindowsHelpSubject) {
   ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDALE_SOURCE_DIR "/data/AssetHelp.txt"),
                           PathOf(QStringLiteral("AssetHelp.txt"))));
   const auto firstHelpLine = [] {
-    QListWidget* text =
-        Find<QListWidget>(WindowTitled(QStringLiteral("  VIEW HELP FILE SUBJECT SELECTED >>>")),
-                          QStringLiteral("helpTextList"));
-    return text && text->count() > 0 ? text->item(0)->text() : QString();
+    auto* text =
+        Find<QPlainTextEdit>(WindowTitled(QStringLiteral("  VIEW HELP FILE SUBJECT SELECTED >>>")),
+                             QStringLiteral("helpTextList"));
+    return text ? ui::TextLines(text).value(0) : QString();
   };
   for (const auto& [command, name] : {std::pair{app::kImportSpreadsheet, "IMPORT SPREADSHEET"},
                                       std::pair{app::kExportSpreadsheet, "EXPORT SPREADSHEET"}}) {

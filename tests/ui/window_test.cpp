@@ -172,11 +172,11 @@ struct LineListWindow {
 TEST(Window, LineListShowsNoRowChosenUntilOneIs) {
   LineListWindow w(5);
   ASSERT_EQ(ui::CurrentRow(w.list), -1);
-  ASSERT_TRUE(w.list->currentIndex().isValid()) << "the view keeps a row current on its own";
-  // The row the view keeps current looks as if no row were current at all.
+  // The view would make a row current on getting the focus; none is, so none looks chosen or is
+  // announced as the current one.
+  EXPECT_TRUE(w.list->hasFocus());
+  EXPECT_FALSE(w.list->currentIndex().isValid()) << "no row current before one is chosen";
   const QImage shown = w.list->grab().toImage();
-  w.list->selectionModel()->clearCurrentIndex();
-  EXPECT_TRUE(w.list->grab().toImage() == shown) << "no row may look chosen";
   ui::FocusLines(w.list, 0);
   EXPECT_FALSE(w.list->grab().toImage() == shown) << "a chosen row shows";
 }
