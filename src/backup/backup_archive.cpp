@@ -28,6 +28,7 @@
 #include "assets/asset_picture.h"
 #include "backup/register_copy.h"
 #include "store/columns.h"
+#include "store/register_rebuild.h"
 
 namespace backup {
 namespace {
@@ -375,6 +376,13 @@ QString ReadMember(zip_t* archive, zip_uint64_t index, qint64 size, const QByteA
     return QStringLiteral("A File Could Not Be Written In The Register Folder (Disk Full?)");
   }
   return QString();
+}
+
+// A register file and whatever SQLite may have kept beside it.
+void RemoveRegisterFile(const QString& path) {
+  QFile::remove(path);
+  for (const char* beside : {"-journal", "-wal", "-shm"})
+    QFile::remove(path + QLatin1String(beside));
 }
 
 // How many threads sum and read back: a few, as the disk is shared by them all.
@@ -868,6 +876,15 @@ StagedRestore CheckBackup(const QString& path, const QString& registerFolder,
     if (i == 0) registerCheck = std::async(std::launch::async, CheckRegisterFile, temporary);
   }
   if (const QString wrong = registerCheck.get(); !wrong.isEmpty()) return refuse(wrong);
+  // Of the archive's register only the rows of the known tables come in, into a register of
+  // the program's own schema: no trigger, view or setting of the file is carried.
+  const QString archived = s.temporaryRegister;
+  const QString rebuilt = Unique(s.registerFolder, QStringLiteral(".Zovizavuro-restore-"),
+                                 QStringLiteral("rebuilt.db"));
+  const store::RebuildResult rebuild = store::RebuildRegister(archived, rebuilt);
+  RemoveRegisterFile(archived);
+  s.temporaryRegister = rebuild.Ok() ? rebuilt : QString();
+  if (!rebuild.Ok()) return refuse(RebuildProblemText(rebuild));
   const RegisterFacts facts = ReadFacts(s.temporaryRegister, false);
   if (facts.assets != s.assets || facts.society != s.society) return refuse(damaged);
   if (progress) progress(total, total);
@@ -875,10 +892,7 @@ StagedRestore CheckBackup(const QString& path, const QString& registerFolder,
 }
 
 void DiscardRestore(StagedRestore& staged) {
-  if (!staged.temporaryRegister.isEmpty()) {
-    QFile::remove(staged.temporaryRegister);
-    QFile::remove(staged.temporaryRegister + QStringLiteral("-journal"));
-  }
+  if (!staged.temporaryRegister.isEmpty()) RemoveRegisterFile(staged.temporaryRegister);
   for (const StagedPicture& p : staged.pictures) QFile::remove(p.temporary);
   for (const auto& extra : staged.extras) QFile::remove(extra.first);
   if (staged.madeImagesFolder) QDir(staged.registerFolder).rmdir(QLatin1String(kImagesFolder));

@@ -39,9 +39,7 @@ const QList<ui::FileFilter>& BackupFilters() {
 void RememberBackupFolder(const QString& folder) {
   store::Database& db = shell::App().DatabaseId;
   if (!db.IsOpen()) return;
-  // Beside the four tables, made by the first back-up: a new register keeps exactly the four.
-  store::Update(db, QStringLiteral("CREATE TABLE IF NOT EXISTS backup_places(FOLDER TEXT, "
-                                   "record INTEGER PRIMARY KEY AUTOINCREMENT)"));
+  // A side table beside the four (store/side_tables.h), made as the register opens.
   const sqlite3_int64 before = sqlite3_total_changes64(db.handle);
   store::Update(
       db, QStringLiteral("INSERT OR REPLACE INTO backup_places (record, FOLDER) VALUES(1, ?)"),

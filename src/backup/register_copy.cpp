@@ -13,6 +13,7 @@
 #include "shell/app_state.h"
 #include "shell/messages.h"
 #include "store/columns.h"
+#include "store/register_rebuild.h"
 
 namespace backup {
 namespace {
@@ -34,18 +35,6 @@ struct Connection {
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 };
-
-QStringList ColumnsOf(sqlite3* db, const QString& table) {
-  QStringList names;
-  sqlite3_stmt* statement = nullptr;
-  const QByteArray sql = "PRAGMA table_info(" + table.toUtf8() + ")";
-  if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) != SQLITE_OK) return names;
-  while (sqlite3_step(statement) == SQLITE_ROW) {
-    names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)));
-  }
-  sqlite3_finalize(statement);
-  return names;
-}
 
 }  // namespace
 
@@ -89,11 +78,29 @@ QString CheckRegisterFile(const QString& path) {
   }
   sqlite3_finalize(statement);
   if (verdict != QLatin1String("ok")) return QStringLiteral("The Register In It Is Damaged");
-  for (const store::Table* table : store::RegisterTables()) {
-    if (ColumnsOf(db.handle, table->Name()) != table->ColumnNames()) {
-      return QStringLiteral("The Register In It Has No Proper [") + table->Name() +
-             QStringLiteral("] Table");
-    }
+  return RebuildProblemText(store::CheckRegisterShape(path));
+}
+
+QString RebuildProblemText(const store::RebuildResult& result) {
+  const QString table = QLatin1Char('[') + result.table + QLatin1Char(']');
+  switch (result.problem) {
+    case store::RebuildResult::Problem::None:
+      return QString();
+    case store::RebuildResult::Problem::CannotOpen:
+      return QStringLiteral("The Register In It Cannot Be Opened");
+    case store::RebuildResult::Problem::Newer:
+      return QStringLiteral("It Was Written By A Later Version Of The Program");
+    case store::RebuildResult::Problem::NotATable:
+    case store::RebuildResult::Problem::Columns:
+      return QStringLiteral("The Register In It Has No Proper ") + table + QStringLiteral(" Table");
+    case store::RebuildResult::Problem::NoKey:
+      return QStringLiteral("The Register In It Has No Proper ") + table +
+             QStringLiteral(" Table: It Is Not Keyed By record");
+    case store::RebuildResult::Problem::Rows:
+      return QStringLiteral("The Rows Of The ") + table +
+             QStringLiteral(" Table In It Do Not Fit The Program's Register");
+    case store::RebuildResult::Problem::CannotWrite:
+      return QStringLiteral("A File Could Not Be Written In The Register Folder");
   }
   return QString();
 }

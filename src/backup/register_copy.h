@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "store/database.h"
+#include "store/register_rebuild.h"
 
 namespace backup {
 
@@ -14,9 +15,15 @@ namespace backup {
 // journal, so sync it (SyncFile) before it takes a name anybody reads.
 bool CopyRegister(store::Database& source, const QString& target);
 
-// "" when `path` is a sound register: PRAGMA integrity_check says ok and the four tables are
-// there with the catalogue's columns in table order. Otherwise what is wrong, for the person.
+// "" when `path` is a sound register: PRAGMA integrity_check says ok, it is of no later version,
+// the four tables are plain tables keyed by record with the catalogue's columns in table order,
+// and each side table a back-up carries is absent or a table with its key
+// (store::CheckRegisterShape). Otherwise what is wrong, for the person. A back-up and a restore
+// check alike.
 QString CheckRegisterFile(const QString& path);
+
+// What stopped a rebuild of a register, for the person; "" when nothing did.
+QString RebuildProblemText(const store::RebuildResult& result);
 
 // Flushes a file, or a folder's entries, to the disk.
 bool SyncFile(const QString& path);

@@ -32,7 +32,9 @@
 #include "shell/app_state.h"
 #include "shell/records.h"
 #include "shell/settings.h"
+#include "store/asset_rows.h"
 #include "store/columns.h"
+#include "store/side_tables.h"
 #include "support/register_fixture.h"
 #include "ui/picture.h"
 
@@ -81,6 +83,44 @@ QByteArray MemberOf(const QString& zipPath, const char* name) {
   }
   zip_discard(archive);
   return bytes;
+}
+
+// The back-up `good` with its register replaced by `registerBytes`, manifest and seal made
+// anew as anybody can, written to `path`.
+void Repack(const QString& good, const QByteArray& registerBytes, const QString& path) {
+  QJsonObject manifest = QJsonDocument::fromJson(MemberOf(good, backup::kManifestName)).object();
+  QJsonArray members = manifest.value(QStringLiteral("members")).toArray();
+  QStringList others;
+  for (qsizetype i = 0; i < members.size(); ++i) {
+    QJsonObject entry = members[i].toObject();
+    const QString name = entry.value(QStringLiteral("name")).toString();
+    if (name != QLatin1String("Zovizavuro.db")) {
+      others << name;
+      continue;
+    }
+    entry.insert(QStringLiteral("size"), double(registerBytes.size()));
+    entry.insert(QStringLiteral("sha256"),
+                 QString::fromLatin1(
+                     QCryptographicHash::hash(registerBytes, QCryptographicHash::Sha256).toHex()));
+    members[i] = entry;
+  }
+  manifest.insert(QStringLiteral("members"), members);
+  const QByteArray manifestBytes = QJsonDocument(manifest).toJson();
+  QList<QByteArray> kept;  // alive until the archive is closed
+  int error = 0;
+  zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(archive, nullptr);
+  zip_file_add(archive, "Zovizavuro.db",
+               zip_source_buffer(archive, registerBytes.constData(), registerBytes.size(), 0), 0);
+  for (const QString& name : others) {
+    kept << MemberOf(good, name.toUtf8().constData());
+    zip_file_add(archive, name.toUtf8().constData(),
+                 zip_source_buffer(archive, kept.last().constData(), kept.last().size(), 0), 0);
+  }
+  zip_file_add(archive, backup::kManifestName,
+               zip_source_buffer(archive, manifestBytes.constData(), manifestBytes.size(), 0), 0);
+  ASSERT_EQ(zip_close(archive), 0);
+  ASSERT_TRUE(backup::SealArchive(path));
 }
 
 // Answers the save dialog with `path`, every time, and records the path each one offered.
@@ -162,6 +202,31 @@ class BackupTest : public RegisterTest {
         backup::WriteBackup(Db(), Folder(), shell::App().VersionText, target);
     EXPECT_TRUE(result.ok) << result.error.toStdString();
     return target;
+  }
+
+  // Restore through the window from `path`, answering Yes; every message shown, as
+  // "title|text".
+  QStringList RestoreThroughWindow(const QString& path) {
+    FileDialogResponder files;
+    files.Answer(path);
+    QStringList shown;
+    ui::SetMessageHook(
+        [&shown](const QString& title, const QString& text, ui::Buttons buttons, ui::Icon) {
+          shown << title + QLatin1Char('|') + text;
+          return buttons == ui::Buttons::YesNo ? ui::kYes : ui::kOk;
+        });
+    ScriptedInput script;
+    script.Then([] { PressAlt(Qt::Key_R); }).Then([] { PressAlt(Qt::Key_E); });
+    RunBackupCommand();
+    ui::SetMessageHook(nullptr);
+    return shown;
+  }
+
+  // The schema of the register in use, as sqlite_master holds it.
+  QStringList Schema() {
+    return Rows(QStringLiteral(
+        "SELECT type || ' ' || name || ' ' || tbl_name || ' ' || ifnull(sql, '') FROM "
+        "sqlite_master ORDER BY type, name"));
   }
 
   // Restore through the window from `path`, which it refuses with a message beginning so; the
@@ -749,6 +814,148 @@ TEST_F(BackupTest, PicturesStillShowAfterTheRegisterFolderIsRenamed) {
             renamed + QStringLiteral("/Images/") + stored[1].section(QLatin1Char('/'), -1));
   EXPECT_EQ(assets::PictureFileToLoad(QStringLiteral("/nowhere/at/all.jpg")), QString());
   EXPECT_EQ(assets::PictureFileToLoad(QStringLiteral("/x/../../Zovizavuro.db/..")), QString());
+}
+
+TEST_F(BackupTest, ASideTableIsCarriedAndAnOlderBackUpWithoutItRestores) {
+  // A side table keyed by record, registered as a later procedure's would be.
+  AddNotesTable();
+  Exec(QStringLiteral("INSERT INTO assets (ASSETNAME) VALUES('LAMP')"));
+  Exec(QStringLiteral("INSERT INTO assets (ASSETNAME) VALUES('LOOM')"));
+  AddNote(Db(), QStringLiteral("2"), QStringLiteral("CRACKED"));
+  AddNote(Db(), QStringLiteral("1"), QStringLiteral("ON LOAN"));
+  const QString notes =
+      QStringLiteral("SELECT record || ':' || NOTE FROM museum_notes ORDER BY rowid");
+  const QStringList written = Rows(notes);
+  const QString withNotes = QuickBackup(QStringLiteral("with-notes.zip"));
+  const QStringList schema = Schema();
+
+  UseRegister(Sub(QStringLiteral("elsewhere")));
+  QStringList shown = RestoreThroughWindow(withNotes);
+  ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(shown[1].startsWith(QStringLiteral("MESSAGE >>>|The Register Has Been Restored")));
+  EXPECT_EQ(Rows(notes), written) << "carried by the back-up";
+  EXPECT_EQ(Schema(), schema);
+
+  // A back-up of an earlier version: no notes, and from before the register had a version,
+  // without the side tables that came with the first one.
+  ui::DestroyWindow(app::TheMainWindow().window);
+  store::RemoveAddedSideTables();
+  UseRegister(Sub(QStringLiteral("earlier")));
+  Exec(QStringLiteral("INSERT INTO assets (ASSETNAME) VALUES('CLOCK')"));
+  Exec(
+      QStringLiteral("DROP TABLE imported_files; DROP TABLE backup_places; PRAGMA user_version=0"));
+  const QString earlier = QuickBackup(QStringLiteral("earlier.zip"));
+  AddNotesTable();
+  UseRegister(Sub(QStringLiteral("elsewhere")));
+  shown = RestoreThroughWindow(earlier);
+  ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(shown[1].startsWith(QStringLiteral("MESSAGE >>>|The Register Has Been Restored")));
+  EXPECT_EQ(Rows(QStringLiteral("SELECT ASSETNAME FROM assets")),
+            QStringList{QStringLiteral("CLOCK")});
+  EXPECT_EQ(Rows(notes), QStringList()) << "starts empty";
+  EXPECT_EQ(Schema(), schema) << "every side table of this version is there";
+  EXPECT_EQ(Rows(QStringLiteral("PRAGMA user_version")),
+            QStringList{QString::number(store::RegisterVersion())});
+  EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM assets_search")),
+            QStringList{QStringLiteral("1")})
+      << "the search index is built from the restored assets";
+  AddNote(Db(), QStringLiteral("1"), QStringLiteral("WORKS"));
+}
+
+TEST_F(BackupTest, ARestoredRegisterHoldsOnlyTheProgramsSchemaAndTheKnownRows) {
+  for (const char* name : {"LAMP", "LOOM", "CLOCK"}) {
+    Exec(QStringLiteral("INSERT INTO assets (ASSETNAME, PICTURE) VALUES(?, '')"),
+         {QLatin1String(name)});
+  }
+  Exec(QStringLiteral("INSERT INTO categories (CATEGORYNAME) VALUES('TOOLS')"));
+  Exec(QStringLiteral("DELETE FROM assets WHERE ASSETNAME='CLOCK'"));
+  Exec(QStringLiteral("INSERT INTO assets (ASSETNAME, PICTURE) VALUES('CLOCK', '')"));
+  const QString good = QuickBackup(QStringLiteral("good.zip"));
+  const QStringList schema = Schema();
+  const QStringList rows = Dump(Db());
+  const QString clean = Sub(QStringLiteral("clean.db"));
+  ASSERT_TRUE(QFile::copy(PathOf(QStringLiteral("Zovizavuro.db")), clean));
+
+  const QString noProper = QStringLiteral("The Register In It Has No Proper ");
+  const struct {
+    const char* what;
+    QString sql;      // run on a copy of the register
+    QString refusal;  // "" when it restores
+  } cases[] = {
+      {"a trigger that deletes what is saved",
+       QStringLiteral("CREATE TRIGGER eat AFTER UPDATE ON assets BEGIN DELETE FROM assets WHERE "
+                      "record=new.record; END"),
+       QString()},
+      {"tables, views and indexes of its own, and WAL mode",
+       QStringLiteral("CREATE TABLE mine(A TEXT); INSERT INTO mine VALUES('x'); CREATE VIEW "
+                      "theirs AS SELECT * FROM assets; CREATE INDEX odd ON assets(MODELNO); "
+                      "PRAGMA journal_mode=WAL"),
+       QString()},
+      {"categories without UNIQUE",
+       QStringLiteral("CREATE TABLE c2(CATEGORYNAME TEXT, record INTEGER PRIMARY KEY "
+                      "AUTOINCREMENT); INSERT INTO c2 SELECT * FROM categories; DROP TABLE "
+                      "categories; ALTER TABLE c2 RENAME TO categories"),
+       QString()},
+      {"categories with a name twice",
+       QStringLiteral("CREATE TABLE c2(CATEGORYNAME TEXT, record INTEGER PRIMARY KEY "
+                      "AUTOINCREMENT); INSERT INTO c2 SELECT * FROM categories; INSERT INTO c2 "
+                      "(CATEGORYNAME) VALUES('TOOLS'); DROP TABLE categories; ALTER TABLE c2 "
+                      "RENAME TO categories"),
+       QStringLiteral(
+           "The Rows Of The [categories] Table In It Do Not Fit The Program's Register")},
+      {"assets a view",
+       QStringLiteral("CREATE TABLE a2 AS SELECT * FROM assets; DROP TABLE assets; CREATE VIEW "
+                      "assets AS SELECT * FROM a2"),
+       noProper + QStringLiteral("[assets] Table")},
+      {"record not the key",
+       QStringLiteral("CREATE TABLE l2(LOCATIONNAME TEXT, record TEXT); DROP TABLE locations; "
+                      "ALTER TABLE l2 RENAME TO locations"),
+       noProper + QStringLiteral("[locations] Table: It Is Not Keyed By record")},
+      {"a side table that is a view",
+       QStringLiteral("DROP TABLE imported_files; CREATE VIEW imported_files AS SELECT * FROM "
+                      "assets"),
+       noProper + QStringLiteral("[imported_files] Table")},
+      {"a later version",
+       QStringLiteral("PRAGMA user_version=%1").arg(store::RegisterVersion() + 1),
+       QStringLiteral("It Was Written By A Later Version Of The Program")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString copy = Sub(QStringLiteral("crafted.db"));
+    QFile::remove(copy);
+    QFile::remove(copy + QStringLiteral("-wal"));
+    QFile::remove(copy + QStringLiteral("-shm"));
+    ASSERT_TRUE(QFile::copy(clean, copy));
+    {
+      store::Database crafted;
+      ASSERT_EQ(store::OpenConnection(crafted, copy), store::OpenResult::Opened);
+      ASSERT_TRUE(store::Update(crafted, c.sql).ok);
+      store::CloseConnection(crafted);
+    }
+    const QString archive = Sub(QStringLiteral("crafted.zip"));
+    Repack(good, Bytes(copy), archive);
+    if (!c.refusal.isEmpty()) {
+      ExpectRefused(archive, c.refusal);
+      continue;
+    }
+    const QStringList shown = RestoreThroughWindow(archive);
+    ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(shown[1].startsWith(
+        QStringLiteral("MESSAGE >>>|The Register Has Been Restored\rAssets/Items: 3\t")))
+        << shown[1].toStdString();
+    EXPECT_EQ(Schema(), schema) << "exactly the program's schema";
+    EXPECT_EQ(Dump(Db()), rows);
+    EXPECT_EQ(store::NextAssetNumber(Db()), 5) << "no number is given twice";
+    EXPECT_EQ(Rows(QStringLiteral("PRAGMA journal_mode")), QStringList{QStringLiteral("delete")});
+    // A save stays saved.
+    ASSERT_TRUE(store::UpdateAssetRow(Db(), QStringLiteral("1"),
+                                      {{QLatin1String("MODELNO"), QStringLiteral("M1")}})
+                    .ok);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM assets")),
+              QStringList{QStringLiteral("3")});
+    Exec(QStringLiteral("UPDATE assets SET MODELNO=NULL"));
+  }
+  EXPECT_TRUE(Rows(QStringLiteral("SELECT name FROM sqlite_master WHERE name='mine'")).isEmpty());
 }
 
 }  // namespace
