@@ -32,6 +32,7 @@ constexpr int kMissingListed = 15;
 const QList<ui::FileFilter>& BackupFilters() {
   static const QList<ui::FileFilter> filters{
       {QStringLiteral("QUENDALE Back-Up"), QStringLiteral("*.zip")},
+      {QStringLiteral("QUENDALE Automatic Copy"), QStringLiteral("Zovizavuro-*.db")},
       {QStringLiteral("All files"), QStringLiteral("*")}};
   return filters;
 }

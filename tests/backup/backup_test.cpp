@@ -958,4 +958,151 @@ TEST_F(BackupTest, ARestoredRegisterHoldsOnlyTheProgramsSchemaAndTheKnownRows) {
   EXPECT_TRUE(Rows(QStringLiteral("SELECT name FROM sqlite_master WHERE name='mine'")).isEmpty());
 }
 
+TEST_F(BackupTest, AnAutomaticCopyRestoresOverADamagedRegisterWhichIsKept) {
+  const QString live = PathOf(QStringLiteral("Zovizavuro.db"));
+  const QString damage =
+      QStringLiteral("ERROR >>>|The Register [") + live +
+      QStringLiteral(
+          "] Is Damaged\rNothing more is written to it while the program runs, so "
+          "that it gets no worse.\rIts automatic copies are kept in ") +
+      Folder() +
+      QStringLiteral("Backups/\rTo go back to one, use Back-Up/Restore in the Sundry menu.");
+  for (const Damage kind : {Damage::Truncated, Damage::DamagedPage}) {
+    SCOPED_TRACE(int(kind));
+    UseRegister(Folder());
+    Exec(QStringLiteral("DELETE FROM assets"));
+    for (const char* name : {"LAMP", "LOOM", "CLOCK"}) {
+      Exec(QStringLiteral("INSERT INTO assets (ASSETNAME, PICTURE) VALUES(?, '')"),
+           {QLatin1String(name)});
+    }
+    QDir(PathOf(QStringLiteral("Backups"))).removeRecursively();
+    ASSERT_TRUE(backup::MakeAutomaticCopy(Folder(), Db()));
+    const QStringList copies = QDir(PathOf(QStringLiteral("Backups")))
+                                   .entryList({QStringLiteral("Zovizavuro-*.db")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    const QString copy = PathOf(QStringLiteral("Backups/")) + copies[0];
+    const QStringList rows = Dump(Db());
+
+    // The register is found damaged as the program runs.
+    store::CloseConnection(Db());
+    const QByteArray damaged = WriteDamagedRegister(live, kind);
+    QStringList shown;
+    ui::SetMessageHook([&shown](const QString& title, const QString& text, ui::Buttons, ui::Icon) {
+      shown << title + QLatin1Char('|') + text;
+      return ui::kOk;
+    });
+    shell::OpenDatabaseFile();
+    store::StartQuickCheck(Db(), nullptr);
+    store::TakeQuickCheck(Db(), true);
+    ui::SetMessageHook(nullptr);
+    EXPECT_EQ(shown, QStringList{damage});
+    ASSERT_TRUE(Db().damaged);
+
+    shown = RestoreThroughWindow(copy);
+    ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral(
+        "CONFIRM >>>|Restore The Register From This Back-Up?\rSociety/Museum: (No Name)\r"
+        "Assets/Items: 3\tPicture Files: 0\r")))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral(
+        "MESSAGE >>>|The Register Has Been Restored\rAssets/Items: 3\tPicture Files: 0\rThe "
+        "Previous Register Is Kept As Zovizavuro-before-restore-")))
+        << shown[1].toStdString();
+    EXPECT_FALSE(Db().damaged);
+    EXPECT_EQ(Dump(Db()), rows);
+    const QStringList kept =
+        QDir(Folder()).entryList({QStringLiteral("Zovizavuro-before-restore-*.db")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(Bytes(PathOf(kept[0])) == damaged) << "the damaged register is kept as it was";
+    QFile::remove(PathOf(kept[0]));
+    EXPECT_TRUE(Bytes(copy).startsWith("SQLite format 3")) << "the copy is left as it was";
+  }
+}
+
+TEST_F(BackupTest, PicturesWithTheLongestNamesAreBackedUpAndRestored) {
+  ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("Images"))));
+  // 240 bytes, and 255 (the most a name may have), the second with letters of two bytes.
+  const QString names[] = {QString(236, QLatin1Char('p')) + QStringLiteral(".jpg"),
+                           QString(123, QChar(0xE9)) + QStringLiteral("abcde.png")};
+  QStringList stored;
+  for (const QString& name : names) {
+    ASSERT_LE(QFile::encodeName(name).size(), 255);
+    const QString path = PathOf(QStringLiteral("Images/") + name);
+    WriteBytes(path, name.toUtf8());
+    Exec(QStringLiteral("INSERT INTO assets (ASSETNAME, PICTURE) VALUES('LONG', ?)"), {path});
+    stored << path;
+  }
+  const QString target = QuickBackup(QStringLiteral("long.zip"));
+  // Elsewhere, a different file already has the second name: the restored one takes a new
+  // name, which must fit as well.
+  const QString other = Sub(QStringLiteral("other"));
+  ASSERT_TRUE(QDir().mkpath(other + QStringLiteral("/Images")));
+  WriteBytes(other + QStringLiteral("/Images/") + names[1], "another picture");
+  UseRegister(other);
+  const QStringList shown = RestoreThroughWindow(target);
+  ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(shown[1].startsWith(
+      QStringLiteral("MESSAGE >>>|The Register Has Been Restored\rAssets/Items: 2\tPicture "
+                     "Files: 2\r1 Pictures Took New Names")))
+      << shown[1].toStdString();
+  const QStringList restored = Rows(QStringLiteral("SELECT PICTURE FROM assets ORDER BY record"));
+  ASSERT_EQ(restored.size(), 2);
+  EXPECT_EQ(restored[0], other + QStringLiteral("/Images/") + names[0]);
+  EXPECT_NE(restored[1], other + QStringLiteral("/Images/") + names[1]);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(Bytes(restored[i]), names[i].toUtf8());
+    EXPECT_LE(QFile::encodeName(QFileInfo(restored[i]).fileName()).size(), 255);
+  }
+  EXPECT_EQ(Bytes(other + QStringLiteral("/Images/") + names[1]), "another picture");
+}
+
+TEST_F(BackupTest, LeftoversOfAStoppedBackUpOrRestoreGoAtStartAndAtTheNextBackUp) {
+  ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("Images"))));
+  ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("Backups"))));
+  const QStringList leftovers{
+      QStringLiteral(".Zovizavuro-restore-k2j4-register.db"),
+      QStringLiteral(".Zovizavuro-restore-k2j4-rebuilt.db-journal"),
+      QStringLiteral(".restore-k2j4-file"),
+      QStringLiteral(".Zovizavuro-backup-k2j4-copy.db"),
+      QStringLiteral(".Zovizavuro-before-restore-2026-12-21-0830.db.part"),
+      QStringLiteral(".QUENDALE-backup-k2j4-part.zip.Xa81Qz"),
+      QStringLiteral("Images/.restore-k2j4-picture"),
+      QStringLiteral("Backups/.Zovizavuro-2026-12-21-083015.db.part"),
+  };
+  const QStringList kept{
+      QStringLiteral(".hidden-notes"),
+      QStringLiteral("Zovizavuro-before-restore-2026-12-21-0830.db"),
+      QStringLiteral("Images/.thumbnail.jpg"),
+      QStringLiteral("Images/restore-me.jpg"),
+      QStringLiteral("Backups/Zovizavuro-2025-01-01-120000.db"),
+  };
+  for (const QString& name : leftovers + kept) WriteBytes(PathOf(name), "x");
+  // The program started and closed in the folder.
+  store::CloseConnection(Db());
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(Folder()));
+  {
+    ScriptedInput script;
+    script.Then([] { CloseBox(app::TheMainWindow().window.frame); });
+    app::RunProgram();
+  }
+  QDir::setCurrent(previous);
+  for (const QString& name : leftovers)
+    EXPECT_FALSE(QFile::exists(PathOf(name))) << name.toStdString();
+  for (const QString& name : kept) EXPECT_TRUE(QFile::exists(PathOf(name))) << name.toStdString();
+
+  // A back-up into a folder where one was stopped: what it left goes, nothing else.
+  UseRegister(Folder());
+  const QString stick = Sub(QStringLiteral("stick"));
+  ASSERT_TRUE(QDir().mkpath(stick));
+  for (const char* name :
+       {".QUENDALE-backup-z9-part.zip", ".QUENDALE-backup-z9-part.zip.QwErTy", ".weekly.zip.part",
+        ".weekly.zip.part.AbC123", "notes.txt", ".hidden.zip"}) {
+    WriteBytes(stick + QLatin1Char('/') + QLatin1String(name), "x");
+  }
+  QuickBackup(QStringLiteral("stick/new.zip"));
+  EXPECT_EQ(FilesIn(stick), (QStringList{QStringLiteral(".hidden.zip"), QStringLiteral("new.zip"),
+                                         QStringLiteral("notes.txt")}));
+}
+
 }  // namespace
