@@ -1000,9 +1000,20 @@ RestoreResult CommitRestore(StagedRestore& staged, store::Database& db) {
                                                              : QLatin1Char('.') + name.suffix()));
       if (n == 1) ++result.renamedPictures;
     }
+    // On the disk before the register that names it: after a power cut the restored register
+    // never points at an empty picture.
+    if (!SyncFile(target)) {
+      result.error = QStringLiteral("A Picture Could Not Be Put Into ") + images;
+      DiscardRestore(staged);
+      return result;
+    }
     ++result.pictures;
     for (const QString& stored : p.storedPaths)
       newPath.insert(stored, QDir::toNativeSeparators(target));
+  }
+  if (!staged.pictures.isEmpty()) {
+    SyncFolder(images);
+    if (staged.madeImagesFolder) SyncFolder(folder);
   }
   staged.pictures.clear();
 
@@ -1078,6 +1089,8 @@ RestoreResult CommitRestore(StagedRestore& staged, store::Database& db) {
   for (const auto& [temporary, name] : staged.extras) {
     if (QFileInfo::exists(folder + name) || !QFile::rename(temporary, folder + name)) {
       QFile::remove(temporary);
+    } else {
+      SyncFile(folder + name);
     }
   }
   staged.extras.clear();

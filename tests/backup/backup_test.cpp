@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <atomic>
 #include <thread>
 
@@ -1039,7 +1040,14 @@ TEST_F(BackupTest, PicturesWithTheLongestNamesAreBackedUpAndRestored) {
   ASSERT_TRUE(QDir().mkpath(other + QStringLiteral("/Images")));
   WriteBytes(other + QStringLiteral("/Images/") + names[1], "another picture");
   UseRegister(other);
+  // What is made durable before the restored register takes its name.
+  QStringList steps;
+  backup::SetFileStepHook([&steps](backup::FileStep step, const QString& path, const QString& to) {
+    steps << QString::number(int(step)) + QLatin1Char(' ') + QDir::cleanPath(path) +
+                 (to.isEmpty() ? QString() : QStringLiteral(" > ") + QDir::cleanPath(to));
+  });
   const QStringList shown = RestoreThroughWindow(target);
+  backup::SetFileStepHook(nullptr);
   ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(shown[1].startsWith(
       QStringLiteral("MESSAGE >>>|The Register Has Been Restored\rAssets/Items: 2\tPicture "
@@ -1047,6 +1055,18 @@ TEST_F(BackupTest, PicturesWithTheLongestNamesAreBackedUpAndRestored) {
       << shown[1].toStdString();
   const QStringList restored = Rows(QStringLiteral("SELECT PICTURE FROM assets ORDER BY record"));
   ASSERT_EQ(restored.size(), 2);
+  const qsizetype registerRenamed = steps.indexOf(QRegularExpression(
+      QStringLiteral("^2 .* > ") +
+      QRegularExpression::escape(other + QStringLiteral("/Zovizavuro.db")) + QLatin1Char('$')));
+  ASSERT_GE(registerRenamed, 0) << steps.join(QLatin1Char('\n')).toStdString();
+  const QStringList durableFirst{QStringLiteral("0 ") + restored[0],
+                                 QStringLiteral("0 ") + restored[1],
+                                 QStringLiteral("1 ") + other + QStringLiteral("/Images")};
+  for (const QString& step : durableFirst) {
+    const qsizetype at = steps.indexOf(step);
+    EXPECT_GE(at, 0) << step.toStdString();
+    EXPECT_LT(at, registerRenamed) << step.toStdString();
+  }
   EXPECT_EQ(restored[0], other + QStringLiteral("/Images/") + names[0]);
   EXPECT_NE(restored[1], other + QStringLiteral("/Images/") + names[1]);
   for (int i = 0; i < 2; ++i) {
@@ -1103,6 +1123,47 @@ TEST_F(BackupTest, LeftoversOfAStoppedBackUpOrRestoreGoAtStartAndAtTheNextBackUp
   QuickBackup(QStringLiteral("stick/new.zip"));
   EXPECT_EQ(FilesIn(stick), (QStringList{QStringLiteral(".hidden.zip"), QStringLiteral("new.zip"),
                                          QStringLiteral("notes.txt")}));
+}
+
+TEST_F(BackupTest, AutomaticCopiesArePrunedInTheOrderTheyWereMadeWhateverTheClockSaid) {
+  const QString copies = PathOf(QStringLiteral("Backups"));
+  const QDateTime today(QDate(2026, 12, 21), QTime(8, 30, 0));
+  // Copies of an earlier build, then nine of this one, a minute apart.
+  ASSERT_TRUE(QDir().mkpath(copies));
+  WriteBytes(copies + QStringLiteral("/Zovizavuro-2026-12-20-120000.db"), "old");
+  WriteBytes(copies + QStringLiteral("/Zovizavuro-2026-12-20-120000_02.db"), "old");
+  const auto copyWith = [&](const QString& model, const QDateTime& when) {
+    UseRegister(Folder());
+    Exec(QStringLiteral("UPDATE assets SET MODELNO=?"), {model});
+    ASSERT_TRUE(backup::MakeAutomaticCopy(Folder(), Db(), when));
+  };
+  Exec(QStringLiteral("INSERT INTO assets (ASSETNAME) VALUES('LOOM')"));
+  for (int i = 0; i < 9; ++i) copyWith(QString::number(i), today.addSecs(qint64(60) * i));
+  ASSERT_EQ(QDir(copies).entryList({QStringLiteral("Zovizavuro-*.db")}, QDir::Files).size(), 10);
+  EXPECT_FALSE(QFile::exists(copies + QStringLiteral("/Zovizavuro-2026-12-20-120000.db")));
+  // The clock set back two years: the copy made now is kept, the first made goes.
+  copyWith(QStringLiteral("SET BACK"), QDateTime(QDate(2024, 3, 1), QTime(9, 0, 0)));
+  QStringList names = QDir(copies).entryList({QStringLiteral("Zovizavuro-*.db")}, QDir::Files);
+  ASSERT_EQ(names.size(), 10);
+  EXPECT_FALSE(QFile::exists(copies + QStringLiteral("/Zovizavuro-2026-12-20-120000_02.db")));
+  const QStringList setBack = names.filter(QStringLiteral("2024-03-01"));
+  ASSERT_EQ(setBack.size(), 1);
+  EXPECT_EQ(setBack[0], QStringLiteral("Zovizavuro-2024-03-01-090000-n10.db"));
+  {
+    store::Database copy;
+    ASSERT_EQ(store::OpenConnection(copy, copies + QLatin1Char('/') + setBack[0]),
+              store::OpenResult::Opened);
+    EXPECT_EQ(RowsOf(copy, QStringLiteral("SELECT MODELNO FROM assets")),
+              QStringList{QStringLiteral("SET BACK")});
+    store::CloseConnection(copy);
+  }
+  // The clock right again: the oldest made goes, not the one that only looks old.
+  copyWith(QStringLiteral("RIGHT"), today.addSecs(3600));
+  names = QDir(copies).entryList({QStringLiteral("Zovizavuro-*.db")}, QDir::Files);
+  ASSERT_EQ(names.size(), 10);
+  EXPECT_TRUE(names.contains(setBack[0]));
+  EXPECT_FALSE(names.contains(QStringLiteral("Zovizavuro-2026-12-21-083000-n1.db")));
+  EXPECT_TRUE(names.contains(QStringLiteral("Zovizavuro-2026-12-21-093000-n11.db")));
 }
 
 }  // namespace
