@@ -6,6 +6,7 @@
 
 #include "app/instance_guard.h"
 #include "app/main_window.h"
+#include "backup/backup_archive.h"
 #include "backup/register_copy.h"
 #include "shell/app_state.h"
 #include "shell/messages.h"
@@ -18,6 +19,8 @@ int RunProgram() {
   QApplication::setQuitOnLastWindowClosed(false);
   SetProgramIdentity();
   shell::ResetAppState(QDir::currentPath());
+  // What a back-up or restore stopped by a kill left behind; only this copy uses the folder.
+  backup::CleanLeftovers(shell::App().ProgramFolder);
   shell::OpenDatabaseFile();
   shell::LoadSettings();
   backup::ForgetRunChanges(shell::App().DatabaseId);

@@ -88,7 +88,14 @@ void OpenDatabaseFile() {
   // A register cut short or with a broken schema is found at once; the rest of the file is
   // checked once the main window shows (StartRegisterCheck). A damaged one creates nothing.
   store::LooksSound(app.DatabaseId);
-  store::CreateTables(app.DatabaseId, SearchIndexProgress());
+  if (store::CreateTables(app.DatabaseId, SearchIndexProgress()) == store::UpgradeResult::Newer) {
+    // Never downgraded: what the later version keeps in it stays as it is.
+    store::SetReadOnly(app.DatabaseId);
+    ShowMessage(QStringLiteral("The Register [") + path +
+                QStringLiteral("] Was Written By A Later Version Of The Program\rIt is opened for "
+                               "reading only: nothing is written to it while this version "
+                               "runs.\rTo change it, use the version that wrote it."));
+  }
 }
 
 store::BuildResult EnsureSearchIndex() {

@@ -9,7 +9,8 @@ namespace shell {
 // its four tables exist, and the full-text index beside them. A failure is shown and leaves
 // DatabaseId closed; so is a file that is not a register, which is never written. A register
 // found damaged, now or later in the run, is reported once and written no more
-// (store::MarkDamaged).
+// (store::MarkDamaged). A register written by a later version is said so and opened for reading
+// only (store::SetReadOnly).
 void OpenDatabaseFile();
 
 // Checks the whole register (PRAGMA quick_check) off the interface thread, so that start-up

@@ -90,6 +90,7 @@ OpenResult OpenConnection(Database& db, const QString& path) {
   sqlite3_exec(handle, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr);
   db.handle = handle;
   db.damaged = false;
+  db.readOnly = false;
   return OpenResult::Opened;
 }
 
@@ -101,6 +102,7 @@ void CloseConnection(Database& db) {
   if (db.check) db.check->Interrupt();
   db.check.reset();  // waits for it
   db.damaged = false;
+  db.readOnly = false;
   if (!db.handle) return;
   sqlite3_close_v2(db.handle);
   db.handle = nullptr;
@@ -114,6 +116,14 @@ void MarkDamaged(Database& db) {
     sqlite3_exec(db.handle, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_exec(db.handle, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
   if (damageHandler) damageHandler(db);
+}
+
+void SetReadOnly(Database& db) {
+  if (!db.handle) return;
+  db.readOnly = true;
+  if (!sqlite3_get_autocommit(db.handle))
+    sqlite3_exec(db.handle, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_exec(db.handle, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
 }
 
 void SetDamageHandler(std::function<void(Database&)> handler) {
@@ -251,7 +261,8 @@ ChangeResult Update(Database& db, const QString& sql, const QStringList& params)
   // Nothing is written before the quick check has passed, and nothing at all once the file is
   // known to be damaged; leaving a transaction stays possible.
   TakeQuickCheck(db, true);
-  if (db.damaged && !sql.trimmed().startsWith(QLatin1String("ROLLBACK"), Qt::CaseInsensitive)) {
+  if ((db.damaged || db.readOnly) &&
+      !sql.trimmed().startsWith(QLatin1String("ROLLBACK"), Qt::CaseInsensitive)) {
     result.extendedCode = SQLITE_READONLY;
     return result;
   }

@@ -9,9 +9,10 @@
 
 namespace store {
 
-void CreateImportLog(Database& db) {
-  Update(db, QStringLiteral("CREATE TABLE IF NOT EXISTS imported_files(FILEHASH TEXT PRIMARY KEY, "
-                            "FILENAME TEXT, IMPORTED TEXT, ASSETS INTEGER)"));
+QString ImportLogStatement() {
+  return QStringLiteral(
+      "CREATE TABLE IF NOT EXISTS imported_files(FILEHASH TEXT PRIMARY KEY, FILENAME TEXT, "
+      "IMPORTED TEXT, ASSETS INTEGER)");
 }
 
 std::optional<QString> ImportedOn(Database& db, const QString& hash) {

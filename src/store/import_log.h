@@ -13,9 +13,9 @@
 
 namespace store {
 
-// imported_files(FILEHASH, FILENAME, IMPORTED, ASSETS); IF NOT EXISTS, so an earlier register
-// gains it and keeps everything else.
-void CreateImportLog(Database& db);
+// "CREATE TABLE IF NOT EXISTS imported_files(FILEHASH, FILENAME, IMPORTED, ASSETS)": a side
+// table (side_tables.h).
+QString ImportLogStatement();
 
 // When a file with this content hash came in, as dd/mm/yyyy; nullopt when it never did.
 std::optional<QString> ImportedOn(Database& db, const QString& hash);

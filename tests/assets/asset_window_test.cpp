@@ -350,6 +350,46 @@ TEST_F(AssetWindowTest, DeleteRemovesTheAssetOnlyWhenConfirmed) {
   EXPECT_EQ(StoredNames(), QStringList{QStringLiteral("1:ONE")});
 }
 
+TEST_F(AssetWindowTest, DeleteTakesTheAssetsSideRowsWithItOrLeavesBoth) {
+  // A side table keyed by record; one note it refuses to give up.
+  AddNotesTable({QStringLiteral(
+      "CREATE TRIGGER IF NOT EXISTS museum_notes_kept BEFORE DELETE ON museum_notes WHEN "
+      "old.NOTE='KEPT' BEGIN SELECT RAISE(ABORT, 'kept'); END")});
+  StoreAsset(QStringLiteral("ONE"));
+  StoreAsset(QStringLiteral("TWO"));
+  StoreAsset(QStringLiteral("THREE"));
+  AddNote(Db(), QStringLiteral("2"), QStringLiteral("CRACKED"));
+  AddNote(Db(), QStringLiteral("1"), QStringLiteral("ON LOAN"));
+  AddNote(Db(), QStringLiteral("2"), QStringLiteral("MENDED"));
+  AddNote(Db(), QStringLiteral("3"), QStringLiteral("KEPT"));
+  const QString notes =
+      QStringLiteral("SELECT record || ':' || NOTE FROM museum_notes ORDER BY rowid");
+  const QString question = QStringLiteral("Delete Asset/Item [ %1 ]\rAre You Sure?.");
+  {
+    MessageResponder messages;
+    messages.Expect(question.arg(QLatin1String("TWO")), ui::kYes)
+        .Expect(QStringLiteral("Asset Has Been DELETED"));
+    ScriptedInput script;
+    script.Then([] { PressAlt(Qt::Key_D); });
+    RunWindow(QStringLiteral("false"), QStringLiteral("2"));
+  }
+  EXPECT_EQ(StoredNames(), (QStringList{QStringLiteral("1:ONE"), QStringLiteral("3:THREE")}));
+  EXPECT_EQ(Rows(notes), (QStringList{QStringLiteral("1:ON LOAN"), QStringLiteral("3:KEPT")}));
+  {
+    MessageResponder messages;
+    messages.Expect(question.arg(QLatin1String("THREE")), ui::kYes)
+        .Expect(QStringLiteral("Asset Has Failed To Be DELETED From The Database"));
+    ScriptedInput script;
+    script.Then([] { PressAlt(Qt::Key_D); }).Then([&] {
+      EXPECT_TRUE(w.window.frame->isVisible());
+      PressAlt(Qt::Key_E);
+    });
+    RunWindow(QStringLiteral("false"), QStringLiteral("3"));
+  }
+  EXPECT_EQ(StoredNames(), (QStringList{QStringLiteral("1:ONE"), QStringLiteral("3:THREE")}));
+  EXPECT_EQ(Rows(notes), (QStringList{QStringLiteral("1:ON LOAN"), QStringLiteral("3:KEPT")}));
+}
+
 TEST_F(AssetWindowTest, AssetRemovedMeanwhileIsNeitherUpdatedNorDeleted) {
   StoreAsset(QStringLiteral("ONE"));
   MessageResponder messages;

@@ -27,11 +27,10 @@ class MovementsTest : public records_testing::CoreRegisterTest {
 };
 
 TEST_F(MovementsTest, ABulkMoveWritesOneMovementWithEveryLineAndEachLocation) {
-  ASSERT_TRUE(records::RecordBaseline(db_, D("01/12/2026")));
   const qint64 a = AddAsset(QStringLiteral("CHURN"), QStringLiteral("BARN"));
   const qint64 b = AddAsset(QStringLiteral("LOOM"), QStringLiteral("STORE 1"));
   const qint64 c = AddAsset(QStringLiteral("QUERN"), QStringLiteral("STORE 2"));
-  ASSERT_TRUE(records::RecordBaseline(db_, D("01/12/2026")));  // the new ones start their history
+  ASSERT_TRUE(records::RecordBaseline(db_, D("01/12/2026")));
 
   const QString store2 = QStringLiteral("STORE 2");
   const records::MoveResult moved = records::RecordMovement(
@@ -39,7 +38,7 @@ TEST_F(MovementsTest, ABulkMoveWritesOneMovementWithEveryLineAndEachLocation) {
   ASSERT_TRUE(moved.ok);
   // Listed twice moves once; already there or unknown gets no line.
   EXPECT_EQ(moved.moved, 2);
-  EXPECT_EQ(moved.reference, QStringLiteral("M2026.3"));
+  EXPECT_EQ(moved.reference, QStringLiteral("M2026.2"));
   EXPECT_EQ(Rows(QStringLiteral("SELECT record, from_location, to_location FROM movement_lines "
                                 "l JOIN movements m ON m.movement = l.movement WHERE "
                                 "m.reference = ? ORDER BY line"),
@@ -56,7 +55,7 @@ TEST_F(MovementsTest, ABulkMoveWritesOneMovementWithEveryLineAndEachLocation) {
   EXPECT_EQ(none.moved, 0);
   EXPECT_EQ(none.reference, QString());
   EXPECT_EQ(records::RecordMovement(db_, Move(), {{a, QStringLiteral("BARN")}}).reference,
-            QStringLiteral("M2026.4"));
+            QStringLiteral("M2026.3"));
   // Each year counts from 1.
   EXPECT_EQ(records::RecordMovement(db_, Move("02/01/2027"), {{a, store2}}).reference,
             QStringLiteral("M2027.1"));
