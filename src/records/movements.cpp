@@ -334,3 +334,70 @@ QList<MovementLineRow> MovementsBetween(store::Database& db, const Date& from, c
 }
 
 }  // namespace records
+
+namespace records {
+
+std::optional<qint64> InsertAssetWithHistory(store::Database& db,
+                                             const QList<store::ColumnValue>& values,
+                                             const Date& on) {
+  std::optional<qint64> number;
+  const bool ok = InTransaction(db, [&] {
+    number = store::InsertNewAsset(db, values);
+    if (!number) return false;
+    const auto location = std::find_if(
+        values.cbegin(), values.cend(),
+        [](const store::ColumnValue& value) { return value.column == store::col::Location; });
+    if (location == values.cend() || location->value.isEmpty()) {
+      return store::Update(db, QStringLiteral("DELETE FROM location_checks WHERE record = ?"),
+                           {QString::number(*number)})
+          .ok;
+    }
+    // The asset stands nowhere until this line puts it where it was entered.
+    const Movement entered{.movedOn = on, .reason = QString(kReasonOther), .note = kEnteredNote};
+    QString reference;
+    const std::optional<qint64> key = InsertMovement(db, entered, &reference);
+    if (!key) return false;
+    LineWriter writer(db);
+    return writer.Ok() && writer.Write(QString::number(*key), QString::number(*number), QString(),
+                                       location->value);
+  });
+  if (!ok) return std::nullopt;
+  return number;
+}
+
+store::ChangeResult UpdateAssetMoving(store::Database& db, const QString& record,
+                                      const QList<store::ColumnValue>& changed,
+                                      const Movement& movement) {
+  QList<store::ColumnValue> rest;
+  std::optional<QString> destination;
+  for (const store::ColumnValue& value : changed) {
+    if (value.column == store::col::Location) {
+      destination = value.value;
+    } else {
+      rest.append(value);
+    }
+  }
+  store::ChangeResult result;
+  const bool ok = InTransaction(db, [&] {
+    if (destination) {
+      store::Query exists(db, AssetLocationSql(), {record});
+      if (!exists.Next()) {
+        // No such asset (removed meanwhile): nothing changes, and the caller says so.
+        result.ok = !exists.Failed();
+        return result.ok;
+      }
+      if (!RecordMovement(db, movement, {{record.toLongLong(), *destination}}).ok) return false;
+      if (rest.isEmpty()) {
+        result.ok = true;
+        result.changes = 1;
+        return true;
+      }
+    }
+    result = store::UpdateAssetRow(db, record, rest);
+    return result.ok;
+  });
+  if (!ok) result.ok = false;
+  return result;
+}
+
+}  // namespace records

@@ -4,6 +4,7 @@
 
 #include "records/object_record.h"
 #include "register_fixture.h"
+#include "store/columns.h"
 #include "store/movement_tables.h"
 
 namespace {
@@ -235,6 +236,70 @@ TEST_F(PlacesTest, LocationReportsFlagObjectsAwayFromTheirNormalPlace) {
   EXPECT_EQ(december[0].objectNumber, QStringLiteral("1994.2"));
   EXPECT_EQ(december[0].toLocation, QStringLiteral("HALL"));
   EXPECT_EQ(records::MovementsBetween(db_, D("01/12/2026"), D("01/12/2026")).size(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+class AssetSavesTest : public MovementsTest {};
+
+TEST_F(AssetSavesTest, EnteringAndEditingAnAssetKeepItsHistoryInStep) {
+  using store::ColumnValue;
+  const std::optional<qint64> placed =
+      records::InsertAssetWithHistory(db_,
+                                      {{store::col::AssetName, QStringLiteral("CHURN")},
+                                       {store::col::Location, QStringLiteral("BARN")}},
+                                      D("01/12/2026"));
+  const std::optional<qint64> nowhere = records::InsertAssetWithHistory(
+      db_, {{store::col::AssetName, QStringLiteral("SPOON")}}, D("01/12/2026"));
+  ASSERT_TRUE(placed && nowhere);
+  ASSERT_EQ(records::MovementHistory(db_, *placed).size(), 1);
+  EXPECT_EQ(records::MovementHistory(db_, *placed)[0].note, records::kEnteredNote);
+  EXPECT_TRUE(records::MovementHistory(db_, *nowhere).isEmpty());
+  EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM location_checks")),
+            QStringList{QStringLiteral("0")});
+
+  Movement correction = Move("02/12/2026");
+  correction.reason = records::kReasonCorrection;
+  const QString record = QString::number(*placed);
+  store::ChangeResult result =
+      records::UpdateAssetMoving(db_, record,
+                                 {{store::col::AssetName, QStringLiteral("BUTTER CHURN")},
+                                  {store::col::Location, QStringLiteral("HALL")}},
+                                 correction);
+  EXPECT_TRUE(result.ok);
+  EXPECT_EQ(result.changes, 1);
+  EXPECT_EQ(LocationOf(*placed), QStringLiteral("HALL"));
+  EXPECT_EQ(store::ReadAssetRow(db_, record)->value(store::col::AssetName),
+            QStringLiteral("BUTTER CHURN"));
+  EXPECT_EQ(records::MovementHistory(db_, *placed)[0].reason, records::kReasonCorrection);
+  ExpectInStep();
+
+  // Other columns alone write no movement.
+  result = records::UpdateAssetMoving(
+      db_, record, {{store::col::AssetName, QStringLiteral("CHURN")}}, correction);
+  EXPECT_TRUE(result.ok && result.changes == 1);
+  EXPECT_EQ(records::MovementHistory(db_, *placed).size(), 2);
+
+  // A failed write of the other columns takes the move back with it.
+  ASSERT_TRUE(store::Update(db_, QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE OF "
+                                                "ASSETNAME ON assets BEGIN SELECT RAISE(ABORT, "
+                                                "'refused'); END"))
+                  .ok);
+  result = records::UpdateAssetMoving(db_, record,
+                                      {{store::col::AssetName, QStringLiteral("CHURNS")},
+                                       {store::col::Location, QStringLiteral("ATTIC")}},
+                                      correction);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(LocationOf(*placed), QStringLiteral("HALL"));
+  EXPECT_EQ(records::MovementHistory(db_, *placed).size(), 2);
+  ExpectInStep();
+
+  // An asset removed meanwhile changes nothing.
+  result = records::UpdateAssetMoving(
+      db_, QStringLiteral("999"), {{store::col::Location, QStringLiteral("ATTIC")}}, correction);
+  EXPECT_EQ(result.changes, 0);
 }
 
 }  // namespace
