@@ -34,6 +34,11 @@ enum MainCommand {
   kImportSpreadsheet = 25,
   kExportSpreadsheet = 26,
   kSearchDetails = 27,
+  kMoveAssets = 28,
+  kMovementHistoryReport = 29,
+  kMovementsBetweenReport = 30,
+  kObjectsAtLocationReport = 31,
+  kObjectsAwayReport = 32,
 };
 
 struct MainWindow {

@@ -11,6 +11,7 @@
 #include "assets/asset_saving.h"
 #include "assets/asset_validation.h"
 #include "assets/memo_window.h"
+#include "assets/object_record_window.h"
 #include "help/help_view.h"
 #include "listings/asset_selection.h"
 #include "listings/listing_queries.h"
@@ -51,6 +52,7 @@ const AssetButton kButtons[] = {
     {{&AssetWindow::deleteButton, "deleteButton", "&Delete", {460, 530, 70, 25}, kDelete, "Delete Asset"}},
     {{&AssetWindow::memoButton, "memoButton", "Mem&o", {550, 530, 60, 25}, kMemo, "Asset Details"}},
     {{&AssetWindow::printButton, "printButton", "&Print", {630, 530, 60, 25}, kPrint, "Print Asset"}},
+    {{&AssetWindow::objectButton, "objectButton", "Ob&ject", {700, 530, 70, 25}, kObjectRecord, "Object Number, Normal Location And Movements"}},
     {{&AssetWindow::exitButton, "exitButton", "&Exit", {780, 530, 60, 25}, kExit, "Exit/Close Window"}},
 };
 // clang-format on
@@ -212,6 +214,15 @@ bool RunAssetCommand(AssetWindow& w, const ui::Event& e) {
       w.dateAcquiredBox->setFocus();
       break;
     }
+    case kObjectRecord: {
+      if (app.NewRecordMode != shell::kFalse) break;  // only a stored asset has an object record
+      const QString dataChanged = app.DataChanged;
+      ShowObjectRecord(app.SelectedRecord.toLongLong());
+      app.DataChanged = dataChanged;
+      app.WindowKey = kAssetWindowKey;
+      w.dateAcquiredBox->setFocus();
+      break;
+    }
     case kPrint:
       reports::PrintSingleAssetReport(w);
       ShowAssetPicture(w);
@@ -286,6 +297,7 @@ void OpenAssetWindow(AssetWindow& w) {
   shell::AltShortcut(w.window, Qt::Key_C, kClear, w.clearButton);
   shell::AltShortcut(w.window, Qt::Key_D, kDelete, w.deleteButton);
   shell::AltShortcut(w.window, Qt::Key_O, kMemo, w.memoButton);
+  shell::AltShortcut(w.window, Qt::Key_J, kObjectRecord, w.objectButton);
   shell::AltShortcut(w.window, Qt::Key_P, kPrint, w.printButton);
   shell::AltShortcut(w.window, Qt::Key_I, kPictureFile);
   shell::AltShortcut(w.window, Qt::Key_R, kEnlarge);

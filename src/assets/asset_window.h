@@ -28,6 +28,7 @@ enum AssetCommand {
   kClear,
   kDelete,
   kMemo,
+  kObjectRecord,
   kPrint,
   kPictureFile,
   kEnlarge,
@@ -80,6 +81,7 @@ struct AssetWindow {
   QPushButton* clearButton = nullptr;
   QPushButton* deleteButton = nullptr;
   QPushButton* memoButton = nullptr;
+  QPushButton* objectButton = nullptr;
   QPushButton* printButton = nullptr;
   QPushButton* exitButton = nullptr;
 

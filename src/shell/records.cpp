@@ -2,9 +2,11 @@
 
 #include <QCoreApplication>
 
+#include "records/movements.h"
 #include "shell/app_state.h"
 #include "shell/messages.h"
 #include "store/asset_rows.h"
+#include "store/movement_tables.h"
 #include "store/schema.h"
 #include "store/search_index.h"
 #include "ui/dialogs.h"
@@ -43,6 +45,16 @@ void ReportDamage(store::Database& db) {
 }
 
 }  // namespace
+
+void BringHistoryUpToDate(bool notedOutsideWrites) {
+  const std::optional<int> corrected = records::BringHistoryUpToDate(
+      App().DatabaseId, records::Date::Today(), notedOutsideWrites);
+  if (corrected && *corrected > 0) {
+    ShowMessage(QStringLiteral("The Location Of ") + QString::number(*corrected) +
+                QStringLiteral(" Asset/Items Was Changed Outside The Program\rEach Change Is "
+                               "Recorded As A Correction Movement Dated Today"));
+  }
+}
 
 void OpenDatabaseFile() {
   AppState& app = App();
@@ -88,7 +100,11 @@ void OpenDatabaseFile() {
   // A register cut short or with a broken schema is found at once; the rest of the file is
   // checked once the main window shows (StartRegisterCheck). A damaged one creates nothing.
   store::LooksSound(app.DatabaseId);
-  if (store::CreateTables(app.DatabaseId, SearchIndexProgress()) == store::UpgradeResult::Newer) {
+  // Whether LOCATIONs written by another tool since the last run were noted as they were made.
+  const bool notedOutsideWrites = store::LocationTriggersPresent(app.DatabaseId);
+  const store::UpgradeResult upgrade = store::CreateTables(app.DatabaseId, SearchIndexProgress());
+  if (upgrade == store::UpgradeResult::Current) BringHistoryUpToDate(notedOutsideWrites);
+  if (upgrade == store::UpgradeResult::Newer) {
     // Never downgraded: what the later version keeps in it stays as it is.
     store::SetReadOnly(app.DatabaseId);
     ShowMessage(QStringLiteral("The Register [") + path +

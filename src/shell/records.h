@@ -12,6 +12,10 @@ namespace shell {
 // (store::MarkDamaged). A register written by a later version is said so and opened for reading
 // only (store::SetReadOnly).
 void OpenDatabaseFile();
+// Begins each object's history in a register that has none, or records as a correction every
+// LOCATION written outside a movement (`notedOutsideWrites`: the register's triggers noted them;
+// else every asset is looked at), with one message saying how many.
+void BringHistoryUpToDate(bool notedOutsideWrites);
 
 // Checks the whole register (PRAGMA quick_check) off the interface thread, so that start-up
 // takes no longer with a large register; the verdict is reported on the interface thread as

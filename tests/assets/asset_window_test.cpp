@@ -78,7 +78,7 @@ TEST_F(AssetWindowTest, LayoutFollowsItsTable) {
     // Tab goes through boxes and buttons in the order a person fills the window in.
     QStringList order;
     QWidget* at = w.numberBox;
-    for (int i = 0; i < 40; ++i, at = at->nextInFocusChain()) {
+    for (int i = 0; i < 41; ++i, at = at->nextInFocusChain()) {
       while (at->focusPolicy() == Qt::NoFocus) at = at->nextInFocusChain();
       order << at->objectName();
     }
@@ -90,7 +90,8 @@ TEST_F(AssetWindowTest, LayoutFollowsItsTable) {
     EXPECT_EQ(order.mid(27, 3),
               (QStringList{QStringLiteral("pictureFileBox"), QStringLiteral("enlargeButton"),
                            QStringLiteral("pictureFileButton")}));
-    EXPECT_EQ(order.last(), QStringLiteral("exitButton"));
+    EXPECT_EQ(order.mid(39, 2),
+              (QStringList{QStringLiteral("objectButton"), QStringLiteral("exitButton")}));
     PressAlt(Qt::Key_E);
   });
   RunWindow(QStringLiteral("true"));
