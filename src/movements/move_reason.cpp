@@ -14,20 +14,20 @@ namespace {
 
 enum { kAccept = 1 };
 
-struct ReasonWindow {
-  ui::Window window;
-  QComboBox* reasonBox = nullptr;
-};
-
-const shell::ButtonSpec<ReasonWindow> kButtons[] = {
-    {nullptr, "acceptButton", "&Accept", {170, 110, 80, 25}, kAccept,
-     "Record The Move With This Reason", Qt::Key_A},
+const shell::ButtonSpec<MoveReasonWindow> kButtons[] = {
+    {nullptr,
+     "acceptButton",
+     "&Accept",
+     {170, 110, 80, 25},
+     kAccept,
+     "Record The Move With This Reason",
+     Qt::Key_A},
 };
 
 }  // namespace
 
-QString AskMoveReason(const QString& assetName, const QString& from, const QString& to) {
-  ReasonWindow w;
+void OpenMoveReasonWindow(MoveReasonWindow& w, const QString& assetName, const QString& from,
+                          const QString& to) {
   w.window = shell::OpenStandardWindow({.title = QStringLiteral("  REASON FOR THE MOVE >>>"),
                                         .width = 420,
                                         .height = 170,
@@ -43,9 +43,12 @@ QString AskMoveReason(const QString& assetName, const QString& from, const QStri
                                 records::MovementReasons());
   w.reasonBox->setObjectName(QStringLiteral("reasonBox"));
   w.reasonBox->setCurrentText(records::kReasonCorrection);
-  shell::AddButtons(w, std::span<const shell::ButtonSpec<ReasonWindow>>(kButtons));
+  shell::AddButtons(w, std::span<const shell::ButtonSpec<MoveReasonWindow>>(kButtons));
   shell::EnterShortcut(w.window, kAccept);
   shell::ShowStandardWindow(w.window, w.reasonBox);
+}
+
+QString RunMoveReasonWindow(MoveReasonWindow& w) {
   QString chosen;
   const shell::WindowEnd end = shell::RunWindowLoop(
       w.window, kAccept,
@@ -58,15 +61,20 @@ QString AskMoveReason(const QString& assetName, const QString& from, const QStri
       },
       [&] { chosen = w.reasonBox->currentText(); });
   // The close box keeps the move a correction.
-  const QString reason =
-      end == shell::WindowEnd::ExitCommand && !chosen.isEmpty() ? chosen
-                                                                 : QString(records::kReasonCorrection);
+  const QString reason = end == shell::WindowEnd::ExitCommand && !chosen.isEmpty()
+                             ? chosen
+                             : QString(records::kReasonCorrection);
   return reason;
 }
 
+QString AskMoveReason(const QString& assetName, const QString& from, const QString& to) {
+  MoveReasonWindow w;
+  OpenMoveReasonWindow(w, assetName, from, to);
+  return RunMoveReasonWindow(w);
+}
+
 records::Date MoveDate() {
-  const std::optional<records::Date> working =
-      records::Date::FromShown(shell::App().WorkingDate);
+  const std::optional<records::Date> working = records::Date::FromShown(shell::App().WorkingDate);
   return working ? *working : records::Date::Today();
 }
 

@@ -5,8 +5,21 @@
 #include <QString>
 
 #include "records/date.h"
+#include "ui/window.h"
+
+class QComboBox;
 
 namespace movements {
+
+struct MoveReasonWindow {
+  ui::Window window;
+  QComboBox* reasonBox = nullptr;
+};
+
+void OpenMoveReasonWindow(MoveReasonWindow& w, const QString& assetName, const QString& from,
+                          const QString& to);
+// The reason chosen with Accept (or Enter); Correction when the window is closed.
+QString RunMoveReasonWindow(MoveReasonWindow& w);
 
 // The reason the person gives for the move of the asset from `from` to `to`; Correction when
 // the window is closed without one.

@@ -49,6 +49,9 @@ struct MoveWindow {
   QPushButton* returnButton = nullptr;
   QPushButton* exitButton = nullptr;
   QList<ListedObject> objects;
+  // Numbers typed or scanned and ended with Enter, not yet looked up. Each is taken from the box
+  // the moment its Enter arrives, so a scanner's next label never runs into the one before.
+  QStringList scans;
 };
 
 void OpenMoveWindow(MoveWindow& w);

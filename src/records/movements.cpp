@@ -165,10 +165,11 @@ QList<HistoryEntry> MovementHistory(Database& db, qint64 record) {
 bool RecordBaseline(Database& db, const Date& today) {
   return InTransaction(db, [&] {
     // A register with no asset anywhere has no history to begin.
-    store::Query anywhere(db, QStringLiteral("SELECT 1 FROM assets WHERE ") +
-                                  store::col::Location + QStringLiteral(" <> '' LIMIT 1"));
+    store::Query anywhere(db, QStringLiteral("SELECT 1 FROM assets WHERE ") + store::col::Location +
+                                  QStringLiteral(" <> '' LIMIT 1"));
     if (!anywhere.Next()) {
-      return !anywhere.Failed() && store::Update(db, QStringLiteral("DELETE FROM location_checks")).ok;
+      return !anywhere.Failed() &&
+             store::Update(db, QStringLiteral("DELETE FROM location_checks")).ok;
     }
     Movement baseline{.movedOn = today, .reason = kReasonOther, .note = kBaselineNote};
     QString reference;

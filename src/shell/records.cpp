@@ -47,8 +47,8 @@ void ReportDamage(store::Database& db) {
 }  // namespace
 
 void BringHistoryUpToDate(bool notedOutsideWrites) {
-  const std::optional<int> corrected = records::BringHistoryUpToDate(
-      App().DatabaseId, records::Date::Today(), notedOutsideWrites);
+  const std::optional<int> corrected =
+      records::BringHistoryUpToDate(App().DatabaseId, records::Date::Today(), notedOutsideWrites);
   if (corrected && *corrected > 0) {
     ShowMessage(QStringLiteral("The Location Of ") + QString::number(*corrected) +
                 QStringLiteral(" Asset/Items Was Changed Outside The Program\rEach Change Is "

@@ -22,6 +22,7 @@
 #include "assets/asset_picture.h"
 #include "assets/asset_window.h"
 #include "assets/memo_window.h"
+#include "assets/object_record_window.h"
 #include "backup/backup_window.h"
 #include "exchange/export_window.h"
 #include "exchange/import_window.h"
@@ -33,11 +34,14 @@
 #include "listings/location_listing.h"
 #include "listings/sort_criteria.h"
 #include "lookups/lookup_lists.h"
+#include "movements/move_reason.h"
+#include "movements/move_window.h"
 #include "preferences/colours_window.h"
 #include "preferences/date_picker.h"
 #include "preferences/insurer_change.h"
 #include "preferences/society_name.h"
 #include "preferences/working_date.h"
+#include "reports/movement_report_window.h"
 #include "reports/values_listing.h"
 #include "search/detail_search.h"
 #include "shell/app_state.h"
@@ -88,6 +92,18 @@ void OpenHelpText(help::HelpViewWindow& w) {
 }
 
 // The main window, full-screen, shrinks its client area to fit instead of scrolling.
+void OpenObjectRecord(assets::ObjectRecordWindow& w) {
+  assets::OpenObjectRecordWindow(w, 1);
+}
+void OpenMoveReason(movements::MoveReasonWindow& w) {
+  movements::OpenMoveReasonWindow(w, QStringLiteral("SPINNING WHEEL"), QStringLiteral("BARN"),
+                                  QStringLiteral("HALL"));
+}
+template <reports::MovementReportKind kind>
+void OpenMovementReport(reports::MovementReportWindow& w) {
+  reports::OpenMovementReportWindow(w, kind);
+}
+
 void OpenMain(const std::function<void(ui::Window&)>& check) {
   ASSERT_TRUE(app::OpenMainWindow());
   QCoreApplication::processEvents();
@@ -144,6 +160,16 @@ class EveryWindow : public RegisterTest {
         {"spreadsheet export", Opener(exchange::OpenExportWindow)},
         {"detail search", Opener(search::OpenDetailSearchWindow)},
         {"detail search results", Opener(OpenDetailResults)},
+        {"object record", Opener(OpenObjectRecord)},
+        {"move", Opener(movements::OpenMoveWindow)},
+        {"move reason", Opener(OpenMoveReason)},
+        {"movement history report",
+         Opener(OpenMovementReport<reports::MovementReportKind::History>)},
+        {"movements between dates report",
+         Opener(OpenMovementReport<reports::MovementReportKind::Between>)},
+        {"objects at a location report",
+         Opener(OpenMovementReport<reports::MovementReportKind::AtLocation>)},
+        {"objects away report", Opener(OpenMovementReport<reports::MovementReportKind::Away>)},
     };
   }
 };
