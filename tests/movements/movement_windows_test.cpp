@@ -11,6 +11,7 @@
 
 #include "app/main_window.h"
 #include "listings/listing_fixture.h"
+#include "listings/listing_rows.h"
 #include "records/movements.h"
 #include "records/object_record.h"
 #include "shell/records.h"
@@ -308,6 +309,53 @@ TEST_F(MovementWindowsTest, ReportsPrintOnTheListingGridAndSaveAsCsv) {
   EXPECT_TRUE(text.contains(loom + QStringLiteral(",1994.37.3,LOOM,Attic,Store B,Y")))
       << text.toStdString();
   EXPECT_FALSE(text.contains(QStringLiteral("CHURN")));
+}
+
+TEST_F(MovementWindowsTest, FindAndTheDetailSearchKnowObjectNumbers) {
+  AddAsset(QStringLiteral("CHURN"));
+  const QString loom = AddAsset(QStringLiteral("LOOM"));
+  SetObject(loom, QStringLiteral("1994.37.3"), QString());
+  BeginHistory();
+  shell::AppState& app = shell::App();
+  {
+    // An exact object number opens its asset straight away.
+    MessageResponder none;
+    ScriptedInput script;
+    script
+        .Then([] {
+          TypeInto(InWindow<QLineEdit>("findAssetWindow", "searchBox"),
+                   QStringLiteral("1994.37.3"));
+          PressAlt(Qt::Key_S);
+        })
+        .Then([&] {
+          EXPECT_EQ(InWindow<QLineEdit>("assetWindow", "assetNameBox")->text(),
+                    QStringLiteral("LOOM"));
+          PressAlt(Qt::Key_E);
+        });
+    app::RunMainCommand(app::kFindAsset);
+  }
+  {
+    // The beginning of one is matched first, and every result shows its object number.
+    MessageResponder messages;
+    ScriptedInput script;
+    QStringList rows;
+    script
+        .Then([] {
+          TypeInto(InWindow<QLineEdit>("detailSearchWindow", "searchBox"),
+                   QStringLiteral("1994.37"));
+          PressAlt(Qt::Key_S);
+        })
+        .Then([&] {
+          rows = RowsOf(InWindow<QListView>("detailResultsWindow", "resultsList"));
+          CloseBox();
+        });
+    app::RunMainCommand(app::kSearchDetails);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_TRUE(rows[0].startsWith(listings::PadLeft(loom, 7))) << rows[0].toStdString();
+    EXPECT_TRUE(rows[0].endsWith(QStringLiteral("   Obj# 1994.37.3"))) << rows[0].toStdString();
+    EXPECT_TRUE(rows[1].contains(QStringLiteral("Found In Object Number >>> 1994.37.3")));
+    EXPECT_EQ(app.SelectedRecord, QStringLiteral("0"));
+  }
 }
 
 }  // namespace
