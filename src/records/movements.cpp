@@ -24,15 +24,23 @@ bool InTransaction(Database& db, Body body) {
   return false;
 }
 
+// Records travel as bound texts; compared as integers, the key's lookup costs no conversion.
 QString AssetLocationSql() {
   return QStringLiteral("SELECT ") + store::col::Location + QStringLiteral(" FROM assets WHERE ") +
-         store::col::Record + QStringLiteral(" = ?");
+         store::col::Record + QStringLiteral(" = CAST(? AS INTEGER)");
 }
 
 // Writes the movement row under a new reference; its key, or nullopt.
 std::optional<qint64> InsertMovement(Database& db, const Movement& movement, QString* reference) {
-  const std::optional<QString> next = NextReference(db, QStringLiteral("M"), movement.movedOn.year);
-  if (!next) return std::nullopt;
+  // A counter behind the movements (a register another tool wrote to) moves on past the
+  // references already given rather than refusing every move.
+  std::optional<QString> next;
+  for (int tries = 0; tries < 1000; ++tries) {
+    next = NextReference(db, QStringLiteral("M"), movement.movedOn.year);
+    if (!next) return std::nullopt;
+    store::Query taken(db, QStringLiteral("SELECT 1 FROM movements WHERE reference = ?"), {*next});
+    if (!taken.Next()) break;
+  }
   store::Statement insert(
       db,
       QStringLiteral("INSERT INTO movements(reference, moved_on, reason, note, method, "
@@ -55,8 +63,9 @@ struct LineWriter {
                                 "to_location) VALUES (?, ?, ?, ?)")),
         location(db, QStringLiteral("UPDATE assets SET ") + store::col::Location +
                          QStringLiteral(" = ? WHERE ") + store::col::Record +
-                         QStringLiteral(" = ?")),
-        checked(db, QStringLiteral("DELETE FROM location_checks WHERE record = ?")) {}
+                         QStringLiteral(" = CAST(? AS INTEGER)")),
+        checked(db,
+                QStringLiteral("DELETE FROM location_checks WHERE record = CAST(? AS INTEGER)")) {}
   bool Ok() const { return line.Ok() && location.Ok() && checked.Ok(); }
   bool Write(const QString& movement, const QString& record, const QString& from,
              const QString& to) {
