@@ -20,6 +20,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "app/main_window.h"
@@ -88,7 +89,8 @@ QByteArray MemberOf(const QString& zipPath, const char* name) {
 
 // The back-up `good` with its register replaced by `registerBytes`, manifest and seal made
 // anew as anybody can, written to `path`.
-void Repack(const QString& good, const QByteArray& registerBytes, const QString& path) {
+void Repack(const QString& good, const QByteArray& registerBytes, const QString& path,
+            const std::function<void(QJsonObject& registerEntry)>& edit = {}) {
   QJsonObject manifest = QJsonDocument::fromJson(MemberOf(good, backup::kManifestName)).object();
   QJsonArray members = manifest.value(QStringLiteral("members")).toArray();
   QStringList others;
@@ -103,6 +105,7 @@ void Repack(const QString& good, const QByteArray& registerBytes, const QString&
     entry.insert(QStringLiteral("sha256"),
                  QString::fromLatin1(
                      QCryptographicHash::hash(registerBytes, QCryptographicHash::Sha256).toHex()));
+    if (edit) edit(entry);
     members[i] = entry;
   }
   manifest.insert(QStringLiteral("members"), members);
@@ -957,6 +960,19 @@ TEST_F(BackupTest, ARestoredRegisterHoldsOnlyTheProgramsSchemaAndTheKnownRows) {
     Exec(QStringLiteral("UPDATE assets SET MODELNO=NULL"));
   }
   EXPECT_TRUE(Rows(QStringLiteral("SELECT name FROM sqlite_master WHERE name='mine'")).isEmpty());
+}
+
+TEST_F(BackupTest, SizesNoFileCanHaveAreRefused) {
+  Exec(QStringLiteral("INSERT INTO assets (ASSETNAME, PICTURE) VALUES('LAMP', '')"));
+  const QString good = QuickBackup(QStringLiteral("good.zip"));
+  const QByteArray registerBytes = MemberOf(good, "Zovizavuro.db");
+  for (const double size : {1e300, -1e300, 1e19, 1e16, 0.5, -1.0}) {
+    SCOPED_TRACE(size);
+    const QString path = Sub(QStringLiteral("sized.zip"));
+    Repack(good, registerBytes, path,
+           [size](QJsonObject& entry) { entry.insert(QStringLiteral("size"), size); });
+    ExpectRefused(path, QStringLiteral("It Is Not A QUENDALE Back-Up"));
+  }
 }
 
 TEST_F(BackupTest, AnAutomaticCopyRestoresOverADamagedRegisterWhichIsKept) {
