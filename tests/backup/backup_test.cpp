@@ -1182,4 +1182,32 @@ TEST_F(BackupTest, AutomaticCopiesArePrunedInTheOrderTheyWereMadeWhateverTheCloc
   EXPECT_TRUE(names.contains(QStringLiteral("Zovizavuro-2026-12-21-093000-n11.db")));
 }
 
+TEST_F(BackupTest, EveryFileIsOnTheDiskBeforeItTakesItsName) {
+  Exec(QStringLiteral("INSERT INTO assets (ASSETNAME, PICTURE) VALUES('LAMP', '')"));
+  QStringList steps;
+  backup::SetFileStepHook([&steps](backup::FileStep step, const QString& path, const QString& to) {
+    steps << QString::number(int(step)) + QLatin1Char(' ') + QDir::cleanPath(path) +
+                 (to.isEmpty() ? QString() : QStringLiteral(" > ") + QDir::cleanPath(to));
+  });
+  const QString stick = Sub(QStringLiteral("stick"));
+  ASSERT_TRUE(QDir().mkpath(stick));
+  QuickBackup(QStringLiteral("stick/weekly.zip"));
+  ASSERT_TRUE(backup::MakeAutomaticCopy(Folder(), Db()));
+  backup::SetFileStepHook(nullptr);
+  // Each rename into a name anybody reads: its file synced before, its folder after.
+  int renames = 0;
+  for (qsizetype i = 0; i < steps.size(); ++i) {
+    if (!steps[i].startsWith(QLatin1String("2 "))) continue;
+    ++renames;
+    const QString from = steps[i].mid(2).section(QStringLiteral(" > "), 0, 0);
+    const QString to = steps[i].section(QStringLiteral(" > "), 1);
+    SCOPED_TRACE(to.toStdString());
+    const qsizetype synced = steps.indexOf(QStringLiteral("0 ") + from);
+    EXPECT_GE(synced, 0);
+    EXPECT_LT(synced, i);
+    EXPECT_GT(steps.indexOf(QStringLiteral("1 ") + QFileInfo(to).path(), i), i);
+  }
+  EXPECT_EQ(renames, 2) << steps.join(QLatin1Char('\n')).toStdString();
+}
+
 }  // namespace
