@@ -27,9 +27,15 @@ int main(int, char** argv) {
   // the running copy to come forward, which needs no display.
   const app::GuardResult guard = app::AcquireInstanceGuard();
   if (guard == app::GuardResult::HeldByAnother) {
-    QCoreApplication application(qtArgc, argv);
-    app::BringRunningCopyForward();
-    return 0;
+    {
+      QCoreApplication application(qtArgc, argv);
+      if (app::BringRunningCopyForward()) return 0;
+    }
+    // The running copy could not be reached: said, where there is a desktop to say it on.
+    const QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
+    QApplication application(qtArgc, argv);
+    qInstallMessageHandler(previous);
+    return app::SayRunningCopyUnreachable();
   }
   const QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
   QApplication application(qtArgc, argv);

@@ -18,6 +18,7 @@
 #include <QStorageInfo>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <future>
@@ -42,6 +43,9 @@ constexpr const char kBackgroundName[] = "Larkmoor_Mill.bmp";
 // A manifest of 100,000 pictures stays well below this; anything larger is no manifest of ours.
 constexpr qint64 kMostManifestBytes = qint64(64) * 1024 * 1024;
 constexpr qint64 kChunk = 1 << 20;
+// No member of a back-up is this large (2^53 bytes, the largest whole number a manifest's
+// number holds exactly).
+constexpr double kMostMemberBytes = 9007199254740992.0;
 
 QByteArray Name(const QString& text) {
   return QFile::encodeName(text);
@@ -856,6 +860,9 @@ StagedRestore CheckBackup(const QString& path, const QString& registerFolder,
     Member m;
     m.name = entry.value(QStringLiteral("name")).toString();
     const double size = entry.value(QStringLiteral("size")).toDouble(-1);
+    // Converted only when it is a whole number a file can have: 1e300 is no size.
+    if (!(size >= 0 && size <= kMostMemberBytes) || size != std::floor(size))
+      return refuse(foreign);
     m.size = qint64(size);
     m.sha256 = entry.value(QStringLiteral("sha256")).toString().toLatin1();
     for (const QJsonValue p : entry.value(QStringLiteral("pictureOf")).toArray())

@@ -68,7 +68,8 @@ QString DecodeSheetBytes(const QByteArray& bytes, QString* encoding) {
   return DecodeWindows1252(bytes);
 }
 
-QList<QStringList> ParseCsv(const QString& text, QChar separator, int* unclosedRow) {
+QList<QStringList> ParseCsv(const QString& text, QChar separator, int* unclosedRow,
+                            SheetError* refused, int* refusedRow) {
   QList<QStringList> records;
   QStringList record;
   const QChar* const begin = text.constData();
@@ -77,6 +78,14 @@ QList<QStringList> ParseCsv(const QString& text, QChar separator, int* unclosedR
   const QChar quote = QLatin1Char('"'), cr = QLatin1Char('\r'), lf = QLatin1Char('\n');
   if (unclosedRow) *unclosedRow = 0;
   const auto endsField = [&](QChar c) { return c == separator || c == cr || c == lf; };
+  if (refused) *refused = SheetError::None;
+  // Whether a cap stops the reading here.
+  const auto stop = [&](bool beyond, SheetError error) {
+    if (!refused || !beyond) return false;
+    *refused = error;
+    if (refusedRow) *refusedRow = int(records.size()) + 1;
+    return true;
+  };
   // One field per pass, from p; afterwards p stands on its separator, line end or the end.
   while (p < end) {
     QString field;
@@ -87,6 +96,7 @@ QList<QStringList> ParseCsv(const QString& text, QChar separator, int* unclosedR
       for (;;) {
         const QChar* run = p;
         while (p < end && *p != quote) ++p;
+        if (stop(field.size() + (p - run) > kLongestCell, SheetError::CellTooLong)) return records;
         field.append(run, p - run);
         if (p == end) {
           if (unclosedRow) *unclosedRow = openedIn;
@@ -105,14 +115,17 @@ QList<QStringList> ParseCsv(const QString& text, QChar separator, int* unclosedR
       // Whatever follows the closing quote up to the separator belongs to the field as well.
       const QChar* run = p;
       while (p < end && !endsField(*p)) ++p;
+      if (stop(field.size() + (p - run) > kLongestCell, SheetError::CellTooLong)) return records;
       field.append(run, p - run);
     } else {
       // Unquoted: one slice; a quote inside is a character as any.
       const QChar* run = p;
       while (p < end && !endsField(*p)) ++p;
+      if (stop(p - run > kLongestCell, SheetError::CellTooLong)) return records;
       field = QString(run, p - run);
     }
     record << field;
+    if (stop(record.size() > kMostColumns, SheetError::TooManyColumns)) return records;
     if (p == end) break;
     if (*p == separator) {
       ++p;
@@ -170,7 +183,14 @@ CsvSheet ReadCsv(const QByteArray& bytes) {
   }
   sheet.separator = DetectSeparator(text);
   int unclosed = 0;
-  QList<QStringList> records = ParseCsv(text, sheet.separator, &unclosed);
+  SheetError refused = SheetError::None;
+  int refusedRow = 0;
+  QList<QStringList> records = ParseCsv(text, sheet.separator, &unclosed, &refused, &refusedRow);
+  if (refused != SheetError::None) {
+    sheet.error = refused;
+    sheet.errorRow = refusedRow;
+    return sheet;
+  }
   if (unclosed > 0) {
     sheet.error = SheetError::UnclosedQuote;
     sheet.errorRow = unclosed;

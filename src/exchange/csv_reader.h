@@ -13,6 +13,10 @@ namespace exchange {
 
 // Larger files are refused before they are read.
 inline constexpr qint64 kLargestSheetBytes = 256LL * 1024 * 1024;
+// No cell is longer than the longest text a box holds, and no sheet wider than this; a sheet
+// beyond either is refused as it is read, before it takes the memory of a copy of itself.
+inline constexpr qsizetype kLongestCell = 32767;
+inline constexpr qsizetype kMostColumns = 1000;
 
 enum class SheetError {
   None,
@@ -20,11 +24,13 @@ enum class SheetError {
   NotText,        // control characters or NUL bytes: a workbook, a picture, a program
   UnclosedQuote,  // a quoted field runs to the end of the file
   TooLarge,
+  CellTooLong,     // a cell longer than kLongestCell
+  TooManyColumns,  // a record of more than kMostColumns fields
 };
 
 struct CsvSheet {
   SheetError error = SheetError::None;
-  int errorRow = 0;  // where an unclosed quote opened
+  int errorRow = 0;  // where an unclosed quote opened, or the record of a cell too long
   QString encoding;  // "UTF-8", "UTF-8 with byte-order mark", "UTF-16", "Windows-1252"
   QChar separator;   // ',', ';' or '\t'
   QStringList header;
@@ -40,8 +46,10 @@ QString DecodeSheetBytes(const QByteArray& bytes, QString* encoding);
 // into the same number of fields, more than one, most often.
 QChar DetectSeparator(const QString& text);
 
-// Cuts `text` into records of fields.
-QList<QStringList> ParseCsv(const QString& text, QChar separator, int* unclosedRow = nullptr);
+// Cuts `text` into records of fields. With `refused`, it stops at the first cell longer than
+// kLongestCell or record wider than kMostColumns and says which (and in `refusedRow` where).
+QList<QStringList> ParseCsv(const QString& text, QChar separator, int* unclosedRow = nullptr,
+                            SheetError* refused = nullptr, int* refusedRow = nullptr);
 
 // All of it: decode, find the separator, cut; the first record is the header.
 CsvSheet ReadCsv(const QByteArray& bytes);

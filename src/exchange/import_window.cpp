@@ -1,5 +1,7 @@
 #include "exchange/import_window.h"
 
+#include <sys/stat.h>
+
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QFile>
@@ -115,16 +117,20 @@ void OpenSheet(ImportWindow& w) {
                          {{QStringLiteral("CSV Files"), QStringLiteral("*.csv *.txt")},
                           {QStringLiteral("All Files"), QStringLiteral("*")}});
   if (path.isEmpty()) return;
+  // Only a plain file: opening a pipe would wait for a writer for ever, and a device never ends.
+  struct stat info;
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      !file.open(QIODevice::ReadOnly)) {
     shell::ShowError(QStringLiteral("Cannot Open File [ ") + path + QStringLiteral(" ]"));
     return;
   }
-  if (file.size() > kLargestSheetBytes) {
+  // Read no more than the largest sheet and one byte, whatever the file says its size is.
+  const QByteArray bytes = file.read(kLargestSheetBytes + 1);
+  if (file.size() > kLargestSheetBytes || bytes.size() > kLargestSheetBytes) {
     shell::ShowError(QStringLiteral("Spreadsheet File Too Large..[256] MB Allowed"));
     return;
   }
-  const QByteArray bytes = file.readAll();
   CsvSheet sheet = ReadCsv(bytes);
   switch (sheet.error) {
     case SheetError::Empty:
@@ -138,6 +144,16 @@ void OpenSheet(ImportWindow& w) {
           QStringLiteral("Quoted Text Not Closed..Starting At Row [ %1 ]").arg(sheet.errorRow));
     case SheetError::TooLarge:
       return shell::ShowError(QStringLiteral("Spreadsheet File Too Large..[256] MB Allowed"));
+    case SheetError::CellTooLong:
+      return shell::ShowError(
+          QStringLiteral("Spreadsheet Cell Too Long..Row [ %1 ]\r[%2] Characters Allowed")
+              .arg(sheet.errorRow)
+              .arg(kLongestCell));
+    case SheetError::TooManyColumns:
+      return shell::ShowError(
+          QStringLiteral("Spreadsheet Has Too Many Columns..Row [ %1 ]\r[%2] Columns Allowed")
+              .arg(sheet.errorRow)
+              .arg(kMostColumns));
     case SheetError::None:
       break;
   }

@@ -44,6 +44,16 @@ void ReportDamage(store::Database& db) {
             QStringLiteral("Backups/\rTo go back to one, use Back-Up/Restore in the Sundry menu."));
 }
 
+// Another program holds the register: said once, until a statement gets through again, instead
+// of a wait of the full time-out and a wrong "No Records" at every step.
+void ReportLock(store::Database& db) {
+  if (&db != &App().DatabaseId) return;
+  ShowError(QStringLiteral("The Register [") + RegisterPath() +
+            QStringLiteral("] Is In Use By Another Program\rNothing can be read from it or saved "
+                           "to it until that program lets it go.\rClose it there, then try "
+                           "again."));
+}
+
 }  // namespace
 
 void BringHistoryUpToDate(bool notedOutsideWrites) {
@@ -60,6 +70,7 @@ void OpenDatabaseFile() {
   AppState& app = App();
   const QString path = RegisterPath();
   store::SetDamageHandler(ReportDamage);
+  store::SetLockHandler(ReportLock);
   switch (store::OpenConnection(app.DatabaseId, path)) {
     case store::OpenResult::FileFailed:
       ui::Message(QStringLiteral("Database open error"),
@@ -131,7 +142,10 @@ void CheckRecordsExist() {
   AppState& app = App();
   app.RecordsExist = kTrue;
   if (store::AnyAssets(app.DatabaseId)) return;
-  ShowError(QStringLiteral("No Records in [Assets] Database"));
+  // A register another program holds, or one found damaged, has been told of already: it is
+  // not an empty one.
+  const store::Database& db = app.DatabaseId;
+  if (!db.locked && !db.damaged) ShowError(QStringLiteral("No Records in [Assets] Database"));
   app.RecordsExist = kFalse;
   app.SelectedRecord = QStringLiteral("0");
   app.SearchText = QString();

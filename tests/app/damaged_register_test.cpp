@@ -2,6 +2,8 @@
 // and the copies to go back to are pointed out), no save is accepted, and the file is left byte
 // for byte as it was.
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -183,6 +185,47 @@ TEST_F(DamagedRegisterStartTest, ARegisterOfALaterVersionOpensForReadingOnly) {
   EXPECT_TRUE(file.readAll() == bytes) << "the file changed";
   EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
   EXPECT_FALSE(QDir(Folder()).exists(QStringLiteral("Backups"))) << "no change, so no copy";
+}
+
+TEST_F(DamagedRegisterStartTest, ARegisterHeldByAnotherProgramIsSaidOnceAndNotWaitedOnAgain) {
+  Exec(
+      QStringLiteral("INSERT INTO assets (DELETED,ASSETNO,DATEIN,NEW,USED,GIFT,LOAN,ASSETNAME,"
+                     "CATEGORY,LOCATION,INITCOST,REPCOST,INSVALUE,DISPOSAL,PICTURE) "
+                     "VALUES('N','1','01/02/2003','Y','N','N','N','LAMP','TOOLS','Attic','1.00',"
+                     "'2.00','3.00','','')"));
+  ASSERT_TRUE(app::OpenMainWindow());
+  store::Database other;
+  ASSERT_EQ(store::OpenConnection(other, PathOf(QStringLiteral("Zovizavuro.db"))),
+            store::OpenResult::Opened);
+  ASSERT_TRUE(store::Update(other, QStringLiteral("BEGIN EXCLUSIVE")).ok);
+  sqlite3_busy_timeout(Db().handle, 50);  // a short wait stands in for the real one
+  {
+    // Told once what is wrong, not that the register is empty.
+    MessageResponder messages;
+    messages.Expect(InUseMessage());
+    app::RunMainCommand(app::kLastAsset);
+    EXPECT_TRUE(Db().locked) << "from now on a statement waits only briefly";
+    app::RunMainCommand(app::kLastAsset);
+    app::RunMainCommand(app::kSelectAsset);
+    EXPECT_EQ(messages.Calls().size(), 1u);
+    EXPECT_EQ(shell::App().RecordsExist, QStringLiteral("false"));
+  }
+  // Let go: the command works again, with the usual wait.
+  store::Update(other, QStringLiteral("ROLLBACK"));
+  store::CloseConnection(other);
+  {
+    MessageResponder messages;
+    ScriptedInput script;
+    script.Then([] {
+      QWidget* w =
+          WindowTitled(QStringLiteral("  ENTER/EDIT/VIEW/PRINT/DELETE ASSET/ITEM DETAILS >>>"));
+      ASSERT_NE(w, nullptr);
+      EXPECT_EQ(Find<QLineEdit>(w, QStringLiteral("assetNameBox"))->text(), QStringLiteral("LAMP"));
+      PressAlt(Qt::Key_E);
+    });
+    app::RunMainCommand(app::kLastAsset);
+  }
+  EXPECT_FALSE(Db().locked);
 }
 
 }  // namespace

@@ -103,19 +103,32 @@ TEST(InstanceGuard, SecondCopyEndsAtOnceAndTheGuardDiesWithTheFirst) {
   Stop(after);
 }
 
-TEST(InstanceGuard, WithoutAUsableRuntimeFolderTheGuardMovesToAPrivateTemporaryFolder) {
-  QTemporaryDir tmp, first;
-  for (const QString& runtime : {QStringLiteral("/nonexistent/runtime"), QString()}) {
-    SCOPED_TRACE(runtime.toStdString());
+// The user's lock is in the home folder's state folder, which every copy finds: a copy without a
+// runtime folder, or with one the group may write to, or with another temporary folder, still
+// finds the first, on whatever register folder; no folder is made in the temporary folder.
+TEST(InstanceGuard, WhateverTheRuntimeAndTemporaryFoldersOnlyOneCopyRuns) {
+  QTemporaryDir tmp, otherTmp, runtime, shared, first;
+  ASSERT_TRUE(QFile::setPermissions(shared.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                       QFile::ExeOwner | QFile::WriteGroup |
+                                                       QFile::ExeGroup | QFile::ReadGroup));
+  for (const QString& start : {QStringLiteral("/nonexistent/runtime"), QString(), runtime.path()}) {
+    SCOPED_TRACE(start.toStdString());
     QProcess running;
-    Start(running, first.path(), Runtime(runtime, tmp.path()));
+    Start(running, first.path(), Runtime(start, tmp.path()));
     ASSERT_TRUE(WaitForDatabase(first.path())) << "the program must start";
-    ExpectSecondCopyEnds(Runtime(runtime, tmp.path()));
-    const QFileInfo folder(tmp.path() + QLatin1Char('/') + GuardFolderName());
-    EXPECT_TRUE(folder.isDir());
-    EXPECT_EQ(folder.permissions() &
+    for (const QString& second :
+         {QStringLiteral("/nonexistent/runtime"), QString(), shared.path(), runtime.path()}) {
+      SCOPED_TRACE(second.toStdString());
+      ExpectSecondCopyEnds(Runtime(second, otherTmp.path()));
+    }
+    const QFileInfo state(TestHome() + QStringLiteral("/.local/state/quendale"));
+    EXPECT_TRUE(QFile::exists(state.filePath() + QStringLiteral("/ZaDiredezera.lock")));
+    EXPECT_EQ(state.permissions() &
                   (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
               QFile::Permissions());
+    EXPECT_FALSE(QFileInfo::exists(tmp.path() + QLatin1Char('/') + GuardFolderName()))
+        << "the temporary folder alone never chooses the lock";
+    EXPECT_EQ(running.state(), QProcess::Running) << "the first copy is unaffected";
     Stop(running);
     QFile::remove(first.path() + QStringLiteral("/Zovizavuro.db"));
   }
@@ -284,9 +297,20 @@ TEST(SecondStart, BringsTheRunningCopysTopWindowForward) {
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Zovizavuro.db")));
   };
 
-  // Before the running copy listens, a second start changes nothing here.
+  // Before the running copy listens, a second start says that it cannot reach it, and changes
+  // nothing here.
   ASSERT_TRUE(backToMain());
-  startAgain(second.path());
+  {
+    QProcess again;
+    Start(again, second.path(), Runtime(runtime.path()));
+    QByteArray said;
+    EXPECT_TRUE(WaitUntil([&] {
+      said += again.readAllStandardError();
+      return said.contains("QUENDALE is already running and could not be asked to come forward");
+    })) << said.constData();
+    Stop(again);
+    EXPECT_FALSE(QFile::exists(second.path() + QStringLiteral("/Zovizavuro.db")));
+  }
   QCoreApplication::processEvents();
   EXPECT_EQ(QApplication::activeWindow(), main.frame);
 

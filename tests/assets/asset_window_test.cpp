@@ -461,7 +461,8 @@ TEST_F(AssetWindowTest, AwkwardTextIsStoredAndReadBackExactly) {
 TEST_F(AssetWindowTest, StoreThatRefusesWritesKeepsTheEntries) {
   StoreAsset(QStringLiteral("ONE"));
   MessageResponder messages;
-  messages.Expect(QStringLiteral("Existing Asset Record Failed To Be Updated In The Database"))
+  messages.Expect(InUseMessage())
+      .Expect(QStringLiteral("Existing Asset Record Failed To Be Updated In The Database"))
       .Expect(QStringLiteral("New Asset Record Has Failed To Be Inserted Into Database"))
       .Expect(kQuestion, ui::kNo);
   store::Database other;

@@ -20,6 +20,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "app/main_window.h"
@@ -88,7 +89,8 @@ QByteArray MemberOf(const QString& zipPath, const char* name) {
 
 // The back-up `good` with its register replaced by `registerBytes`, manifest and seal made
 // anew as anybody can, written to `path`.
-void Repack(const QString& good, const QByteArray& registerBytes, const QString& path) {
+void Repack(const QString& good, const QByteArray& registerBytes, const QString& path,
+            const std::function<void(QJsonObject& registerEntry)>& edit = {}) {
   QJsonObject manifest = QJsonDocument::fromJson(MemberOf(good, backup::kManifestName)).object();
   QJsonArray members = manifest.value(QStringLiteral("members")).toArray();
   QStringList others;
@@ -103,6 +105,7 @@ void Repack(const QString& good, const QByteArray& registerBytes, const QString&
     entry.insert(QStringLiteral("sha256"),
                  QString::fromLatin1(
                      QCryptographicHash::hash(registerBytes, QCryptographicHash::Sha256).toHex()));
+    if (edit) edit(entry);
     members[i] = entry;
   }
   manifest.insert(QStringLiteral("members"), members);
@@ -1023,6 +1026,19 @@ TEST_F(BackupTest, ARestoredRegisterHoldsOnlyTheProgramsSchemaAndTheKnownRows) {
   EXPECT_TRUE(Rows(QStringLiteral("SELECT name FROM sqlite_master WHERE name='mine'")).isEmpty());
 }
 
+TEST_F(BackupTest, SizesNoFileCanHaveAreRefused) {
+  Exec(QStringLiteral("INSERT INTO assets (ASSETNAME, PICTURE) VALUES('LAMP', '')"));
+  const QString good = QuickBackup(QStringLiteral("good.zip"));
+  const QByteArray registerBytes = MemberOf(good, "Zovizavuro.db");
+  for (const double size : {1e300, -1e300, 1e19, 1e16, 0.5, -1.0}) {
+    SCOPED_TRACE(size);
+    const QString path = Sub(QStringLiteral("sized.zip"));
+    Repack(good, registerBytes, path,
+           [size](QJsonObject& entry) { entry.insert(QStringLiteral("size"), size); });
+    ExpectRefused(path, QStringLiteral("It Is Not A QUENDALE Back-Up"));
+  }
+}
+
 TEST_F(BackupTest, AnAutomaticCopyRestoresOverADamagedRegisterWhichIsKept) {
   const QString live = PathOf(QStringLiteral("Zovizavuro.db"));
   const QString damage =
@@ -1228,6 +1244,34 @@ TEST_F(BackupTest, AutomaticCopiesArePrunedInTheOrderTheyWereMadeWhateverTheCloc
   EXPECT_TRUE(names.contains(setBack[0]));
   EXPECT_FALSE(names.contains(QStringLiteral("Zovizavuro-2026-12-21-083000-n1.db")));
   EXPECT_TRUE(names.contains(QStringLiteral("Zovizavuro-2026-12-21-093000-n11.db")));
+}
+
+TEST_F(BackupTest, EveryFileIsOnTheDiskBeforeItTakesItsName) {
+  Exec(QStringLiteral("INSERT INTO assets (ASSETNAME, PICTURE) VALUES('LAMP', '')"));
+  QStringList steps;
+  backup::SetFileStepHook([&steps](backup::FileStep step, const QString& path, const QString& to) {
+    steps << QString::number(int(step)) + QLatin1Char(' ') + QDir::cleanPath(path) +
+                 (to.isEmpty() ? QString() : QStringLiteral(" > ") + QDir::cleanPath(to));
+  });
+  const QString stick = Sub(QStringLiteral("stick"));
+  ASSERT_TRUE(QDir().mkpath(stick));
+  QuickBackup(QStringLiteral("stick/weekly.zip"));
+  ASSERT_TRUE(backup::MakeAutomaticCopy(Folder(), Db()));
+  backup::SetFileStepHook(nullptr);
+  // Each rename into a name anybody reads: its file synced before, its folder after.
+  int renames = 0;
+  for (qsizetype i = 0; i < steps.size(); ++i) {
+    if (!steps[i].startsWith(QLatin1String("2 "))) continue;
+    ++renames;
+    const QString from = steps[i].mid(2).section(QStringLiteral(" > "), 0, 0);
+    const QString to = steps[i].section(QStringLiteral(" > "), 1);
+    SCOPED_TRACE(to.toStdString());
+    const qsizetype synced = steps.indexOf(QStringLiteral("0 ") + from);
+    EXPECT_GE(synced, 0);
+    EXPECT_LT(synced, i);
+    EXPECT_GT(steps.indexOf(QStringLiteral("1 ") + QFileInfo(to).path(), i), i);
+  }
+  EXPECT_EQ(renames, 2) << steps.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

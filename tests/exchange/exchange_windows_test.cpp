@@ -2,6 +2,8 @@
 // comes in with its problems listed and nothing of it lost, and the register goes out to CSV and
 // XLSX that a spreadsheet reader reads with accents, numbers and dates right.
 
+#include <sys/stat.h>
+
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -202,6 +204,15 @@ TEST_F(ExchangeWindowsTest, FilesThatAreNoSheetsAreRefusedWithAClearMessage) {
        "No Asset/Item Rows Below The Header Row..Nothing To Import"},
       {"quote.csv", QByteArray("Name\n\"Jug\nBowl\n"),
        "Quoted Text Not Closed..Starting At Row [ 2 ]"},
+      // A cell longer than any box holds, quoted or not, and a sheet too wide: refused as read.
+      {"long.csv", QByteArray("Name,Notes\nJug,") + QByteArray(32768, 'x') + "\n",
+       "Spreadsheet Cell Too Long..Row [ 2 ]\r[32767] Characters Allowed"},
+      {"long-quoted.csv",
+       QByteArray("Name,Notes\nJug,ok\nBowl,\"") + QByteArray(20000, 'x') + "\"\"" +
+           QByteArray(20000, 'y') + "\"\n",
+       "Spreadsheet Cell Too Long..Row [ 3 ]\r[32767] Characters Allowed"},
+      {"wide.csv", QByteArray("Name") + QByteArray(",x").repeated(1000) + "\nJug\n",
+       "Spreadsheet Has Too Many Columns..Row [ 1 ]\r[1000] Columns Allowed"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -209,6 +220,20 @@ TEST_F(ExchangeWindowsTest, FilesThatAreNoSheetsAreRefusedWithAClearMessage) {
     files.Answer(WriteFile(QLatin1String(c.name), c.bytes));
     MessageResponder messages;
     messages.Expect(QLatin1String(c.message));
+    ScriptedInput script;
+    script.Then([] { PressAlt(Qt::Key_O); }).Then([] { PressAlt(Qt::Key_E); });
+    app::RunMainCommand(app::kImportSpreadsheet);
+    EXPECT_EQ(messages.Calls().size(), 1u);
+  }
+  // A pipe, which opening would wait on for ever, and a device that never ends: not opened.
+  const QString pipe = PathOf(QStringLiteral("pipe.csv"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  for (const QString& path : {pipe, QStringLiteral("/dev/zero")}) {
+    SCOPED_TRACE(path.toStdString());
+    FileDialogResponder files;
+    files.Answer(path);
+    MessageResponder messages;
+    messages.Expect(QStringLiteral("Cannot Open File [ ") + path + QStringLiteral(" ]"));
     ScriptedInput script;
     script.Then([] { PressAlt(Qt::Key_O); }).Then([] { PressAlt(Qt::Key_E); });
     app::RunMainCommand(app::kImportSpreadsheet);

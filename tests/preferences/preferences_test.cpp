@@ -415,6 +415,7 @@ TEST_F(PreferencesTest, DemoRemovalAsksThriceThenEmptiesTheRegisterKeepingTheCol
     sqlite3_busy_timeout(Db().handle, 50);
     MessageResponder messages;
     for (const QString& q : questions) messages.Expect(q, ui::kYes);
+    messages.Expect(InUseMessage());
     messages.Expect(QStringLiteral("Demo Data Has Failed To Be Deleted"));
     preferences::DeleteDemoData();
     EXPECT_EQ(shell::App().RecordsExist, QStringLiteral("false"));

@@ -60,6 +60,14 @@ QStringList RegisterTest::Rows(const QString& sql) {
   return RowsOf(Db(), sql);
 }
 
+QString InUseMessage() {
+  return QStringLiteral("The Register [") + shell::App().ProgramFolder +
+         QStringLiteral(
+             "Zovizavuro.db] Is In Use By Another Program\rNothing can be read from it "
+             "or saved to it until that program lets it go.\rClose it there, then try "
+             "again.");
+}
+
 void AddNotesTable(const QStringList& extraStatements) {
   store::AddSideTable({QLatin1String(kNotesTable), QStringLiteral("record"), true,
                        QStringList{QStringLiteral("CREATE TABLE IF NOT EXISTS museum_notes(NOTE "

@@ -33,6 +33,9 @@ void AddNotesTable(const QStringList& extraStatements = {});
 // Adds a note on asset `record`.
 void AddNote(store::Database& db, const QString& record, const QString& note);
 
+// What the program says, once, when another program holds the register in ProgramFolder.
+QString InUseMessage();
+
 // Every row of `sql` on `db`, as texts joined by '|'.
 QStringList RowsOf(store::Database& db, const QString& sql);
 
