@@ -112,9 +112,14 @@ bool AddRecord(W& w, qint64 record) {
   const std::optional<store::AssetRow> asset = store::ReadAssetRow(db, QString::number(record));
   if (!asset) return false;
   const records::ObjectRecord object = records::ReadObjectRecord(db, record);
-  w.objects.append({record, asset->value(store::col::AssetNo), object.objectNumber,
-                    asset->value(store::col::AssetName), asset->value(store::col::Location),
-                    object.normalLocation});
+  ListedObject listed{record,
+                      asset->value(store::col::AssetNo),
+                      object.objectNumber,
+                      asset->value(store::col::AssetName),
+                      asset->value(store::col::Location),
+                      object.normalLocation};
+  listed.away = !listed.normalLocation.isEmpty() && listed.normalLocation != listed.location;
+  w.objects.append(listed);
   return true;
 }
 
@@ -255,8 +260,7 @@ int AddObjectsAt(MoveWindow& w, const QString& location) {
   store::Database& db = shell::App().DatabaseId;
   for (const records::PlacedObject& placed : records::ObjectsAtLocation(db, location)) {
     if (Listed(w, placed.record)) continue;
-    w.objects.append({placed.record, placed.assetNumber, placed.objectNumber, placed.name,
-                      placed.location, placed.normalLocation});
+    w.objects.append(placed);
     ++added;
   }
   ShowObjects(w);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "records/movements.h"
 #include "shell/window_conventions.h"
 #include "ui/window.h"
 
@@ -22,14 +23,7 @@ inline constexpr QLatin1String kMoveWindowKey("W150");
 inline constexpr char kMoveHelpSubject[] = "MOVE ASSET/ITEMS";
 
 // One object on the list, as it stood when it was listed.
-struct ListedObject {
-  qint64 record = 0;
-  QString assetNumber;
-  QString objectNumber;
-  QString name;
-  QString location;
-  QString normalLocation;
-};
+using ListedObject = records::PlacedObject;
 
 struct MoveWindow {
   ui::Window window;
