@@ -215,10 +215,7 @@ bool AddDemoHistory(store::Database& db, int assets, QRandomGenerator& random) {
     const std::optional<store::AssetRow> row = store::ReadAssetRow(db, QString::number(n));
     if (!row) return false;
     records::ObjectRecord object = records::ReadObjectRecord(db, n);
-    object.objectNumber = QStringLiteral("%1.%2.%3")
-                              .arg(1985 + n % 30)
-                              .arg(1 + n % 7)
-                              .arg(n);
+    object.objectNumber = QStringLiteral("%1.%2.%3").arg(1985 + n % 30).arg(1 + n % 7).arg(n);
     object.normalLocation = row->value(QStringLiteral("LOCATION"));
     object.parts = n % 9 == 0 ? 2 : 1;
     if (records::SaveObjectRecord(db, object) != records::ObjectRecordFault::None) return false;

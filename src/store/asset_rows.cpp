@@ -96,8 +96,12 @@ ChangeResult DeleteAssetRow(Database& db, const QString& record) {
       db, nested ? QStringLiteral("SAVEPOINT asset_delete") : QStringLiteral("BEGIN IMMEDIATE"));
   if (!result.ok) return result;
   const bool sideRowsGone = DeleteSideRows(db, record);
-  result = sideRowsGone ? Update(db, QStringLiteral("DELETE FROM assets WHERE ") + col::Record + QStringLiteral("=?"), {record})
-                        : ChangeResult{};
+  result =
+      sideRowsGone
+          ? Update(db,
+                   QStringLiteral("DELETE FROM assets WHERE ") + col::Record + QStringLiteral("=?"),
+                   {record})
+          : ChangeResult{};
   if (result.ok) {
     const ChangeResult done =
         Update(db, nested ? QStringLiteral("RELEASE asset_delete") : QStringLiteral("COMMIT"));

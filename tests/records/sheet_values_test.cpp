@@ -136,7 +136,6 @@ TEST(SheetFieldsTest, FieldsCarryTheCataloguesCaptionsLimitsAndCapitals) {
   }
 }
 
-
 // The wrapping as it was first written, copying what is left at every line: the reference.
 QStringList WrapByCopying(const QString& text, int width) {
   QStringList lines;
