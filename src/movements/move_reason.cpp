@@ -61,10 +61,8 @@ QString RunMoveReasonWindow(MoveReasonWindow& w) {
       },
       [&] { chosen = w.reasonBox->currentText(); });
   // The close box keeps the move a correction.
-  const QString reason = end == shell::WindowEnd::ExitCommand && !chosen.isEmpty()
-                             ? chosen
-                             : QString(records::kReasonCorrection);
-  return reason;
+  if (end == shell::WindowEnd::ExitCommand && !chosen.isEmpty()) return chosen;
+  return records::kReasonCorrection;
 }
 
 QString AskMoveReason(const QString& assetName, const QString& from, const QString& to) {

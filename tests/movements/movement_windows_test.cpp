@@ -273,7 +273,7 @@ TEST_F(MovementWindowsTest, ReportsPrintOnTheListingGridAndSaveAsCsv) {
   PrintResponder printer(Folder());
   const QString csv = PathOf(QStringLiteral("away.csv"));
   ui::SetSaveFileDialogHook(
-      [&](const QString&, const QString&, const QList<ui::FileFilter>&) { return csv; });
+      [&](const QString&, const QString&, const QList<ui::FileFilter>&) { return QString(csv); });
   MessageResponder messages;
   messages.Expect(QStringLiteral("Report Saved As [ ") + csv + QStringLiteral(" ]"));
   ScriptedInput script;
