@@ -44,7 +44,7 @@ QString LocationsTableStatement() {
          QStringLiteral("record INTEGER PRIMARY KEY AUTOINCREMENT)");
 }
 
-void CreateTables(Database& db, const BuildProgress& progress) {
+void CreateTables(Database& db, const BuildProgress& progress, IndexCheck check) {
   Update(db, AssetsTableStatement());
   Update(db, SundriesTableStatement());
   Update(db, CategoriesTableStatement());
@@ -59,7 +59,7 @@ void CreateTables(Database& db, const BuildProgress& progress) {
   // Which spreadsheets came in, so that a second import of one asks first.
   CreateImportLog(db);
   // A register written before the full-text index existed gets it here, once.
-  EnsureSearchIndex(db, progress);
+  EnsureSearchIndex(db, progress, check);
 }
 
 }  // namespace store

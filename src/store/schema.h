@@ -16,8 +16,9 @@ QString LocationsTableStatement();
 
 // Runs the four creation statements in the order assets, sundries, categories, locations, then
 // makes the indexes the listings and stepping use and the full-text index (built from the assets
-// when it is missing or out of step, telling `progress` how far it got). An existing table is
-// never altered; results are ignored.
-void CreateTables(Database& db, const BuildProgress& progress = {});
+// when `check` finds it missing or out of step, telling `progress` how far it got). An existing
+// table is never altered; results are ignored.
+void CreateTables(Database& db, const BuildProgress& progress = {},
+                  IndexCheck check = IndexCheck::Entries);
 
 }  // namespace store
