@@ -145,12 +145,11 @@ wanted() {
 # Start-up of the program on the register at $1, beside the plain window, timed from outside.
 startup_row() {
   [ -n "$display" ] && [ -x "$tree/bench/startup_probe" ] || return 0
-  local program baseline
-  program=$(DISPLAY="$display" QT_QPA_PLATFORM=xcb \
-    "$tree/bench/startup_probe" "$runs" "$1" "$tree/src/quendale" 2>/dev/null)
-  baseline=$(DISPLAY="$display" QT_QPA_PLATFORM=xcb \
-    "$tree/bench/startup_probe" "$runs" "$1" "$tree/bench/bare_main_window" 2>/dev/null)
-  [ -n "$program" ] && [ -n "$baseline" ] && echo "startup (exec to painted)|$program|$baseline"
+  local times
+  times=$(DISPLAY="$display" QT_QPA_PLATFORM=xcb "$tree/bench/startup_probe" \
+    "$((2 * runs + 1))" "$1" "$tree/src/quendale" "$tree/bench/bare_main_window" 2>/dev/null) ||
+    true
+  [ -n "$times" ] && echo "startup (exec to painted)|$times"
   return 0
 }
 
