@@ -30,11 +30,15 @@ QList<QImage> ReadProgramIcons() {
   return icons;
 }
 
-void SetProgramIdentity(const QList<QImage>& icons) {
+// The desktop entry's name: before any window, which some desktops read it for.
+void SetDesktopName() {
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.quendale.Quendale"));
+}
+
+void SetProgramIcon(const QList<QImage>& icons) {
   QIcon icon;
   for (const QImage& image : icons) icon.addPixmap(QPixmap::fromImage(image));
   QApplication::setWindowIcon(icon);
-  QGuiApplication::setDesktopFileName(QStringLiteral("org.quendale.Quendale"));
 }
 
 // Calls `then` once, as soon as `window` has been painted for the first time.
@@ -60,22 +64,26 @@ struct AfterFirstPaint : QObject {
 
 int RunProgram() {
   QApplication::setQuitOnLastWindowClosed(false);
-  // Reading the icon's pictures (the first picture read also finds the picture readers) runs
-  // beside the opening of the register and the building of the main window.
+  SetDesktopName();
+  // The icon's pictures are read beside the opening of the register and the building of the
+  // main window, and given to the windows once it has painted: the title bar's icon can wait,
+  // the first sight of the window should not.
   std::future<QList<QImage>> icons = std::async(std::launch::async, ReadProgramIcons);
   shell::ResetAppState(QDir::currentPath());
   shell::OpenDatabaseFile();
   shell::LoadSettings();
   backup::ForgetRunChanges(shell::App().DatabaseId);
-  SetProgramIdentity(icons.get());
   if (OpenMainWindow()) {
     // The checks that read the whole register run beside the person's work, started once the
     // main window is on the screen so that they take nothing from its first paint (until then
     // nobody has seen a menu); a change asked while the check runs waits for it.
-    auto* checks = new AfterFirstPaint;
-    checks->setParent(TheMainWindow().window.frame);
-    checks->then = [] { shell::StartRegisterCheck(); };
-    TheMainWindow().window.frame->installEventFilter(checks);
+    auto* painted = new AfterFirstPaint;
+    painted->setParent(TheMainWindow().window.frame);
+    painted->then = [&icons] {
+      SetProgramIcon(icons.get());
+      shell::StartRegisterCheck();
+    };
+    TheMainWindow().window.frame->installEventFilter(painted);
     // A second start from now on brings this copy's top window forward.
     ListenForSecondStarts();
     RunMainWindow();
@@ -85,7 +93,8 @@ int RunProgram() {
 }
 
 void SetProgramIdentity() {
-  SetProgramIdentity(ReadProgramIcons());
+  SetProgramIcon(ReadProgramIcons());
+  SetDesktopName();
 }
 
 int RefuseUnguardedStart() {
