@@ -45,7 +45,7 @@ void ReportDamage(store::Database& db) {
 
 // The entries of the full-text index counted against the assets, once for each opening of the
 // register and before its first search; the counts grow with the register, so start-up has them
-// made off the interface thread once the main window shows. Since a count found them in step,
+// made off the interface thread once the main window has painted. Since a count found them in step,
 // the triggers have kept them so.
 struct EntryCount {
   bool inStep = false;
@@ -103,7 +103,7 @@ void OpenDatabaseFile() {
     return;
   }
   // A register cut short or with a broken schema is found at once; the rest of the file is
-  // checked once the main window shows (StartRegisterCheck). A damaged one creates nothing.
+  // checked once the main window has painted (StartRegisterCheck). A damaged one creates nothing.
   // The full-text index's shape is checked here by keyed reads, its entries counted later.
   store::LooksSound(app.DatabaseId);
   store::CreateTables(app.DatabaseId, SearchIndexProgress(), store::IndexCheck::Schema);

@@ -16,7 +16,7 @@ void OpenDatabaseFile();
 // Checks the whole register (PRAGMA quick_check) and counts the full-text index's entries off
 // the interface thread, so that start-up takes no longer with a large register; the check's
 // verdict is reported on the interface thread as its event loop runs, the count's taken by
-// EnsureSearchIndex. Called once the main window shows.
+// EnsureSearchIndex. Called once the main window has painted.
 void StartRegisterCheck();
 
 // Builds the full-text index when it is missing, not of this build's shape, or its entries (as
