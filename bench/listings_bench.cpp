@@ -314,6 +314,11 @@ int main(int argc, char** argv) {
   // loop with drawText, and beside the same report with no progress window at all.
   if (printing) {
     QTemporaryDir out;
+    // The PDFs kept, to compare what each side wrote.
+    if (!qEnvironmentVariableIsEmpty("LISTINGS_BENCH_KEEP")) {
+      out.setAutoRemove(false);
+      std::fprintf(stderr, "the PDFs are kept in %s\n", qPrintable(out.path()));
+    }
     listings::BuildAssetListing();
     app.SocietyName = QStringLiteral("LARKMOOR MILL SOCIETY");
     app.StatusBarDate = QStringLiteral("21/12/2026");
