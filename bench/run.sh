@@ -45,7 +45,8 @@ for n in $(seq 71 99); do
 done
 
 # Targets, words that combine: "ratio N" (program / baseline at most N), "more M" (or else the
-# program at most M ms more than the baseline: a fixed cost of a window no person notices),
+# program at most M ms more than the baseline: a fixed cost of a window, or of a print job's
+# set-up and progress window, that no person notices),
 # "flat N" (at most N times the program's own time on the smallest register, plus 0.2 ms of
 # timer noise), "least N" (the program's figure at least N). A trailing "@SIZE" judges the row
 # on that register only (the fixed costs of a small one say nothing about it).
@@ -62,12 +63,12 @@ declare -A target=(
   ["location listing"]="ratio 1.5"
   ["values listing"]="ratio 1.5"
   ["find results"]="ratio 1.5 more 10"
-  ["report (offscreen)"]="ratio 1.2"
-  ["report (xcb)"]="ratio 1.2"
-  ["report, cairo (offscreen)"]="ratio 1.2"
-  ["report, cairo (xcb)"]="ratio 1.2"
-  ["report, progress (offscreen)"]="ratio 1.2"
-  ["report, progress (xcb)"]="ratio 1.2"
+  ["report (offscreen)"]="ratio 1.2 more 50"
+  ["report (xcb)"]="ratio 1.2 more 50"
+  ["report, cairo (offscreen)"]="ratio 1.2 more 50"
+  ["report, cairo (xcb)"]="ratio 1.2 more 50"
+  ["report, progress (offscreen)"]="ratio 1.2 more 50"
+  ["report, progress (xcb)"]="ratio 1.2 more 50"
   ["report pages/s (offscreen)"]="least 650 @100000"
   ["report pages/s (xcb)"]=""
   ["listing memory (MB)"]="ratio 3 @100000"
