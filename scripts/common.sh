@@ -18,9 +18,9 @@ QUENDALE_LINT_PACKAGES=(clang-format clang-tidy git)
 # What building and checking the Debian package needs on top (scripts/package.sh, package_check.sh).
 QUENDALE_PACKAGING_PACKAGES=(dpkg-dev fakeroot file lintian desktop-file-utils appstream)
 # What bench/run.sh needs on top: an X display with a window manager, and Xlib for timing
-# start-up from outside the program; sqlite3, the baseline of the spreadsheet import and of the
-# back-up, with zip and unzip.
-QUENDALE_BENCH_PACKAGES=(xvfb openbox libx11-dev sqlite3 zip unzip)
+# start-up from outside the program; sqlite3, a baseline of the spreadsheet import and of the
+# automatic copy; cairo, whose PDF surface is a baseline of the report.
+QUENDALE_BENCH_PACKAGES=(xvfb openbox libx11-dev sqlite3 libcairo2-dev)
 
 install_missing() {
   local missing=()

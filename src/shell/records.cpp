@@ -1,6 +1,7 @@
 #include "shell/records.h"
 
 #include <QCoreApplication>
+#include <future>
 
 #include "records/movements.h"
 #include "shell/app_state.h"
@@ -54,6 +55,20 @@ void ReportLock(store::Database& db) {
                            "again."));
 }
 
+// The entries of the full-text index counted against the assets, once for each opening of the
+// register and before its first search; the counts grow with the register, so start-up has them
+// made off the interface thread once the main window has painted. Since a count found them in step,
+// the triggers have kept them so.
+struct EntryCount {
+  bool inStep = false;
+  std::future<store::SearchIndexState> running;
+};
+
+EntryCount& Entries() {
+  static EntryCount count;
+  return count;
+}
+
 }  // namespace
 
 void BringHistoryUpToDate(bool notedOutsideWrites) {
@@ -69,6 +84,8 @@ void BringHistoryUpToDate(bool notedOutsideWrites) {
 void OpenDatabaseFile() {
   AppState& app = App();
   const QString path = RegisterPath();
+  if (Entries().running.valid()) Entries().running.wait();
+  Entries() = {};
   store::SetDamageHandler(ReportDamage);
   store::SetLockHandler(ReportLock);
   switch (store::OpenConnection(app.DatabaseId, path)) {
@@ -109,11 +126,12 @@ void OpenDatabaseFile() {
     return;
   }
   // A register cut short or with a broken schema is found at once; the rest of the file is
-  // checked once the main window shows (StartRegisterCheck). A damaged one creates nothing.
+  // checked once the main window has painted (StartRegisterCheck). A damaged one creates nothing.
+  // The full-text index's shape is checked here by keyed reads, its entries counted later.
   store::LooksSound(app.DatabaseId);
   // Whether LOCATIONs written by another tool since the last run were noted as they were made.
   const bool notedOutsideWrites = store::LocationTriggersPresent(app.DatabaseId);
-  const store::UpgradeResult upgrade = store::CreateTables(app.DatabaseId, SearchIndexProgress());
+  const store::UpgradeResult upgrade = store::CreateTables(app.DatabaseId, SearchIndexProgress(), store::IndexCheck::Schema);
   if (upgrade == store::UpgradeResult::Current) BringHistoryUpToDate(notedOutsideWrites);
   if (upgrade == store::UpgradeResult::Newer) {
     // Never downgraded: what the later version keeps in it stays as it is.
@@ -126,16 +144,35 @@ void OpenDatabaseFile() {
 }
 
 store::BuildResult EnsureSearchIndex() {
-  return store::EnsureSearchIndex(App().DatabaseId, SearchIndexProgress(),
-                                  store::IndexCheck::Schema);
+  store::Database& db = App().DatabaseId;
+  if (!db.IsOpen()) return store::BuildResult::Failed;
+  EntryCount& entries = Entries();
+  store::SearchIndexState state = store::CheckSearchIndex(db, store::IndexCheck::Schema);
+  if (state == store::SearchIndexState::InStep && !entries.inStep) {
+    state = entries.running.valid() ? entries.running.get()
+                                    : store::CheckSearchIndex(db, store::IndexCheck::Entries);
+  }
+  if (state == store::SearchIndexState::InStep) {
+    entries.inStep = true;
+    return store::BuildResult::Built;
+  }
+  const store::BuildResult built = store::BuildSearchIndex(db, SearchIndexProgress());
+  entries.inStep = built == store::BuildResult::Built;
+  return built;
 }
 
 void StartRegisterCheck() {
-  store::StartQuickCheck(App().DatabaseId, [] {
+  store::Database& db = App().DatabaseId;
+  store::StartQuickCheck(db, [] {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [] { store::TakeQuickCheck(App().DatabaseId); },
         Qt::QueuedConnection);
   });
+  EntryCount& entries = Entries();
+  if (db.IsOpen() && !entries.inStep && !entries.running.valid()) {
+    entries.running =
+        std::async(std::launch::async, store::CountSearchIndexEntries, RegisterPath());
+  }
 }
 
 void CheckRecordsExist() {

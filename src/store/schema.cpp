@@ -56,13 +56,13 @@ void CreateSpecifiedTables(Database& db) {
   Update(db, QStringLiteral("CREATE INDEX IF NOT EXISTS assets_deleted ON assets(DELETED)"));
 }
 
-UpgradeResult CreateTables(Database& db, const BuildProgress& progress) {
+UpgradeResult CreateTables(Database& db, const BuildProgress& progress, IndexCheck check) {
   // Nothing at all is written into a register of a later version, not even a missing table.
   if (ReadRegisterVersion(db) > RegisterVersion()) return UpgradeResult::Newer;
   CreateSpecifiedTables(db);
   const UpgradeResult result = UpgradeRegister(db);
   // A register written before the full-text index existed gets it here, once.
-  BuildSideTables(db, progress);
+  BuildSideTables(db, progress, check);
   return result;
 }
 

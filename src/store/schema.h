@@ -21,8 +21,10 @@ void CreateSpecifiedTables(Database& db);
 
 // What start-up does to a register: the four tables (CreateSpecifiedTables), the upgrades it has
 // not been through (UpgradeRegister), then the side tables built from the four, such as the
-// full-text index, when missing or out of step (telling `progress` how far it got). An existing
-// table is never altered. A register of a later version is left exactly as it is: Newer.
-UpgradeResult CreateTables(Database& db, const BuildProgress& progress = {});
+// full-text index, when `check` finds them missing or out of step (telling `progress` how far it
+// got). An existing table is never altered. A register of a later version is left exactly as it
+// is: Newer.
+UpgradeResult CreateTables(Database& db, const BuildProgress& progress = {},
+                           IndexCheck check = IndexCheck::Entries);
 
 }  // namespace store

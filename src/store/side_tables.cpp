@@ -24,7 +24,9 @@ std::vector<SideTable> OwnSideTables() {
        QString(),
        false,
        {},
-       [](Database& db, const BuildProgress& progress) { return EnsureSearchIndex(db, progress); }},
+       [](Database& db, const BuildProgress& progress, IndexCheck check) {
+         return EnsureSearchIndex(db, progress, check);
+       }},
       // What the museum records of each object, and where each object went: rows of an asset go
       // with it. The location checks are only what start-up has still to look at, so a restore
       // does not carry them.
@@ -144,9 +146,9 @@ UpgradeResult UpgradeRegister(Database& db) {
   return UpgradeResult::Current;
 }
 
-void BuildSideTables(Database& db, const BuildProgress& progress) {
+void BuildSideTables(Database& db, const BuildProgress& progress, IndexCheck check) {
   for (const SideTable& table : Registry()) {
-    if (table.build) table.build(db, progress);
+    if (table.build) table.build(db, progress, check);
   }
 }
 

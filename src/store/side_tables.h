@@ -41,7 +41,7 @@ struct SideTable {
   QStringList create;
   // Builds the table from the four tables when it is missing or out of step; null for a table
   // that starts empty. Run at every start, after demo removal and after a restore.
-  std::function<BuildResult(Database&, const BuildProgress&)> build;
+  std::function<BuildResult(Database&, const BuildProgress&, IndexCheck)> build;
 };
 
 // One step from a register of version `version - 1` to `version`; false when it failed.
@@ -80,8 +80,9 @@ enum class UpgradeResult {
 // sets its version; a register of a higher version is not touched.
 UpgradeResult UpgradeRegister(Database& db);
 
-// Builds every side table built from the four tables that is missing or out of step.
-void BuildSideTables(Database& db, const BuildProgress& progress = {});
+// Builds every side table built from the four tables that `check` finds missing or out of step.
+void BuildSideTables(Database& db, const BuildProgress& progress = {},
+                     IndexCheck check = IndexCheck::Entries);
 
 // Removes the side rows of the asset `record` from every side table keyed by record; inside the
 // caller's transaction. False when a delete failed.
