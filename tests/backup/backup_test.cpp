@@ -31,6 +31,7 @@
 #include "backup/backup_archive.h"
 #include "backup/backup_window.h"
 #include "backup/register_copy.h"
+#include "records/movements.h"
 #include "shell/app_state.h"
 #include "shell/records.h"
 #include "shell/settings.h"
@@ -909,9 +910,12 @@ TEST_F(BackupTest, ASideTableIsCarriedAndAnOlderBackUpWithoutItRestores) {
   ui::DestroyWindow(app::TheMainWindow().window);
   store::RemoveAddedSideTables();
   UseRegister(Sub(QStringLiteral("earlier")));
-  Exec(QStringLiteral("INSERT INTO assets (ASSETNAME) VALUES('CLOCK')"));
-  Exec(
-      QStringLiteral("DROP TABLE imported_files; DROP TABLE backup_places; PRAGMA user_version=0"));
+  Exec(QStringLiteral("INSERT INTO assets (ASSETNAME, LOCATION) VALUES('CLOCK', 'Attic')"));
+  Exec(QStringLiteral(
+      "DROP TABLE imported_files; DROP TABLE backup_places; DROP TRIGGER "
+      "location_checks_on_insert; DROP TRIGGER location_checks_on_update; DROP TABLE "
+      "location_checks; DROP TABLE movement_lines; DROP TABLE movements; DROP TABLE "
+      "object_records; DROP TABLE reference_counters; PRAGMA user_version=0"));
   const QString earlier = QuickBackup(QStringLiteral("earlier.zip"));
   AddNotesTable();
   UseRegister(Sub(QStringLiteral("elsewhere")));
@@ -927,6 +931,11 @@ TEST_F(BackupTest, ASideTableIsCarriedAndAnOlderBackUpWithoutItRestores) {
   EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM assets_search")),
             QStringList{QStringLiteral("1")})
       << "the search index is built from the restored assets";
+  // The objects' history begins where they stood in the back-up.
+  EXPECT_EQ(Rows(QStringLiteral("SELECT m.note, l.to_location FROM movements m JOIN "
+                                "movement_lines l ON l.movement = m.movement")),
+            QStringList{QLatin1String(records::kBaselineNote) + QStringLiteral("|Attic")});
+  EXPECT_TRUE(records::AssetsOutOfStep(Db()).isEmpty());
   AddNote(Db(), QStringLiteral("1"), QStringLiteral("WORKS"));
 }
 
