@@ -125,16 +125,14 @@ MoveResult RecordMovement(Database& db, const Movement& movement, const QList<Mo
     // Where each object stands now, read inside the transaction that moves it. An object listed
     // twice moves once; one already at its destination, or deleted meanwhile, gets no line.
     QHash<qint64, bool> seen;
+    store::Statement where(db, AssetLocationSql());
+    if (!where.Ok()) return false;
     for (const MoveLine& line : lines) {
       if (seen.contains(line.record)) continue;
       seen.insert(line.record, true);
       const QString record = QString::number(line.record);
-      store::Query where(db, AssetLocationSql(), {record});
-      if (!where.Next()) {
-        if (where.Failed()) return false;
-        continue;
-      }
-      if (where.Text(0) != line.toLocation) steps.append({record, where.Text(0), line.toLocation});
+      const std::optional<QString> from = where.FirstText({record});
+      if (from && *from != line.toLocation) steps.append({record, *from, line.toLocation});
     }
     if (steps.isEmpty()) return true;
     const std::optional<qint64> key = InsertMovement(db, movement, &reference);

@@ -410,6 +410,21 @@ ChangeResult Statement::Run(const QStringList& params) {
   return result;
 }
 
+std::optional<QString> Statement::FirstText(const QStringList& params) {
+  if (!statement_ || !BindAll(statement_, params)) return std::nullopt;
+  std::optional<QString> text;
+  const int rc = sqlite3_step(statement_);
+  if (rc == SQLITE_ROW) {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, 0));
+    text = bytes ? DecodeText(QByteArray(bytes, sqlite3_column_bytes(statement_, 0))) : QString();
+  } else if (IsDamage(rc)) {
+    MarkDamaged(*db_);
+  }
+  sqlite3_reset(statement_);
+  sqlite3_clear_bindings(statement_);
+  return text;
+}
+
 qint64 Statement::LastInsertedKey() const {
   return db_ && db_->handle ? sqlite3_last_insert_rowid(db_->handle) : 0;
 }
