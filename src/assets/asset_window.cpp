@@ -274,6 +274,9 @@ void OpenAssetWindow(AssetWindow& w) {
   w.pictureBox->setObjectName(QStringLiteral("pictureBox"));
   w.pictureBox->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   w.exitButton->setDefault(true);
+  // The boxes in the order they are filled in, each with its pick button, then the picture's
+  // Enlarge button and the row of buttons.
+  w.window.tabInBuildOrder = true;
 
   shell::AltShortcut(w.window, Qt::Key_B, kBack);
   shell::AltShortcut(w.window, Qt::Key_F, kForward, w.forwardButton);

@@ -45,6 +45,8 @@ QTableWidget* AddTable(ui::Window& window, const QRect& rect) {
   table->setFont(ui::ControlFont());
   table->setSelectionMode(QAbstractItemView::NoSelection);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab moves on to the next control (or a cell's combo), not from cell to cell.
+  table->setTabKeyNavigation(false);
   table->verticalHeader()->setVisible(false);
   table->verticalHeader()->setDefaultSectionSize(24);
   ui::SetBackground(table, shell::App().ListViewColour);
@@ -320,6 +322,7 @@ void OpenImportWindow(ImportWindow& w) {
   w.mappingTable->setRowCount(int(fields.size()));
   w.mappingTable->setColumnWidth(0, 140);
   w.mappingTable->horizontalHeader()->setStretchLastSection(true);
+  ui::KeepFocusedCellInView(w.mappingTable);
   for (qsizetype f = 0; f < fields.size(); ++f) {
     w.mappingTable->setItem(int(f), 0, new QTableWidgetItem(fields[f].caption));
     // Named after its field, which stands beside it in the row.

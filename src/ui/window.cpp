@@ -428,6 +428,16 @@ Window CreateWindow(const QString& title, int width, int height, Frame frame) {
   window.client->setFixedSize(width, height);
   layout->addWidget(window.client);
   InterceptClose(window.frame);
+  if (frame == Frame::Child) {
+    // Escape leaves the window exactly as its close box does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window.frame);
+    escape->setContext(Qt::WindowShortcut);
+    escape->setAutoRepeat(false);
+    QWidget* frameWidget = window.frame;
+    QObject::connect(escape, &QShortcut::activated, frameWidget, [frameWidget] {
+      Post({EventKind::Close, frameWidget, 0});
+    });
+  }
   return window;
 }
 
@@ -477,9 +487,37 @@ static void NameControls(Window& window) {
   }
 }
 
+// Tab goes through the controls as they stand, row by row from the top and left to right in a
+// row, whatever order they were built in.
+static void OrderTabByLayout(Window& window) {
+  QList<QWidget*> controls;
+  for (QWidget* child :
+       window.client->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (child->focusPolicy() & Qt::TabFocus) controls << child;
+  }
+  std::stable_sort(controls.begin(), controls.end(), [](const QWidget* a, const QWidget* b) {
+    return a->geometry().center().y() < b->geometry().center().y();
+  });
+  // A row: controls whose middles lie within a few pixels of the row's first one.
+  constexpr int kRowSlack = 10;
+  for (qsizetype start = 0; start < controls.size();) {
+    qsizetype end = start + 1;
+    const int top = controls[start]->geometry().center().y();
+    while (end < controls.size() && controls[end]->geometry().center().y() - top <= kRowSlack) {
+      ++end;
+    }
+    std::stable_sort(controls.begin() + start, controls.begin() + end,
+                     [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+    start = end;
+  }
+  for (qsizetype i = 1; i < controls.size(); ++i)
+    QWidget::setTabOrder(controls[i - 1], controls[i]);
+}
+
 static void Present(Window& window, int x, int y) {
   shownWindows.append(window.frame);
   NameControls(window);
+  if (!window.tabInBuildOrder) OrderTabByLayout(window);
   if (!window.shrinksToFit && QGuiApplication::primaryScreen()) {
     const QRect area = AvailableArea(window.frame);
     const QPoint at = InsideArea(QPoint(x, y), FitClient(window, area), area);
@@ -832,6 +870,19 @@ QList<QStringList> ShownRows(const QTableView* table) {
   QList<QStringList> rows;
   for (int r = 0; r < model->rowCount(QModelIndex()); ++r) rows << model->RowTexts(r);
   return rows;
+}
+
+void KeepFocusedCellInView(QAbstractItemView* view) {
+  QObject::connect(qApp, &QApplication::focusChanged, view, [view](QWidget*, QWidget* now) {
+    if (!now || !view->viewport()->isAncestorOf(now)) return;
+    QWidget* cell = now;
+    while (cell->parentWidget() != view->viewport()) cell = cell->parentWidget();
+    const QModelIndex at = view->indexAt(cell->geometry().center());
+    if (!at.isValid()) return;
+    const int last = view->model()->rowCount() - 1;
+    view->scrollTo(view->model()->index(std::min(at.row() + 1, last), at.column()));
+    view->scrollTo(at);
+  });
 }
 
 QLabel* AddImageBox(Window& window, const QRect& rect) {

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <functional>
 
+class QAbstractItemView;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -38,6 +39,9 @@ struct Window {
   QLabel* statusPrompt = nullptr;  // first status field
   QLabel* statusDate = nullptr;    // second status field
   bool shrinksToFit = false;       // KeepFrameOnScreen: the client gives up size, no scroll bars
+  // Tab follows the layout, row by row, unless the window keeps the order it built its
+  // controls in (a window whose areas are read one after the other).
+  bool tabInBuildOrder = false;
 };
 
 enum class Frame {
@@ -160,6 +164,10 @@ int ChosenRow(const QTableView* table);
 void ChooseRow(QTableView* table, int row);
 // The texts of the rows as they are shown now, top to bottom.
 QList<QStringList> ShownRows(const QTableView* table);
+
+// Keeps the cell that holds the focus (a control placed in a cell) and the one after it in view,
+// so that Tab reaches every cell's control: one out of view is hidden and Tab would pass it by.
+void KeepFocusedCellInView(QAbstractItemView* view);
 
 // A picture box showing nothing until SetPicture.
 QLabel* AddImageBox(Window& window, const QRect& rect);

@@ -15,7 +15,9 @@
 #include <QScrollArea>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <functional>
+#include <optional>
 
 #include "app/main_window.h"
 #include "app/startup.h"
@@ -42,6 +44,7 @@
 #include "search/detail_search.h"
 #include "shell/app_state.h"
 #include "support/register_fixture.h"
+#include "ui/events.h"
 #include "ui/window.h"
 
 namespace {
@@ -273,6 +276,82 @@ TEST_F(EveryWindow, ScreenReaderFindsANameForEveryBoxButtonAndList) {
       }
       for (QComboBox* combo : window.client->findChildren<QComboBox*>()) captioned(combo);
       for (QPlainTextEdit* box : window.client->findChildren<QPlainTextEdit*>()) captioned(box);
+    });
+  }
+}
+
+// The event the window queues for `key` pressed where its focus is, or none.
+std::optional<ui::Event> EventOfKey(ui::Window& window, Qt::Key key) {
+  ui::DrainEvents();
+  QWidget* target = window.frame->focusWidget() ? window.frame->focusWidget() : window.frame;
+  QTest::keyClick(target, key);
+  bool queued = true;
+  ui::SetWaitHook([&] {
+    queued = false;
+    ui::Post({ui::EventKind::Command, nullptr, -1});
+  });
+  const ui::Event e = ui::WaitEvent();
+  ui::SetWaitHook({});
+  if (!queued) return std::nullopt;
+  return e;
+}
+
+TEST_F(EveryWindow, EscapeLeavesAsTheCloseBoxDoes) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    c.open([&](ui::Window& window) {
+      window.frame->activateWindow();
+      QCoreApplication::processEvents();
+      const std::optional<ui::Event> e = EventOfKey(window, Qt::Key_Escape);
+      if (QLatin1String(c.name) == QLatin1String("main")) {
+        EXPECT_FALSE(e.has_value()) << "Escape never closes the program";
+        return;
+      }
+      ASSERT_TRUE(e.has_value());
+      EXPECT_EQ(e->kind, ui::EventKind::Close);
+      EXPECT_EQ(e->window, window.frame);
+    });
+  }
+}
+
+// Tab goes through a window's controls row by row, left to right; the asset window keeps the
+// order its boxes are filled in (its own test).
+TEST_F(EveryWindow, TabFollowsTheLayout) {
+  for (const Case& c : Cases()) {
+    if (QLatin1String(c.name) == QLatin1String("asset")) continue;
+    SCOPED_TRACE(c.name);
+    c.open([&](ui::Window& window) {
+      QList<QWidget*> controls;
+      for (QWidget* child :
+           window.client->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if ((child->focusPolicy() & Qt::TabFocus) && child->isEnabled() &&
+            child->isVisibleTo(window.frame)) {
+          controls << child;
+        }
+      }
+      if (controls.size() < 2) return;
+      const auto before = [](const QWidget* a, const QWidget* b) {
+        const int dy = a->geometry().center().y() - b->geometry().center().y();
+        return dy < -10 || (std::abs(dy) <= 10 && a->x() < b->x());
+      };
+      std::stable_sort(controls.begin(), controls.end(), before);
+      window.frame->activateWindow();
+      controls.first()->setFocus();
+      QCoreApplication::processEvents();
+      for (qsizetype i = 1; i < controls.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        // Tab may go through a control's own parts first (the combos in a table's cells).
+        for (int parts = 0; now && controls[i - 1]->isAncestorOf(now) && parts < 100; ++parts) {
+          QCoreApplication::processEvents();
+          QTest::keyClick(now, Qt::Key_Tab);
+          now = QApplication::focusWidget();
+        }
+        EXPECT_EQ(now, controls[i]) << controls[i - 1]->objectName().toStdString() << " -> "
+                                    << (now ? now->objectName().toStdString() : "nothing")
+                                    << ", not " << controls[i]->objectName().toStdString();
+        if (now != controls[i]) break;
+      }
     });
   }
 }
