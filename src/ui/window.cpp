@@ -26,6 +26,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <numeric>
 
@@ -408,13 +409,12 @@ void ApplyControlFont(QWidget* widget) {
 Window CreateWindow(const QString& title, int width, int height, Frame frame) {
   Window window;
   window.frame = new QWidget(nullptr);
-  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  if (frame == Frame::Main) {
-    flags |= Qt::WindowMinimizeButtonHint;
-  } else {
-    flags |= Qt::WindowStaysOnTopHint;
-  }
+  // A child window is a dialog of the window it was opened from (its owner, see Present): the
+  // desktop keeps it above its owner, and other programs' windows may come in front of it.
+  Qt::WindowFlags flags = (frame == Frame::Main ? Qt::Window : Qt::Dialog) |
+                          Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint;
+  if (frame == Frame::Main) flags |= Qt::WindowMinimizeButtonHint;
   window.frame->setWindowFlags(flags);
   window.frame->setWindowTitle(title);
   window.frame->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -515,6 +515,14 @@ static void OrderTabByLayout(Window& window) {
 }
 
 static void Present(Window& window, int x, int y) {
+  // The window on top before this one is its owner: the desktop keeps it above the owner
+  // (transient for it), and the program's other windows and other programs' as they are.
+  shownWindows.removeAll(nullptr);
+  QWidget* owner = shownWindows.isEmpty() ? nullptr : shownWindows.last().data();
+  if (owner && owner != window.frame && owner->windowHandle()) {
+    window.frame->winId();
+    window.frame->windowHandle()->setTransientParent(owner->windowHandle());
+  }
   shownWindows.append(window.frame);
   NameControls(window);
   if (!window.tabInBuildOrder) OrderTabByLayout(window);
@@ -561,6 +569,11 @@ void ShowWindowAt(Window& window, int x, int y) {
 void KeepFrameOnScreen(Window& window) {
   window.shrinksToFit = true;
   window.frame->installEventFilter(new FrameFitter(window, window.frame));
+}
+
+QWidget* TopWindow() {
+  shownWindows.removeAll(nullptr);
+  return shownWindows.isEmpty() ? nullptr : shownWindows.last().data();
 }
 
 void BringForward() {

@@ -70,6 +70,10 @@ void KeepFrameOnScreen(Window& window);
 // was minimised.
 void BringForward();
 
+// The window whose loop runs (the last one shown that is still open), or none: the owner of a
+// message box or dialog opened now.
+QWidget* TopWindow();
+
 // Destroys the window and every control on it.
 void DestroyWindow(Window& window);
 
