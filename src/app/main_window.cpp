@@ -395,6 +395,7 @@ bool OpenMainWindow() {
   main.picture =
       ui::AddImageBox(main.window, {0, 0, width, std::max(0, height - kPictureHeightAllowance)});
   main.picture->setObjectName(QStringLiteral("backgroundPicture"));
+  main.picture->setAccessibleName(QStringLiteral("Background Picture: Larkmoor Mill"));
   main.picture->setPixmap(LoadBackground(width, height - kPictureHeightAllowance));
 
   ui::AddStatusBar(main.window, QStringLiteral(">>>> Select a Menu Item Or Exit Program <<<<"),

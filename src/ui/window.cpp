@@ -2,6 +2,8 @@
 
 #include <QAbstractListModel>
 #include <QAbstractTableModel>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -259,6 +261,52 @@ class RowKeys : public QObject {
   }
 };
 
+}  // namespace
+
+// The program's combo, a class of its own only so that what a screen reader is told of it is the
+// program's: Qt looks for the interface of a combo under its class's name, and takes its own.
+class KitComboBox : public QComboBox {
+  Q_OBJECT
+
+ public:
+  using QComboBox::QComboBox;
+};
+
+namespace {
+
+// A combo named after its caption reads as its name, its choice as its value (Qt's own combo on
+// Linux reads its choice as both).
+class NamedComboAccessible : public QAccessibleWidget {
+ public:
+  explicit NamedComboAccessible(QComboBox* combo)
+      : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+  QString text(QAccessible::Text t) const override {
+    const auto* combo = static_cast<const QComboBox*>(widget());
+    if (t == QAccessible::Name) {
+      return combo->accessibleName().isEmpty() ? combo->currentText() : combo->accessibleName();
+    }
+    if (t == QAccessible::Value) return combo->currentText();
+    return QAccessibleWidget::text(t);
+  }
+};
+
+// What a screen reader is told of the program's own windows and named combos; everything else
+// is Qt's.
+QAccessibleInterface* ProgramAccessible(const QString& key, QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (!widget) return nullptr;
+  if (key == QLatin1String(KitComboBox::staticMetaObject.className())) {
+    return new NamedComboAccessible(static_cast<KitComboBox*>(widget));
+  }
+  // A window frame is a plain QWidget, which Qt would report as a filler.
+  if (key == QLatin1String("QWidget") && widget->isWindow() &&
+      widget->metaObject() == &QWidget::staticMetaObject) {
+    return new QAccessibleWidget(
+        widget, widget->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window);
+  }
+  return nullptr;
+}
+
 // Shrinks the client area of a window whose frame does not fit the available area.
 class FrameFitter : public QObject {
  public:
@@ -407,6 +455,11 @@ void ApplyControlFont(QWidget* widget) {
 }  // namespace
 
 Window CreateWindow(const QString& title, int width, int height, Frame frame) {
+  static const bool accessibleOnce = [] {
+    QAccessible::installFactory(ProgramAccessible);
+    return true;
+  }();
+  (void)accessibleOnce;
   Window window;
   window.frame = new QWidget(nullptr);
   // A child window is a dialog of the window it was opened from (its owner, see Present): the
@@ -797,7 +850,7 @@ void FocusList(QListWidget* list, int row) {
 
 QComboBox* AddComboBox(Window& window, const QRect& rect, const QStringList& choices,
                        Colour background, int control) {
-  auto* combo = new QComboBox(window.client);
+  auto* combo = new KitComboBox(window.client);
   combo->setGeometry(rect);
   combo->setEditable(false);
   combo->addItems(choices);
@@ -885,16 +938,9 @@ QList<QStringList> ShownRows(const QTableView* table) {
   return rows;
 }
 
-void KeepFocusedCellInView(QAbstractItemView* view) {
-  QObject::connect(qApp, &QApplication::focusChanged, view, [view](QWidget*, QWidget* now) {
-    if (!now || !view->viewport()->isAncestorOf(now)) return;
-    QWidget* cell = now;
-    while (cell->parentWidget() != view->viewport()) cell = cell->parentWidget();
-    const QModelIndex at = view->indexAt(cell->geometry().center());
-    if (!at.isValid()) return;
-    const int last = view->model()->rowCount() - 1;
-    view->scrollTo(view->model()->index(std::min(at.row() + 1, last), at.column()));
-    view->scrollTo(at);
+void KeepFocusInView(QScrollArea* area) {
+  QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* now) {
+    if (now && area->widget() && area->widget()->isAncestorOf(now)) area->ensureWidgetVisible(now);
   });
 }
 
@@ -939,3 +985,5 @@ void SetBackground(QWidget* widget, Colour colour) {
 }
 
 }  // namespace ui
+
+#include "window.moc"

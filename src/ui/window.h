@@ -11,11 +11,11 @@
 #include <QStringList>
 #include <functional>
 
-class QAbstractItemView;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QScrollArea;
 class QTableView;
 class QListView;
 class QListWidget;
@@ -169,9 +169,8 @@ void ChooseRow(QTableView* table, int row);
 // The texts of the rows as they are shown now, top to bottom.
 QList<QStringList> ShownRows(const QTableView* table);
 
-// Keeps the cell that holds the focus (a control placed in a cell) and the one after it in view,
-// so that Tab reaches every cell's control: one out of view is hidden and Tab would pass it by.
-void KeepFocusedCellInView(QAbstractItemView* view);
+// Scrolls `area` to the control inside it that gets the focus, as Tab goes through them.
+void KeepFocusInView(QScrollArea* area);
 
 // A picture box showing nothing until SetPicture.
 QLabel* AddImageBox(Window& window, const QRect& rect);

@@ -51,6 +51,16 @@ namespace {
 
 using namespace testing_support;
 
+// Whether `control` is found below `face` within `depth` steps of the accessible tree.
+bool InTree(QAccessibleInterface* face, QWidget* control, int depth) {
+  if (!face || depth < 0) return false;
+  if (face->object() == control) return true;
+  for (int i = 0; i < face->childCount(); ++i) {
+    if (InTree(face->child(i), control, depth - 1)) return true;
+  }
+  return false;
+}
+
 QString NameOf(QWidget* widget) {
   QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
   return face ? face->text(QAccessible::Name) : QString();
@@ -232,15 +242,14 @@ TEST_F(EveryWindow, ScreenReaderFindsANameForEveryBoxButtonAndList) {
                   2)
             << "a readable name: " << name.toStdString();
         if (button->text().remove(QLatin1Char('&')).size() <= 1 && !button->toolTip().isEmpty()) {
-          EXPECT_EQ(name, button->toolTip());
+          // Its tool tip, or more where several tool tips read alike.
+          EXPECT_TRUE(name.startsWith(button->toolTip())) << name.toStdString();
         }
       }
       // A table, a combo or a box of several lines is named after its caption: a label of the
       // window (or, in a table's cell, the row's first cell) that starts with the name.
       const auto captioned = [&](QWidget* control) {
-        // Qt's own combo on Linux reads as its value, whatever it is named.
-        const QString name =
-            qobject_cast<QComboBox*>(control) ? control->accessibleName() : NameOf(control);
+        const QString name = NameOf(control);
         SCOPED_TRACE(control->objectName().toStdString() + " named " + name.toStdString());
         EXPECT_GE(std::count_if(name.begin(), name.end(), [](QChar ch) { return ch.isLetter(); }),
                   2);
@@ -251,14 +260,9 @@ TEST_F(EveryWindow, ScreenReaderFindsANameForEveryBoxButtonAndList) {
         for (QLabel* label : window.client->findChildren<QLabel*>()) {
           found = found || (!name.isEmpty() && label->text().startsWith(name));
         }
-        for (QTableWidget* table : window.client->findChildren<QTableWidget*>()) {
-          for (int row = 0; row < table->rowCount(); ++row) {
-            if (table->cellWidget(row, 1) == control && table->item(row, 0)) {
-              found = found || table->item(row, 0)->text() == name;
-            }
-          }
-        }
         EXPECT_TRUE(found) << "a caption holds the name";
+        EXPECT_TRUE(InTree(QAccessible::queryAccessibleInterface(window.frame), control, 12))
+            << "a screen reader finds it from the window";
       };
       for (QAbstractItemView* list : window.client->findChildren<QAbstractItemView*>()) {
         if (qobject_cast<QComboBox*>(list->parentWidget()) ||
@@ -276,6 +280,18 @@ TEST_F(EveryWindow, ScreenReaderFindsANameForEveryBoxButtonAndList) {
       }
       for (QComboBox* combo : window.client->findChildren<QComboBox*>()) captioned(combo);
       for (QPlainTextEdit* box : window.client->findChildren<QPlainTextEdit*>()) captioned(box);
+      // A picture has a name; the window is a frame (the main one) or a dialog, not a filler.
+      for (QLabel* label : window.client->findChildren<QLabel*>()) {
+        if (label->text().isEmpty() && label->height() > 40) {
+          EXPECT_GE(NameOf(label).size(), 5) << label->objectName().toStdString();
+        }
+      }
+      QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(window.frame);
+      ASSERT_NE(frame, nullptr);
+      EXPECT_EQ(frame->role(), QLatin1String(c.name) == QLatin1String("main")
+                                   ? QAccessible::Window
+                                   : QAccessible::Dialog);
+      EXPECT_EQ(frame->text(QAccessible::Name), window.frame->windowTitle());
     });
   }
 }

@@ -82,6 +82,15 @@ TEST_F(WindowKitTest, ProblemTableIsChosenFromWithTheKeysAndSortedByItsHeadings)
     EXPECT_EQ(ShownColumn(table, 0),
               (QStringList{QStringLiteral("3"), QStringLiteral("10"), QStringLiteral("12")}));
     EXPECT_EQ(ui::ChosenRow(table), 0) << "a filled table opens on its first row";
+    // A screen reader reads the cells, and each mapping combo by its field and its choice.
+    QAccessibleTableInterface* cells =
+        QAccessible::queryAccessibleInterface(table)->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(cells->cellAt(1, 0)->text(QAccessible::Name), QStringLiteral("10"));
+    EXPECT_EQ(cells->cellAt(1, 2)->text(QAccessible::Name), QStringLiteral("Invalid Initial Cost"));
+    QAccessibleInterface* name = QAccessible::queryAccessibleInterface(w.mapBoxes.value(6));
+    EXPECT_EQ(name->text(QAccessible::Name), QStringLiteral("Asset Name"));
+    EXPECT_EQ(name->text(QAccessible::Value), QStringLiteral("1: Object Name"));
     table->setFocus();
     const struct {
       Qt::Key key;
@@ -121,7 +130,7 @@ TEST_F(WindowKitTest, FileTypeComboIsChangedFromTheKeyboard) {
   ScriptedInput script;
   script
       .Then([&] {
-        EXPECT_EQ(w.fileTypeBox->accessibleName(), QStringLiteral("File Type"));
+        EXPECT_EQ(NameOf(w.fileTypeBox), QStringLiteral("File Type")) << "not its value";
         EXPECT_EQ(w.fileTypeBox->currentText(), QStringLiteral("CSV (Comma Separated)"));
         w.fileTypeBox->setFocus();
         PressKey(Qt::Key_Down);
