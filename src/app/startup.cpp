@@ -11,6 +11,7 @@
 #include "shell/messages.h"
 #include "shell/records.h"
 #include "shell/settings.h"
+#include "shell/version.h"
 
 namespace app {
 
@@ -29,6 +30,11 @@ int RunProgram() {
   }
   ShutDown();
   return 0;
+}
+
+QString VersionLine() {
+  return QStringLiteral("QUENDALE ") + shell::VersionAndBuild() + QLatin1Char('\n') +
+         shell::LicenceLine() + QLatin1Char('\n');
 }
 
 void SetProgramIdentity() {

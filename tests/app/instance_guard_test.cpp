@@ -282,6 +282,7 @@ TEST(SecondStart, BringsTheRunningCopysTopWindowForward) {
     EXPECT_TRUE(WaitUntil([&] { return again.state() == QProcess::NotRunning; }));
     EXPECT_EQ(again.exitCode(), 0);
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Zovizavuro.db")));
+    return QString::fromLocal8Bit(again.readAllStandardError());
   };
 
   // Before the running copy listens, a second start changes nothing here.
@@ -292,7 +293,12 @@ TEST(SecondStart, BringsTheRunningCopysTopWindowForward) {
 
   app::ListenForSecondStarts();
   ASSERT_TRUE(backToMain());
-  startAgain(third.path());
+  // Started on another folder, the second start says the running copy keeps its own.
+  const QString said = startAgain(third.path());
+  EXPECT_TRUE(said.contains(QStringLiteral("already running with the register folder ") +
+                            QDir::currentPath() + QStringLiteral("; it keeps that folder, and ") +
+                            third.path() + QStringLiteral(" was not opened")))
+      << said.toStdString();
   EXPECT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == top.frame; }))
       << "the top window is active again";
 
@@ -310,6 +316,38 @@ TEST(SecondStart, BringsTheRunningCopysTopWindowForward) {
   ui::DestroyWindow(main);
   app::ReleaseInstanceGuard();
   qunsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST(CommandLine, HelpAndVersionAnswerWithoutADisplayAndOtherArgumentsAreRefused) {
+  const struct {
+    const char* argument;
+    int status;
+    const char* out;  // the start of stdout
+    const char* err;  // the start of stderr
+  } cases[] = {
+      {"--help", 0, "Usage: quendale [--help | --version]\n", ""},
+      {"--version", 0, "QUENDALE ", ""},
+      {"--frobnicate", 2, "", "quendale: unknown argument --frobnicate\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    QTemporaryDir folder;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+      env.remove(QLatin1String(name));
+    }
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(folder.path());
+    process.start(QStringLiteral(QUENDALE_EXECUTABLE), {QLatin1String(c.argument)});
+    ASSERT_TRUE(process.waitForFinished(20000));
+    EXPECT_EQ(process.exitCode(), c.status);
+    const QByteArray out = process.readAllStandardOutput();
+    const QByteArray err = process.readAllStandardError();
+    EXPECT_TRUE(out.startsWith(c.out)) << out.toStdString();
+    EXPECT_TRUE(err.startsWith(c.err)) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(folder.path() + QStringLiteral("/Zovizavuro.db")));
+  }
 }
 
 TEST(NoDisplay, ProgramSaysSoInOneLineAndEndsWithStatusOne) {

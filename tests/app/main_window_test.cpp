@@ -147,7 +147,8 @@ TEST_F(MainWindowTest, InformationCommandsShowTheirMessages) {
   ASSERT_EQ(about.size(), 4);
   EXPECT_EQ(about[0], QStringLiteral("QUENDALE"));
   EXPECT_FALSE(about[1].isEmpty());
-  EXPECT_EQ(about[2], QStringLiteral("Version 1.01 [Build 11-10-2010]"));
+  EXPECT_EQ(about[2], QStringLiteral("Version ") + shell::App().VersionText);
+  EXPECT_TRUE(about[2].startsWith(QStringLiteral("Version " QUENDALE_PROJECT_VERSION " [Build ")));
   EXPECT_FALSE(about[3].isEmpty());
 }
 
