@@ -28,6 +28,7 @@
 #include "shell/app_state.h"
 #include "shell/messages.h"
 #include "shell/records.h"
+#include "shell/version.h"
 #include "shell/window_conventions.h"
 #include "ui/events.h"
 #include "ui/picture.h"
@@ -234,9 +235,9 @@ bool TellHowToPrintHelp() {
 bool ShowAbout() {
   shell::ShowInformation(
       QStringLiteral("QUENDALE\r") +
-      QStringLiteral("Written by the QUENDALE developers for volunteer curators\r") +
-      QStringLiteral("Version ") + shell::App().VersionText +
-      QStringLiteral("\rContact: quendale-support@example.org"));
+      QStringLiteral("Written by the QUENDALE developers for volunteer curators. ") +
+      shell::LicenceLine() + QLatin1Char('\r') + QStringLiteral("Version ") +
+      shell::App().VersionText + QStringLiteral("\rContact: quendale-support@example.org"));
   return true;
 }
 

@@ -146,7 +146,9 @@ TEST_F(MainWindowTest, InformationCommandsShowTheirMessages) {
   ui::SetMessageHook(nullptr);
   ASSERT_EQ(about.size(), 4);
   EXPECT_EQ(about[0], QStringLiteral("QUENDALE"));
-  EXPECT_FALSE(about[1].isEmpty());
+  EXPECT_TRUE(about[1].endsWith(
+      QStringLiteral("Free software under the GNU General Public License, version 3 or later")))
+      << about[1].toStdString();
   EXPECT_EQ(about[2], QStringLiteral("Version ") + shell::App().VersionText);
   EXPECT_TRUE(about[2].startsWith(QStringLiteral("Version " QUENDALE_PROJECT_VERSION " [Build ")));
   EXPECT_FALSE(about[3].isEmpty());
