@@ -224,11 +224,13 @@ bool ViewHelp() {
   return true;
 }
 
-bool TellHowToPrintHelp() {
-  shell::ShowInformation(
-      QStringLiteral("Use Any Wordprocessor or Wordpad To Print Help File\rASCII Text [") +
-      QLatin1String(help::kHelpFileName) +
-      QStringLiteral("] Help File\rLocated In Working Directory/Folder"));
+bool PrintTheHelpFile() {
+  help::PrintHelpFile();
+  return true;
+}
+
+bool ReadTheManual() {
+  help::OpenManual();
   return true;
 }
 
@@ -321,7 +323,8 @@ const std::vector<CommandRow>& Commands() {
        "Menu",
        {ChooseLocationSortCriterion, SearchLocation, ShowLocationListing}},
       {kViewHelp, M::Help, "&View Help File", false, "MenuHelp", {ViewHelp}},
-      {kHelpPrint, M::Help, "&Help File Print", false, nullptr, {TellHowToPrintHelp}},
+      {kHelpPrint, M::Help, "&Help File Print", false, nullptr, {PrintTheHelpFile}},
+      {kReadManual, M::Help, "Read The &Manual", false, nullptr, {ReadTheManual}},
       {kAbout, M::Sundry, "&About", false, nullptr, {ShowAbout}},
       {kBackUpRestore, M::Sundry, "&Back-Up/Restore", false, "Menu", {BackUpOrRestore}},
       {kColoursAndFont,

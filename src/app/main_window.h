@@ -34,6 +34,7 @@ enum MainCommand {
   kImportSpreadsheet = 25,
   kExportSpreadsheet = 26,
   kSearchDetails = 27,
+  kReadManual = 28,
 };
 
 struct MainWindow {

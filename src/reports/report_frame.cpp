@@ -276,16 +276,22 @@ int RowsPerPage(const ListingLayout& layout) {
 }
 
 void PrintListing(const ListingLayout& layout) {
+  const shell::AppState& app = shell::App();
+  PrintLines(layout, app.ReportLines, 1, app.ReportLineCount);
+}
+
+void PrintLines(const ListingLayout& layout, const QStringList& lines, int first, int count) {
   shell::AppState& app = shell::App();
+  if (count < 0) count = int(lines.size()) - first;
   Report report;
   if (!BeginReport(report, layout.jobName)) return;
   // The break comes after every row that fills a page, the last one included.
-  const int pages = app.ReportLineCount / RowsPerPage(layout) + 1;
+  const int pages = count / RowsPerPage(layout) + 1;
   ui::BeginProgress(QStringLiteral("Printing ") + layout.title, pages);
   DrawListingHeading(report, layout);
   double y = layout.firstRow;
-  for (int i = 1; i <= app.ReportLineCount; ++i) {
-    DrawText(report, kLeftMargin, float(y), app.ReportLines.value(i));
+  for (int i = first; i < first + count; ++i) {
+    DrawText(report, kLeftMargin, float(y), lines.value(i));
     y += kLineStep;
     if (y < kPageBreakAt) continue;
     if (!ui::StepProgress(app.PageNumber)) {

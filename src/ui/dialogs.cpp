@@ -1,6 +1,7 @@
 #include "ui/dialogs.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -9,6 +10,7 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QStringList>
+#include <QUrl>
 
 #include "ui/window.h"
 
@@ -18,6 +20,7 @@ namespace {
 MessageHook messageHook;
 FileDialogHook fileDialogHook;
 FileDialogHook saveDialogHook;
+OpenDocumentHook openDocumentHook;
 PrintDialogHook printDialogHook;
 ProgressHook progressHook;
 QPointer<QProgressDialog> progress;
@@ -77,6 +80,17 @@ int Message(const QString& title, const QString& text, Buttons buttons, Icon ico
   const int answer = box.exec();
   if (buttons == Buttons::Ok) return kOk;
   return answer == QMessageBox::Yes ? kYes : kNo;
+}
+
+bool OpenDocument(const QString& location) {
+  if (openDocumentHook) return openDocumentHook(location);
+  const QUrl url =
+      location.startsWith(QLatin1Char('/')) ? QUrl::fromLocalFile(location) : QUrl(location);
+  return QDesktopServices::openUrl(url);
+}
+
+void SetOpenDocumentHook(OpenDocumentHook hook) {
+  openDocumentHook = std::move(hook);
 }
 
 void SetMessageHook(MessageHook hook) {
