@@ -33,6 +33,7 @@
 #include <numeric>
 
 #include "ui/events.h"
+#include "ui/kit_combo_box.h"
 
 namespace ui {
 namespace {
@@ -260,19 +261,6 @@ class RowKeys : public QObject {
     return true;
   }
 };
-
-}  // namespace
-
-// The program's combo, a class of its own only so that what a screen reader is told of it is the
-// program's: Qt looks for the interface of a combo under its class's name, and takes its own.
-class KitComboBox : public QComboBox {
-  Q_OBJECT
-
- public:
-  using QComboBox::QComboBox;
-};
-
-namespace {
 
 // A combo named after its caption reads as its name, its choice as its value (Qt's own combo on
 // Linux reads its choice as both).
@@ -985,5 +973,3 @@ void SetBackground(QWidget* widget, Colour colour) {
 }
 
 }  // namespace ui
-
-#include "window.moc"
