@@ -31,7 +31,7 @@ fi
 DISPLAY="$display" openbox >/dev/null 2>&1 &
 pids+=($!)
 # The window manager is ready once it has claimed the screen.
-for _ in $(seq 50); do
+for _ in $(seq 300); do
   DISPLAY="$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.1
 done

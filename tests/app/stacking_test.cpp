@@ -44,9 +44,10 @@ int Place(const std::vector<::Window>& stacking, ::Window window) {
   return -1;
 }
 
-// Lets the program and the window manager work until `done` holds, for a few seconds at most.
+// Lets the program and the window manager work until `done` holds, for half a minute at most (a
+// loaded machine, or one running the sanitizers, is slow to map and restack windows).
 bool Eventually(Display* display, const std::function<bool()>& done) {
-  for (int i = 0; i < 100; ++i) {
+  for (int i = 0; i < 600; ++i) {
     QCoreApplication::processEvents();
     XSync(display, False);
     if (done()) return true;
