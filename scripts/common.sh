@@ -11,8 +11,9 @@ QUENDALE_PACKAGES=(
   libsqlite3-dev libzip-dev libssl-dev fonts-liberation librsvg2-bin libxlsxwriter-dev pkg-config
 )
 # What the test suite needs on top.
-# python3-openpyxl reads exported workbooks back as a spreadsheet program would.
-QUENDALE_TEST_PACKAGES=(libgtest-dev poppler-utils python3-openpyxl)
+# python3-openpyxl reads exported workbooks back as a spreadsheet program would; Xvfb, openbox,
+# xprop (x11-utils) and Xlib give the stacking-order test a real display with a window manager.
+QUENDALE_TEST_PACKAGES=(libgtest-dev poppler-utils python3-openpyxl xvfb openbox x11-utils libx11-dev)
 # The format and static checks.
 QUENDALE_LINT_PACKAGES=(clang-format clang-tidy git)
 # What building and checking the Debian package needs on top (scripts/package.sh, package_check.sh).

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
@@ -24,6 +25,8 @@ namespace {
 
 constexpr char kGuardName[] = "ZaDiredezera";
 constexpr char kForwardRequest[] = "forward\n";
+// The running copy's answer: its register folder and a line end.
+constexpr qint64 kLongestFolderAnswer = 8192;
 
 int userFd = -1;      // the user's lock
 int runtimeFd = -1;   // the user's lock in the session's runtime folder, beside the first
@@ -164,7 +167,11 @@ QLocalServer* Listen(const std::string& folder) {
           if (socket->bytesAvailable() > 64) socket->disconnectFromServer();
           return;
         }
-        if (socket->readLine(64) == kForwardRequest) ui::BringForward();
+        if (socket->readLine(64) == kForwardRequest) {
+          ui::BringForward();
+          socket->write(QDir::currentPath().toUtf8() + '\n');
+          socket->flush();
+        }
         socket->disconnectFromServer();
       });
     }
@@ -195,7 +202,7 @@ GuardResult AcquireInstanceGuard() {
   return userFd >= 0 ? GuardResult::Acquired : GuardResult::Unavailable;
 }
 
-bool BringRunningCopyForward() {
+bool BringRunningCopyForward(QString* runningFolder) {
   if (guardFolder.empty() || userFd >= 0) return false;
   QLocalSocket socket;
   // The running copy listens once its main window shows: a start just after it waits for that.
@@ -208,7 +215,15 @@ bool BringRunningCopyForward() {
   if (socket.state() != QLocalSocket::ConnectedState) return false;
   socket.write(kForwardRequest);
   if (!socket.waitForBytesWritten(1000)) return false;
-  // The running copy hangs up once it has read the request.
+  // The running copy answers with its register folder and hangs up.
+  QByteArray answer;
+  while (!answer.contains('\n') && answer.size() < kLongestFolderAnswer &&
+         socket.waitForReadyRead(1000)) {
+    answer += socket.read(kLongestFolderAnswer);
+  }
+  if (runningFolder && answer.contains('\n')) {
+    *runningFolder = QString::fromUtf8(answer.left(answer.indexOf('\n')));
+  }
   socket.waitForDisconnected(1000);
   return true;
 }

@@ -5,6 +5,8 @@
 // never run on one register even when they were started with different runtime or temporary
 // folders, or by different users.
 
+#include <QString>
+
 namespace app {
 
 enum class GuardResult {
@@ -23,16 +25,17 @@ enum class GuardResult {
 GuardResult AcquireInstanceGuard();
 
 // For the copy that found the guard held: asks the running copy, through its local socket beside
-// the user's lock, to raise and activate its top window. Needs a QCoreApplication; waits a
-// moment at most. False when no running copy answered.
-bool BringRunningCopyForward();
+// the user's lock, to raise and activate its top window, and learns its register folder into
+// `runningFolder` (left as it is when the running copy does not say). Needs a QCoreApplication;
+// waits a moment at most. False when no running copy answered.
+bool BringRunningCopyForward(QString* runningFolder = nullptr);
 // For the copy that found the guard held and could not reach the running copy: says so, so that
 // a start is never answered by nothing at all. Needs a QApplication; returns the exit code, 0.
 int SayRunningCopyUnreachable();
 
 // For the copy that holds the guard: listens on a local socket beside the user's lock, private to
-// the user, and raises and activates the top window when a second start asks. Needs a
-// QApplication.
+// the user, and raises and activates the top window when a second start asks, answering with its
+// register folder. Needs a QApplication.
 void ListenForSecondStarts();
 
 // Lets the guard go; ownership would end with the process anyway.

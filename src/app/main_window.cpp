@@ -30,6 +30,7 @@
 #include "shell/app_state.h"
 #include "shell/messages.h"
 #include "shell/records.h"
+#include "shell/version.h"
 #include "shell/window_conventions.h"
 #include "ui/events.h"
 #include "ui/picture.h"
@@ -225,20 +226,22 @@ bool ViewHelp() {
   return true;
 }
 
-bool TellHowToPrintHelp() {
-  shell::ShowInformation(
-      QStringLiteral("Use Any Wordprocessor or Wordpad To Print Help File\rASCII Text [") +
-      QLatin1String(help::kHelpFileName) +
-      QStringLiteral("] Help File\rLocated In Working Directory/Folder"));
+bool PrintTheHelpFile() {
+  help::PrintHelpFile();
+  return true;
+}
+
+bool ReadTheManual() {
+  help::OpenManual();
   return true;
 }
 
 bool ShowAbout() {
   shell::ShowInformation(
       QStringLiteral("QUENDALE\r") +
-      QStringLiteral("Written by the QUENDALE developers for volunteer curators\r") +
-      QStringLiteral("Version ") + shell::App().VersionText +
-      QStringLiteral("\rContact: quendale-support@example.org"));
+      QStringLiteral("Written by the QUENDALE developers for volunteer curators. ") +
+      shell::LicenceLine() + QLatin1Char('\r') + QStringLiteral("Version ") +
+      shell::App().VersionText + QStringLiteral("\rContact: quendale-support@example.org"));
   return true;
 }
 
@@ -359,7 +362,8 @@ const std::vector<CommandRow>& Commands() {
        {ShowMovementReport<reports::MovementReportKind::Away>}},
       {kMoveAssets, M::Procedures, "&Move Asset/Items", true, nullptr, {MoveAssets}},
       {kViewHelp, M::Help, "&View Help File", false, nullptr, {ViewHelp}},
-      {kHelpPrint, M::Help, "&Help File Print", false, nullptr, {TellHowToPrintHelp}},
+      {kHelpPrint, M::Help, "&Help File Print", false, nullptr, {PrintTheHelpFile}},
+      {kReadManual, M::Help, "Read The &Manual", false, nullptr, {ReadTheManual}},
       {kAbout, M::Sundry, "&About", false, nullptr, {ShowAbout}},
       {kBackUpRestore, M::Sundry, "&Back-Up/Restore", false, nullptr, {BackUpOrRestore}},
       {kColoursAndFont,
@@ -434,6 +438,7 @@ bool OpenMainWindow() {
   main.picture =
       ui::AddImageBox(main.window, {0, 0, width, std::max(0, height - kPictureHeightAllowance)});
   main.picture->setObjectName(QStringLiteral("backgroundPicture"));
+  main.picture->setAccessibleName(QStringLiteral("Background Picture: Larkmoor Mill"));
   main.picture->setPixmap(LoadBackground(width, height - kPictureHeightAllowance));
 
   ui::AddStatusBar(main.window, QStringLiteral(">>>> Select a Menu Item Or Exit Program <<<<"),

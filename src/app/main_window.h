@@ -34,11 +34,12 @@ enum MainCommand {
   kImportSpreadsheet = 25,
   kExportSpreadsheet = 26,
   kSearchDetails = 27,
-  kMoveAssets = 28,
-  kMovementHistoryReport = 29,
-  kMovementsBetweenReport = 30,
-  kObjectsAtLocationReport = 31,
-  kObjectsAwayReport = 32,
+  kReadManual = 28,
+  kMoveAssets = 29,
+  kMovementHistoryReport = 30,
+  kMovementsBetweenReport = 31,
+  kObjectsAtLocationReport = 32,
+  kObjectsAwayReport = 33,
 };
 
 struct MainWindow {

@@ -18,6 +18,7 @@
 #include "shell/messages.h"
 #include "shell/records.h"
 #include "shell/settings.h"
+#include "shell/version.h"
 
 namespace app {
 namespace {
@@ -93,6 +94,11 @@ int RunProgram() {
   }
   ShutDown();
   return 0;
+}
+
+QString VersionLine() {
+  return QStringLiteral("QUENDALE ") + shell::VersionAndBuild() + QLatin1Char('\n') +
+         shell::LicenceLine() + QLatin1Char('\n');
 }
 
 void SetProgramIdentity() {

@@ -77,6 +77,7 @@ void OpenEnlargedPictureWindow(EnlargedPictureWindow& e) {
   e.assetNameBox->setObjectName(QStringLiteral("assetNameBox"));
   e.pictureBox = ui::AddImageBox(e.window, {10, 40, 810, 500});
   e.pictureBox->setObjectName(QStringLiteral("enlargedPictureBox"));
+  e.pictureBox->setAccessibleName(QStringLiteral("Enlarged Asset/Item Picture"));
   e.pictureBox->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   static const shell::ButtonSpec<EnlargedPictureWindow> kButtons[] = {
       {&EnlargedPictureWindow::printButton,

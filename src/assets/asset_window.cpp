@@ -77,6 +77,13 @@ void AddBoxesAndButtons(AssetWindow& w) {
   // The two pick buttons show a single letter and no tool tip; a screen reader says what they do.
   w.categoryListButton->setAccessibleName(QStringLiteral("Pick a Category From the List"));
   w.locationListButton->setAccessibleName(QStringLiteral("Pick a Location From the List"));
+  // Their Alt keys work only while their own box has the focus; a screen reader says so.
+  w.datePickerButton->setAccessibleDescription(
+      QStringLiteral("Alt+1 while the Date Acquired box has the focus"));
+  w.categoryListButton->setAccessibleDescription(
+      QStringLiteral("Alt+X while the Category box has the focus"));
+  w.locationListButton->setAccessibleDescription(
+      QStringLiteral("Alt+Z while the Location/Bin# box has the focus"));
 }
 
 // Whenever the boxes show another asset, a new entry or what was just saved, leaving compares
@@ -283,8 +290,12 @@ void OpenAssetWindow(AssetWindow& w) {
   AddBoxesAndButtons(w);
   w.pictureBox = ui::AddImageBox(w.window, {520, 250, 310, 220});
   w.pictureBox->setObjectName(QStringLiteral("pictureBox"));
+  w.pictureBox->setAccessibleName(QStringLiteral("Asset/Item Picture"));
   w.pictureBox->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   w.exitButton->setDefault(true);
+  // The boxes in the order they are filled in, each with its pick button, then the picture's
+  // Enlarge button and the row of buttons.
+  w.window.tabInBuildOrder = true;
 
   shell::AltShortcut(w.window, Qt::Key_B, kBack);
   shell::AltShortcut(w.window, Qt::Key_F, kForward, w.forwardButton);

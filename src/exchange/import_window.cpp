@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -53,6 +54,8 @@ QTableWidget* AddTable(ui::Window& window, const QRect& rect) {
   table->setFont(ui::ControlFont());
   table->setSelectionMode(QAbstractItemView::NoSelection);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab moves on to the next control (or a cell's combo), not from cell to cell.
+  table->setTabKeyNavigation(false);
   table->verticalHeader()->setVisible(false);
   table->verticalHeader()->setDefaultSectionSize(24);
   ui::SetBackground(table, shell::App().ListViewColour);
@@ -333,24 +336,34 @@ void OpenImportWindow(ImportWindow& w) {
   w.sheetInfo = shell::TextLabel(w.window, {470, 418, 460, 20}, QString());
   w.sheetInfo->setObjectName(QStringLiteral("sheetInfo"));
 
-  w.mappingTable = AddTable(w.window, {10, 70, 450, 365});
-  w.mappingTable->setObjectName(QStringLiteral("mappingTable"));
-  w.mappingTable->setAccessibleName(QStringLiteral("Register Field <-- Spreadsheet Column"));
+  // One row a field: its caption and the combo that maps a sheet column to it, each combo
+  // named after its field (the caption is its label) so a screen reader reads both.
   const QList<SheetField>& fields = ImportFields();
-  w.mappingTable->setColumnCount(2);
-  w.mappingTable->setHorizontalHeaderLabels({QStringLiteral("Field"), QStringLiteral("Column")});
-  w.mappingTable->setRowCount(int(fields.size()));
-  w.mappingTable->setColumnWidth(0, 140);
-  w.mappingTable->horizontalHeader()->setStretchLastSection(true);
+  constexpr int kRowHeight = 26;
+  w.mappingArea = new QScrollArea(w.window.client);
+  w.mappingArea->setGeometry(10, 70, 450, 365);
+  w.mappingArea->setObjectName(QStringLiteral("mappingArea"));
+  w.mappingArea->setAccessibleName(QStringLiteral("Register Field <-- Spreadsheet Column"));
+  w.mappingArea->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  auto* rows = new QWidget;
+  rows->setObjectName(QStringLiteral("mappingRows"));
+  rows->setFixedSize(430, kRowHeight * int(fields.size()) + 2);
+  ui::SetBackground(rows, shell::App().ListViewColour);
   for (qsizetype f = 0; f < fields.size(); ++f) {
-    w.mappingTable->setItem(int(f), 0, new QTableWidgetItem(fields[f].caption));
-    // Named after its field, which stands beside it in the row.
+    const int y = kRowHeight * int(f) + 1;
+    auto* caption = new QLabel(fields[f].caption, rows);
+    caption->setGeometry(4, y + 3, 136, 20);
+    caption->setFont(ui::ControlFont());
     QComboBox* box =
         shell::ComboBox(w.window, {}, fields[f].caption, {QLatin1String(kNotUsed)}, kRefresh);
+    box->setParent(rows);
+    box->setGeometry(144, y, 282, 25);
     box->setObjectName(QStringLiteral("map_") + fields[f].column);
-    w.mappingTable->setCellWidget(int(f), 1, box);
+    caption->setBuddy(box);
     w.mapBoxes << box;
   }
+  w.mappingArea->setWidget(rows);
+  ui::KeepFocusInView(w.mappingArea);
 
   w.problemTable =
       shell::Table(w.window, {470, 70, 460, 345}, QStringLiteral("Problems Found By Check"),

@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QTableView;
 class QPushButton;
+class QScrollArea;
 class QTableWidget;
 
 namespace exchange {
@@ -25,8 +26,8 @@ struct ImportWindow {
   ui::Window window;
   QLineEdit* fileBox = nullptr;
   QLabel* sheetInfo = nullptr;
-  QTableWidget* mappingTable = nullptr;
-  QList<QComboBox*> mapBoxes;  // one for each of ImportFields()
+  QScrollArea* mappingArea = nullptr;  // a caption and a combo for each field
+  QList<QComboBox*> mapBoxes;          // one for each of ImportFields()
   QComboBox* typeBox = nullptr;
   QTableWidget* previewTable = nullptr;
   QTableView* problemTable = nullptr;  // row, column and text of each problem

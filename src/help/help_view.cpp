@@ -1,15 +1,19 @@
 #include "help/help_view.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "reports/report_frame.h"
 #include "shell/app_state.h"
 #include "shell/messages.h"
 #include "shell/window_conventions.h"
 #include "store/text.h"
+#include "ui/dialogs.h"
 #include "ui/events.h"
 
 namespace help {
@@ -61,14 +65,13 @@ void OpenHelpView(HelpViewWindow& view) {
   shell::ShowStandardWindow(view.window, view.textList);
 }
 
-void RunHelpView(HelpViewWindow& view) {
+std::optional<QStringList> ReadHelpFile() {
   const shell::AppState& app = shell::App();
   const QString path = app.ProgramFolder + QLatin1String(kHelpFileName);
   if (!QFile::exists(path)) {
     shell::ShowError(QStringLiteral("Cannot Find [") + QLatin1String(kHelpFileName) +
                      QStringLiteral("] Help File"));
-    ui::DestroyWindow(view.window);
-    return;
+    return std::nullopt;
   }
   // Only a regular file is read: a pipe under the help file's name would block for good. A help
   // file holds a few hundred kilobytes; one far larger is not read at all, since reading it
@@ -80,18 +83,49 @@ void RunHelpView(HelpViewWindow& view) {
                      QString::number((info.size() + (1 << 20) - 1) >> 20) +
                      QStringLiteral(" MB; a help file holds at most ") +
                      QString::number(kHelpFileSizeLimit >> 20) + QStringLiteral(" MB"));
+    return std::nullopt;
+  }
+  QFile file(path);
+  if (!info.isFile() || !file.open(QIODevice::ReadOnly)) return QStringList();
+  // Read no more than the limit even if the file grew after the size was taken.
+  return store::SplitLines(store::DecodeText(file.read(kHelpFileSizeLimit)));
+}
+
+void RunHelpView(HelpViewWindow& view) {
+  const std::optional<QStringList> lines = ReadHelpFile();
+  if (!lines) {
     ui::DestroyWindow(view.window);
     return;
   }
-  QFile file(path);
-  if (info.isFile() && file.open(QIODevice::ReadOnly)) {
-    // Read no more than the limit even if the file grew after the size was taken.
-    ui::ShowTextLines(
-        view.textList,
-        SubjectLines(store::SplitLines(store::DecodeText(file.read(kHelpFileSizeLimit))),
-                     app.WindowKey));
-  }
+  ui::ShowTextLines(view.textList, SubjectLines(*lines, shell::App().WindowKey));
   shell::RunWindowLoop(view.window, kExit, [](const ui::Event&) { return false; });
+}
+
+void PrintHelpFile() {
+  const std::optional<QStringList> lines = ReadHelpFile();
+  if (!lines) return;
+  reports::PrintLines({.jobName = QStringLiteral("QUENDALE Help File"),
+                       .title = QStringLiteral("HELP FILE [") + QLatin1String(kHelpFileName) +
+                                QStringLiteral("] >>>>"),
+                       .headings = {},
+                       .rule = 2.5f,
+                       .firstRow = 3.0f},
+                      *lines);
+}
+
+QStringList ManualLocations(const QString& programFolder) {
+  return {QDir::cleanPath(programFolder + QStringLiteral("/../../share/quendale/README.md")),
+          QStringLiteral("man:quendale(1)")};
+}
+
+void OpenManual() {
+  for (const QString& location : ManualLocations(QCoreApplication::applicationDirPath())) {
+    if (location.startsWith(QLatin1Char('/')) && !QFileInfo(location).isFile()) continue;
+    if (ui::OpenDocument(location)) return;
+  }
+  shell::ShowInformation(
+      QStringLiteral("No Viewer For The Manual Was Found\rType  man quendale  In A Terminal"
+                     "\rOr Read README.md Of The Program's Source"));
 }
 
 void RunHelpCommand(const QString& subject) {

@@ -27,6 +27,10 @@ void OpenSearchWindow(SearchWindow& w, const SearchWindowSpec& spec) {
   shell::TextLabel(w.window, {10, 15, 120, 20}, QStringLiteral("Find Using"));
   w.box = shell::InputBox(w.window, {130, 10, spec.boxWidth, 25}, spec.boxOptions);
   w.box->setObjectName(spec.boxName);
+  // Enter in the box searches, as Alt+S does.
+  QObject::connect(w.box, &QLineEdit::returnPressed, w.window.frame, [frame = w.window.frame] {
+    ui::Post({ui::EventKind::Command, frame, kSearch});
+  });
   const shell::ButtonSpec<SearchWindow> buttons[] = {
       {&SearchWindow::listButton,
        "listButton",

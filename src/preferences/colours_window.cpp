@@ -71,7 +71,9 @@ void OpenColoursWindow(ColoursWindow& w) {
       {nullptr, "pickButton5", "&5", {235, 130, 25, 25}, kPick1 + 4, "Select a Colour", Qt::Key_5},
   };
   for (int row = 0; row < 5; ++row) {
-    shell::AddButton(w, kPicks[row]);
+    // Each named after the colour it sets: the five tool tips read alike.
+    shell::AddButton(w, kPicks[row])
+        ->setAccessibleName(QStringLiteral("Select a Colour: ") + QLatin1String(kLabels[row].text));
     QLineEdit* box =
         shell::InputBox(w.window, {260, 10 + 30 * row, 140, 25}, {.readOnly = true, .upper = true});
     box->setObjectName(QLatin1String(names[row]));

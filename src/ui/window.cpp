@@ -2,6 +2,8 @@
 
 #include <QAbstractListModel>
 #include <QAbstractTableModel>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -26,10 +28,12 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <numeric>
 
 #include "ui/events.h"
+#include "ui/kit_combo_box.h"
 
 namespace ui {
 namespace {
@@ -258,6 +262,39 @@ class RowKeys : public QObject {
   }
 };
 
+// A combo named after its caption reads as its name, its choice as its value (Qt's own combo on
+// Linux reads its choice as both).
+class NamedComboAccessible : public QAccessibleWidget {
+ public:
+  explicit NamedComboAccessible(QComboBox* combo)
+      : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+  QString text(QAccessible::Text t) const override {
+    const auto* combo = static_cast<const QComboBox*>(widget());
+    if (t == QAccessible::Name) {
+      return combo->accessibleName().isEmpty() ? combo->currentText() : combo->accessibleName();
+    }
+    if (t == QAccessible::Value) return combo->currentText();
+    return QAccessibleWidget::text(t);
+  }
+};
+
+// What a screen reader is told of the program's own windows and named combos; everything else
+// is Qt's.
+QAccessibleInterface* ProgramAccessible(const QString& key, QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (!widget) return nullptr;
+  if (key == QLatin1String(KitComboBox::staticMetaObject.className())) {
+    return new NamedComboAccessible(static_cast<KitComboBox*>(widget));
+  }
+  // A window frame is a plain QWidget, which Qt would report as a filler.
+  if (key == QLatin1String("QWidget") && widget->isWindow() &&
+      widget->metaObject() == &QWidget::staticMetaObject) {
+    return new QAccessibleWidget(
+        widget, widget->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window);
+  }
+  return nullptr;
+}
+
 // Shrinks the client area of a window whose frame does not fit the available area.
 class FrameFitter : public QObject {
  public:
@@ -406,15 +443,19 @@ void ApplyControlFont(QWidget* widget) {
 }  // namespace
 
 Window CreateWindow(const QString& title, int width, int height, Frame frame) {
+  static const bool accessibleOnce = [] {
+    QAccessible::installFactory(ProgramAccessible);
+    return true;
+  }();
+  (void)accessibleOnce;
   Window window;
   window.frame = new QWidget(nullptr);
-  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  if (frame == Frame::Main) {
-    flags |= Qt::WindowMinimizeButtonHint;
-  } else {
-    flags |= Qt::WindowStaysOnTopHint;
-  }
+  // A child window is a dialog of the window it was opened from (its owner, see Present): the
+  // desktop keeps it above its owner, and other programs' windows may come in front of it.
+  Qt::WindowFlags flags = (frame == Frame::Main ? Qt::Window : Qt::Dialog) |
+                          Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint;
+  if (frame == Frame::Main) flags |= Qt::WindowMinimizeButtonHint;
   window.frame->setWindowFlags(flags);
   window.frame->setWindowTitle(title);
   window.frame->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -428,6 +469,16 @@ Window CreateWindow(const QString& title, int width, int height, Frame frame) {
   window.client->setFixedSize(width, height);
   layout->addWidget(window.client);
   InterceptClose(window.frame);
+  if (frame == Frame::Child) {
+    // Escape leaves the window exactly as its close box does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window.frame);
+    escape->setContext(Qt::WindowShortcut);
+    escape->setAutoRepeat(false);
+    QWidget* frameWidget = window.frame;
+    QObject::connect(escape, &QShortcut::activated, frameWidget, [frameWidget] {
+      Post({EventKind::Close, frameWidget, 0});
+    });
+  }
   return window;
 }
 
@@ -477,9 +528,45 @@ static void NameControls(Window& window) {
   }
 }
 
+// Tab goes through the controls as they stand, row by row from the top and left to right in a
+// row, whatever order they were built in.
+static void OrderTabByLayout(Window& window) {
+  QList<QWidget*> controls;
+  for (QWidget* child :
+       window.client->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (child->focusPolicy() & Qt::TabFocus) controls << child;
+  }
+  std::stable_sort(controls.begin(), controls.end(), [](const QWidget* a, const QWidget* b) {
+    return a->geometry().center().y() < b->geometry().center().y();
+  });
+  // A row: controls whose middles lie within a few pixels of the row's first one.
+  constexpr int kRowSlack = 10;
+  for (qsizetype start = 0; start < controls.size();) {
+    qsizetype end = start + 1;
+    const int top = controls[start]->geometry().center().y();
+    while (end < controls.size() && controls[end]->geometry().center().y() - top <= kRowSlack) {
+      ++end;
+    }
+    std::stable_sort(controls.begin() + start, controls.begin() + end,
+                     [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+    start = end;
+  }
+  for (qsizetype i = 1; i < controls.size(); ++i)
+    QWidget::setTabOrder(controls[i - 1], controls[i]);
+}
+
 static void Present(Window& window, int x, int y) {
+  // The window on top before this one is its owner: the desktop keeps it above the owner
+  // (transient for it), and the program's other windows and other programs' as they are.
+  shownWindows.removeAll(nullptr);
+  QWidget* owner = shownWindows.isEmpty() ? nullptr : shownWindows.last().data();
+  if (owner && owner != window.frame && owner->windowHandle()) {
+    window.frame->winId();
+    window.frame->windowHandle()->setTransientParent(owner->windowHandle());
+  }
   shownWindows.append(window.frame);
   NameControls(window);
+  if (!window.tabInBuildOrder) OrderTabByLayout(window);
   if (!window.shrinksToFit && QGuiApplication::primaryScreen()) {
     const QRect area = AvailableArea(window.frame);
     const QPoint at = InsideArea(QPoint(x, y), FitClient(window, area), area);
@@ -523,6 +610,11 @@ void ShowWindowAt(Window& window, int x, int y) {
 void KeepFrameOnScreen(Window& window) {
   window.shrinksToFit = true;
   window.frame->installEventFilter(new FrameFitter(window, window.frame));
+}
+
+QWidget* TopWindow() {
+  shownWindows.removeAll(nullptr);
+  return shownWindows.isEmpty() ? nullptr : shownWindows.last().data();
 }
 
 void BringForward() {
@@ -746,7 +838,7 @@ void FocusList(QListWidget* list, int row) {
 
 QComboBox* AddComboBox(Window& window, const QRect& rect, const QStringList& choices,
                        Colour background, int control) {
-  auto* combo = new QComboBox(window.client);
+  auto* combo = new KitComboBox(window.client);
   combo->setGeometry(rect);
   combo->setEditable(false);
   combo->addItems(choices);
@@ -832,6 +924,12 @@ QList<QStringList> ShownRows(const QTableView* table) {
   QList<QStringList> rows;
   for (int r = 0; r < model->rowCount(QModelIndex()); ++r) rows << model->RowTexts(r);
   return rows;
+}
+
+void KeepFocusInView(QScrollArea* area) {
+  QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* now) {
+    if (now && area->widget() && area->widget()->isAncestorOf(now)) area->ensureWidgetVisible(now);
+  });
 }
 
 QLabel* AddImageBox(Window& window, const QRect& rect) {

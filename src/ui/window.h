@@ -15,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QScrollArea;
 class QTableView;
 class QListView;
 class QListWidget;
@@ -38,6 +39,9 @@ struct Window {
   QLabel* statusPrompt = nullptr;  // first status field
   QLabel* statusDate = nullptr;    // second status field
   bool shrinksToFit = false;       // KeepFrameOnScreen: the client gives up size, no scroll bars
+  // Tab follows the layout, row by row, unless the window keeps the order it built its
+  // controls in (a window whose areas are read one after the other).
+  bool tabInBuildOrder = false;
 };
 
 enum class Frame {
@@ -65,6 +69,10 @@ void KeepFrameOnScreen(Window& window);
 // message box or dialog waiting for an answer, and brings back any of the program's windows that
 // was minimised.
 void BringForward();
+
+// The window whose loop runs (the last one shown that is still open), or none: the owner of a
+// message box or dialog opened now.
+QWidget* TopWindow();
 
 // Destroys the window and every control on it.
 void DestroyWindow(Window& window);
@@ -160,6 +168,9 @@ int ChosenRow(const QTableView* table);
 void ChooseRow(QTableView* table, int row);
 // The texts of the rows as they are shown now, top to bottom.
 QList<QStringList> ShownRows(const QTableView* table);
+
+// Scrolls `area` to the control inside it that gets the focus, as Tab goes through them.
+void KeepFocusInView(QScrollArea* area);
 
 // A picture box showing nothing until SetPicture.
 QLabel* AddImageBox(Window& window, const QRect& rect);

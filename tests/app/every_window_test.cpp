@@ -15,7 +15,9 @@
 #include <QScrollArea>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <functional>
+#include <optional>
 
 #include "app/main_window.h"
 #include "app/startup.h"
@@ -46,11 +48,22 @@
 #include "search/detail_search.h"
 #include "shell/app_state.h"
 #include "support/register_fixture.h"
+#include "ui/events.h"
 #include "ui/window.h"
 
 namespace {
 
 using namespace testing_support;
+
+// Whether `control` is found below `face` within `depth` steps of the accessible tree.
+bool InTree(QAccessibleInterface* face, QWidget* control, int depth) {
+  if (!face || depth < 0) return false;
+  if (face->object() == control) return true;
+  for (int i = 0; i < face->childCount(); ++i) {
+    if (InTree(face->child(i), control, depth - 1)) return true;
+  }
+  return false;
+}
 
 QString NameOf(QWidget* widget) {
   QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
@@ -255,15 +268,14 @@ TEST_F(EveryWindow, ScreenReaderFindsANameForEveryBoxButtonAndList) {
                   2)
             << "a readable name: " << name.toStdString();
         if (button->text().remove(QLatin1Char('&')).size() <= 1 && !button->toolTip().isEmpty()) {
-          EXPECT_EQ(name, button->toolTip());
+          // Its tool tip, or more where several tool tips read alike.
+          EXPECT_TRUE(name.startsWith(button->toolTip())) << name.toStdString();
         }
       }
       // A table, a combo or a box of several lines is named after its caption: a label of the
       // window (or, in a table's cell, the row's first cell) that starts with the name.
       const auto captioned = [&](QWidget* control) {
-        // Qt's own combo on Linux reads as its value, whatever it is named.
-        const QString name =
-            qobject_cast<QComboBox*>(control) ? control->accessibleName() : NameOf(control);
+        const QString name = NameOf(control);
         SCOPED_TRACE(control->objectName().toStdString() + " named " + name.toStdString());
         EXPECT_GE(std::count_if(name.begin(), name.end(), [](QChar ch) { return ch.isLetter(); }),
                   2);
@@ -274,14 +286,9 @@ TEST_F(EveryWindow, ScreenReaderFindsANameForEveryBoxButtonAndList) {
         for (QLabel* label : window.client->findChildren<QLabel*>()) {
           found = found || (!name.isEmpty() && label->text().startsWith(name));
         }
-        for (QTableWidget* table : window.client->findChildren<QTableWidget*>()) {
-          for (int row = 0; row < table->rowCount(); ++row) {
-            if (table->cellWidget(row, 1) == control && table->item(row, 0)) {
-              found = found || table->item(row, 0)->text() == name;
-            }
-          }
-        }
         EXPECT_TRUE(found) << "a caption holds the name";
+        EXPECT_TRUE(InTree(QAccessible::queryAccessibleInterface(window.frame), control, 12))
+            << "a screen reader finds it from the window";
       };
       for (QAbstractItemView* list : window.client->findChildren<QAbstractItemView*>()) {
         if (qobject_cast<QComboBox*>(list->parentWidget()) ||
@@ -299,6 +306,94 @@ TEST_F(EveryWindow, ScreenReaderFindsANameForEveryBoxButtonAndList) {
       }
       for (QComboBox* combo : window.client->findChildren<QComboBox*>()) captioned(combo);
       for (QPlainTextEdit* box : window.client->findChildren<QPlainTextEdit*>()) captioned(box);
+      // A picture has a name; the window is a frame (the main one) or a dialog, not a filler.
+      for (QLabel* label : window.client->findChildren<QLabel*>()) {
+        if (label->text().isEmpty() && label->height() > 40) {
+          EXPECT_GE(NameOf(label).size(), 5) << label->objectName().toStdString();
+        }
+      }
+      QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(window.frame);
+      ASSERT_NE(frame, nullptr);
+      EXPECT_EQ(frame->role(), QLatin1String(c.name) == QLatin1String("main")
+                                   ? QAccessible::Window
+                                   : QAccessible::Dialog);
+      EXPECT_EQ(frame->text(QAccessible::Name), window.frame->windowTitle());
+    });
+  }
+}
+
+// The event the window queues for `key` pressed where its focus is, or none.
+std::optional<ui::Event> EventOfKey(ui::Window& window, Qt::Key key) {
+  ui::DrainEvents();
+  QWidget* target = window.frame->focusWidget() ? window.frame->focusWidget() : window.frame;
+  QTest::keyClick(target, key);
+  bool queued = true;
+  ui::SetWaitHook([&] {
+    queued = false;
+    ui::Post({ui::EventKind::Command, nullptr, -1});
+  });
+  const ui::Event e = ui::WaitEvent();
+  ui::SetWaitHook({});
+  if (!queued) return std::nullopt;
+  return e;
+}
+
+TEST_F(EveryWindow, EscapeLeavesAsTheCloseBoxDoes) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    c.open([&](ui::Window& window) {
+      window.frame->activateWindow();
+      QCoreApplication::processEvents();
+      const std::optional<ui::Event> e = EventOfKey(window, Qt::Key_Escape);
+      if (QLatin1String(c.name) == QLatin1String("main")) {
+        EXPECT_FALSE(e.has_value()) << "Escape never closes the program";
+        return;
+      }
+      ASSERT_TRUE(e.has_value());
+      EXPECT_EQ(e->kind, ui::EventKind::Close);
+      EXPECT_EQ(e->window, window.frame);
+    });
+  }
+}
+
+// Tab goes through a window's controls row by row, left to right; the asset window keeps the
+// order its boxes are filled in (its own test).
+TEST_F(EveryWindow, TabFollowsTheLayout) {
+  for (const Case& c : Cases()) {
+    if (QLatin1String(c.name) == QLatin1String("asset")) continue;
+    SCOPED_TRACE(c.name);
+    c.open([&](ui::Window& window) {
+      QList<QWidget*> controls;
+      for (QWidget* child :
+           window.client->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if ((child->focusPolicy() & Qt::TabFocus) && child->isEnabled() &&
+            child->isVisibleTo(window.frame)) {
+          controls << child;
+        }
+      }
+      if (controls.size() < 2) return;
+      const auto before = [](const QWidget* a, const QWidget* b) {
+        const int dy = a->geometry().center().y() - b->geometry().center().y();
+        return dy < -10 || (std::abs(dy) <= 10 && a->x() < b->x());
+      };
+      std::stable_sort(controls.begin(), controls.end(), before);
+      window.frame->activateWindow();
+      controls.first()->setFocus();
+      QCoreApplication::processEvents();
+      for (qsizetype i = 1; i < controls.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        // Tab may go through a control's own parts first (the combos in a table's cells).
+        for (int parts = 0; now && controls[i - 1]->isAncestorOf(now) && parts < 100; ++parts) {
+          QCoreApplication::processEvents();
+          QTest::keyClick(now, Qt::Key_Tab);
+          now = QApplication::focusWidget();
+        }
+        EXPECT_EQ(now, controls[i]) << controls[i - 1]->objectName().toStdString() << " -> "
+                                    << (now ? now->objectName().toStdString() : "nothing")
+                                    << ", not " << controls[i]->objectName().toStdString();
+        if (now != controls[i]) break;
+      }
     });
   }
 }

@@ -14,12 +14,16 @@
 #include <QTableView>
 #include <QTest>
 
+#include "app/main_window.h"
 #include "exchange/export_window.h"
 #include "exchange/import_window.h"
 #include "help/help_view.h"
+#include "listings/asset_selection.h"
+#include "listings/listing_fixture.h"
 #include "preferences/working_date.h"
 #include "records/date.h"
 #include "shell/app_state.h"
+#include "shell/change_detection.h"
 #include "support/register_fixture.h"
 #include "ui/window.h"
 
@@ -78,6 +82,15 @@ TEST_F(WindowKitTest, ProblemTableIsChosenFromWithTheKeysAndSortedByItsHeadings)
     EXPECT_EQ(ShownColumn(table, 0),
               (QStringList{QStringLiteral("3"), QStringLiteral("10"), QStringLiteral("12")}));
     EXPECT_EQ(ui::ChosenRow(table), 0) << "a filled table opens on its first row";
+    // A screen reader reads the cells, and each mapping combo by its field and its choice.
+    QAccessibleTableInterface* cells =
+        QAccessible::queryAccessibleInterface(table)->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(cells->cellAt(1, 0)->text(QAccessible::Name), QStringLiteral("10"));
+    EXPECT_EQ(cells->cellAt(1, 2)->text(QAccessible::Name), QStringLiteral("Invalid Initial Cost"));
+    QAccessibleInterface* name = QAccessible::queryAccessibleInterface(w.mapBoxes.value(6));
+    EXPECT_EQ(name->text(QAccessible::Name), QStringLiteral("Asset Name"));
+    EXPECT_EQ(name->text(QAccessible::Value), QStringLiteral("1: Object Name"));
     table->setFocus();
     const struct {
       Qt::Key key;
@@ -117,7 +130,7 @@ TEST_F(WindowKitTest, FileTypeComboIsChangedFromTheKeyboard) {
   ScriptedInput script;
   script
       .Then([&] {
-        EXPECT_EQ(w.fileTypeBox->accessibleName(), QStringLiteral("File Type"));
+        EXPECT_EQ(NameOf(w.fileTypeBox), QStringLiteral("File Type")) << "not its value";
         EXPECT_EQ(w.fileTypeBox->currentText(), QStringLiteral("CSV (Comma Separated)"));
         w.fileTypeBox->setFocus();
         PressKey(Qt::Key_Down);
@@ -221,3 +234,60 @@ TEST_F(WindowKitTest, HelpTextShowsItsLinesAsTheyAreInAReadOnlyBox) {
 }
 
 }  // namespace
+
+// Escape leaves as the close box does, with the same change question; Enter in a search box
+// searches.
+class KeyboardTest : public ListingTest {};
+
+TEST_F(KeyboardTest, EscapeAsksTheChangeQuestionAndLeavesAListWithoutAPick) {
+  AddAsset(QStringLiteral("ANVIL"));
+  shell::AppState& app = shell::App();
+  {
+    MessageResponder messages;
+    messages.Expect(QString::fromLatin1(shell::kSaveRecordQuestion), ui::kNo);
+    ScriptedInput script;
+    script.Then([] {
+      TypeInto(InWindow<QLineEdit>("assetWindow", "assetNameBox"), QStringLiteral("BELLOWS"));
+      PressKey(Qt::Key_Escape);
+    });
+    app::RunMainCommand(app::kNewAsset);
+    EXPECT_EQ(WindowTitled(QStringLiteral("  ENTER/EDIT/VIEW/PRINT/DELETE ASSET/ITEM DETAILS >>>")),
+              nullptr);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT ASSETNAME FROM assets")),
+              QStringList{QStringLiteral("ANVIL")});
+  }
+  {
+    app.SortIndex = 0;
+    app.CallerContext = QStringLiteral("Menu");
+    MessageResponder none;
+    ScriptedInput script;
+    script.Then([] {
+      EXPECT_EQ(ui::CurrentRow(InWindow("assetSelectionWindow", "assetList")), 0);
+      PressKey(Qt::Key_Escape);
+    });
+    listings::SelectAsset();
+    EXPECT_EQ(app.SelectedRecord, QString()) << "no pick";
+  }
+}
+
+TEST_F(KeyboardTest, EnterInTheFindAndSearchBoxesSearches) {
+  AddAsset(QStringLiteral("ANVIL"));
+  for (const auto& [command, window, results] :
+       {std::tuple{app::kFindAsset, "findAssetWindow", "findResultsWindow"},
+        std::tuple{app::kSearchDetails, "detailSearchWindow", "detailResultsWindow"}}) {
+    SCOPED_TRACE(window);
+    MessageResponder none;
+    ScriptedInput script;
+    script
+        .Then([window = window] {
+          TypeInto(InWindow<QLineEdit>(window, "searchBox"), QStringLiteral("ANVIL"));
+          PressKey(Qt::Key_Return);
+        })
+        .Then([results = results] {
+          EXPECT_EQ(RowsOf(InWindow(results, "resultsList")).size() > 0, true);
+          PressKey(Qt::Key_Escape);
+        });
+    app::RunMainCommand(command);
+    EXPECT_EQ(shell::App().SelectedRecord, QStringLiteral("0"));
+  }
+}
