@@ -1,6 +1,7 @@
 // Spreadsheets in and out, each beside a bare piece of work doing the same in the same run:
 //   import of the register's CSV (read, mapped, every row checked, one transaction) beside
-//     sqlite3's own .import of the same file into a plain table;
+//     sqlite3's own .import of the same file into a plain table, and beside a bare loop writing
+//     the same rows into a register like the program's, indexes, full-text index and all;
 //   CSV export beside a plain loop writing the same statement's rows with the same quoting;
 //   XLSX export beside libxlsxwriter writing the same cells.
 //   exchange_bench REGISTER_FOLDER [RUNS] [import | export]
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -32,6 +34,7 @@
 #include "shell/records.h"
 #include "store/columns.h"
 #include "store/database.h"
+#include "store/schema.h"
 
 namespace {
 
@@ -188,6 +191,111 @@ void SqliteImport(const QString& folder, const QString& csv) {
   shell.waitForFinished(-1);
 }
 
+// A bare reader of the sheet the export wrote: RFC 4180 fields of one line each record.
+QList<QList<QByteArray>> BareCsvRows(const QByteArray& bytes) {
+  QList<QList<QByteArray>> rows;
+  QList<QByteArray> row;
+  QByteArray field;
+  bool quoted = false;
+  qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+  for (; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (quoted) {
+      if (c != '"') {
+        field += c;
+      } else if (i + 1 < bytes.size() && bytes[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else {
+        quoted = false;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      row << field;
+      field.clear();
+    } else if (c == '\n') {
+      if (field.endsWith('\r')) field.chop(1);
+      row << field;
+      field.clear();
+      rows << row;
+      row.clear();
+    } else {
+      field += c;
+    }
+  }
+  if (!field.isEmpty() || !row.isEmpty()) rows << (row << field);
+  return rows;
+}
+
+// The bare import: a new register with the program's tables, indexes, full-text index and
+// triggers, and the sheet's rows written into it by one prepared INSERT in one transaction, the
+// categories and locations they name added, with the program's pragmas.
+void BareImport(const QString& folder, const QByteArray& bytes) {
+  QDir(folder).removeRecursively();
+  QDir().mkpath(folder);
+  const QString path = folder + QStringLiteral("/Zovizavuro.db");
+  {
+    store::Database db;
+    store::OpenConnection(db, path);
+    store::CreateTables(db);
+    store::CloseConnection(db);
+  }
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_exec(db, "PRAGMA synchronous=EXTRA; PRAGMA cache_size=-65536; BEGIN IMMEDIATE", nullptr,
+               nullptr, nullptr);
+  const QList<QList<QByteArray>> rows = BareCsvRows(bytes);
+  const QList<records::SheetField>& fields = records::ExportFields();
+  QStringList columns;
+  int category = -1, location = -1;
+  for (const records::SheetField& field : fields) {
+    if (field.column == QLatin1String(store::col::Category)) category = int(columns.size());
+    if (field.column == QLatin1String(store::col::Location)) location = int(columns.size());
+    columns << field.column;
+  }
+  const QByteArray sql =
+      (QStringLiteral("INSERT INTO assets (") + columns.join(QLatin1Char(',')) +
+       QStringLiteral(") VALUES(") +
+       QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')'))
+          .toUtf8();
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_stmt* addCategory = nullptr;
+  sqlite3_stmt* addLocation = nullptr;
+  sqlite3_prepare_v2(db, sql.constData(), -1, &insert, nullptr);
+  sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO categories(CATEGORYNAME) VALUES(?1)", -1,
+                     &addCategory, nullptr);
+  sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO locations(LOCATIONNAME) VALUES(?1)", -1,
+                     &addLocation, nullptr);
+  QSet<QByteArray> named;
+  const auto addName = [&named](sqlite3_stmt* s, const QByteArray& name, char list) {
+    if (name.isEmpty() || named.contains(list + name)) return;
+    named.insert(list + name);
+    sqlite3_bind_text(s, 1, name.constData(), int(name.size()), SQLITE_STATIC);
+    sqlite3_step(s);
+    sqlite3_reset(s);
+  };
+  for (qsizetype r = 1; r < rows.size(); ++r) {
+    const QList<QByteArray>& row = rows[r];
+    for (int c = 0; c < int(columns.size()); ++c) {
+      const QByteArray value = c < row.size() ? row[c] : QByteArray();
+      sqlite3_bind_text(insert, c + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+    }
+    sqlite3_step(insert);
+    sqlite3_reset(insert);
+    if (category >= 0 && category < row.size()) addName(addCategory, row[category], 'c');
+    if (location >= 0 && location < row.size()) addName(addLocation, row[location], 'l');
+  }
+  sqlite3_finalize(insert);
+  sqlite3_finalize(addCategory);
+  sqlite3_finalize(addLocation);
+  sqlite3_exec(db,
+               "INSERT INTO imported_files(FILEHASH, FILENAME, IMPORTED, ASSETS) VALUES('x', "
+               "'x.csv', '01/01/2026', 0); COMMIT",
+               nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -254,6 +362,9 @@ int main(int argc, char** argv) {
   const double importProgram = MedianMs(runs, [&] { ImportInto(target, bytes); });
   const double importBare = MedianMs(runs, [&] { SqliteImport(scratch.path(), csv); });
   std::printf("import csv|%.1f|%.1f\n", importProgram, importBare);
+  const QString bareTarget = scratch.filePath(QStringLiteral("bare-import"));
+  const double importRegister = MedianMs(runs, [&] { BareImport(bareTarget, bytes); });
+  std::printf("import csv, bare register|%.1f|%.1f\n", importProgram, importRegister);
   std::fflush(stdout);
   return 0;
 }

@@ -5,9 +5,14 @@
 // the peak memory of the whole asset listing open, in a process that has done nothing else:
 // name|MB|MB of the listing's text. With "report" it measures only the report, on the platform
 // it runs on (offscreen, or an X display): beside a bare painter loop drawing the same lines and
-// headings, beside the same report with no progress window, and its pages a second.
+// headings, beside cairo's PDF surface writing them (when cairo is there to build with), beside
+// the same report with no progress window, and its pages a second.
 
 #include <sqlite3.h>
+#ifdef QUENDALE_BENCH_CAIRO
+#include <cairo-pdf.h>
+#include <cairo.h>
+#endif
 
 #include <QApplication>
 #include <QDir>
@@ -83,6 +88,71 @@ void Print(const char* name, double program, double baseline) {
   std::printf("%s|%.3f|%.3f\n", name, program, baseline);
   std::fflush(stdout);
 }
+
+#ifdef QUENDALE_BENCH_CAIRO
+// The report's lines and headings written by cairo's PDF surface with its text calls, on A4 at
+// the report's places, fonts and size.
+void CairoReport(const QString& path, const QStringList& lines, int count, const QString& society,
+                 const QString& date, const QString& heading1, const QString& heading2,
+                 int rowsPerPage) {
+  constexpr double kWidth = 595.28, kHeight = 841.89;  // A4 in points
+  const auto x = [](double cm) { return kWidth * cm / 21.0; };
+  const auto y = [](double cm) { return kHeight * cm / 29.7; };
+  cairo_surface_t* surface =
+      cairo_pdf_surface_create(QFile::encodeName(path).constData(), kWidth, kHeight);
+  cairo_t* cr = cairo_create(surface);
+  const double size = y(0.2) * 96 / 72;
+  cairo_font_face_t* times = cairo_toy_font_face_create("Times New Roman", CAIRO_FONT_SLANT_NORMAL,
+                                                        CAIRO_FONT_WEIGHT_BOLD);
+  cairo_font_face_t* courier =
+      cairo_toy_font_face_create("Courier New", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  const auto ascentOf = [cr, size](cairo_font_face_t* face) {
+    cairo_set_font_face(cr, face);
+    cairo_set_font_size(cr, size);
+    cairo_font_extents_t extents;
+    cairo_font_extents(cr, &extents);
+    return extents.ascent;
+  };
+  const double timesAscent = ascentOf(times);
+  const double ascent = ascentOf(courier);
+  const auto text = [cr](double atX, double atY, const QString& line) {
+    cairo_move_to(cr, atX, atY);
+    cairo_show_text(cr, line.toUtf8().constData());
+  };
+  int page = 1;
+  const auto heading = [&] {
+    cairo_set_font_face(cr, times);
+    text(x(0.35), y(1.0) + timesAscent,
+         QStringLiteral("HISTORICAL/MUSEUM ASSET/ITEMS LISTING REPORT >>>>"));
+    text(x(0.35), y(1.5) + timesAscent, QStringLiteral("ACCOUNT ---> ") + society);
+    text(x(0.35), y(2.0) + timesAscent, QStringLiteral("As At :-   ") + date);
+    text(x(16.0), y(2.0) + timesAscent, QStringLiteral("Page No, :-   ") + QString::number(page));
+    cairo_set_font_face(cr, courier);
+    text(x(0.35), y(2.5) + ascent, heading1);
+    text(x(0.35), y(3.0) + ascent, heading2);
+    cairo_move_to(cr, x(0.35), y(3.5));
+    cairo_line_to(cr, kWidth, y(3.5));
+    cairo_stroke(cr);
+  };
+  heading();
+  int row = 0;
+  for (int i = 1; i <= count; ++i) {
+    text(x(0.35), y(4.0 + 0.5 * row) + ascent, lines[i]);
+    if (++row == rowsPerPage) {
+      cairo_show_page(cr);
+      ++page;
+      heading();
+      row = 0;
+    }
+  }
+  cairo_show_page(cr);
+  cairo_font_face_destroy(times);
+  cairo_font_face_destroy(courier);
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  cairo_surface_destroy(surface);
+}
+#endif
 
 }  // namespace
 
@@ -244,6 +314,11 @@ int main(int argc, char** argv) {
   // loop with drawText, and beside the same report with no progress window at all.
   if (printing) {
     QTemporaryDir out;
+    // The PDFs kept, to compare what each side wrote.
+    if (!qEnvironmentVariableIsEmpty("LISTINGS_BENCH_KEEP")) {
+      out.setAutoRemove(false);
+      std::fprintf(stderr, "the PDFs are kept in %s\n", qPrintable(out.path()));
+    }
     listings::BuildAssetListing();
     app.SocietyName = QStringLiteral("LARKMOOR MILL SOCIETY");
     app.StatusBarDate = QStringLiteral("21/12/2026");
@@ -316,6 +391,13 @@ int main(int argc, char** argv) {
     const QByteArray platform = QGuiApplication::platformName().toUtf8();
     const QByteArray suffix = " (" + platform + ")";
     Print(QByteArray("report" + suffix).constData(), report, bare);
+#ifdef QUENDALE_BENCH_CAIRO
+    const double cairo = MedianMs(printRuns, [&] {
+      CairoReport(out.filePath(QStringLiteral("cairo.pdf")), app.ReportLines, app.ReportLineCount,
+                  app.SocietyName, app.StatusBarDate, heading1, heading2, kRowsPerPage);
+    });
+    Print(QByteArray("report, cairo" + suffix).constData(), report, cairo);
+#endif
     Print(QByteArray("report, progress" + suffix).constData(), report, quiet);
     Print(QByteArray("report pages/s" + suffix).constData(), pages / (report / 1000.0),
           pages / (bare / 1000.0));

@@ -1,8 +1,10 @@
-// Start-up timed from outside the process: starts COMMAND in FOLDER on the X display of
+// Start-up timed from outside the process: starts PROGRAM in FOLDER on the X display of
 // $DISPLAY and watches the middle of the screen until the window's picture is there, which is
-// when the window has been painted. A first run, not timed, finds the colour that the painted
-// window shows at that point. Prints the median of RUNS timed runs in milliseconds.
-//   startup_probe RUNS FOLDER COMMAND [ARGS...]
+// when the window has been painted. A first run of each, not timed, finds the colour that its
+// painted window shows at that point. The runs of PROGRAM and BASELINE take turns, so that the
+// machine's moods fall on both alike. Prints the medians of RUNS timed runs of each in
+// milliseconds: "program|baseline".
+//   startup_probe RUNS FOLDER PROGRAM BASELINE
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -34,11 +36,11 @@ unsigned long MiddlePixel() {
   return pixel;
 }
 
-pid_t Start(const char* folder, char** command) {
+pid_t Start(const char* folder, const char* command) {
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(folder) != 0) _exit(127);
-    execvp(command[0], command);
+    execl(command, command, static_cast<char*>(nullptr));
     _exit(127);
   }
   return child;
@@ -60,38 +62,62 @@ bool WaitFor(Done done) {
   return true;
 }
 
+// The colour the middle of the screen shows once `command` has painted; 0 when it never did.
+unsigned long PaintedColour(const char* folder, const char* command) {
+  const unsigned long empty = MiddlePixel();
+  const pid_t child = Start(folder, command);
+  if (!WaitFor([empty](unsigned long p) { return p != empty; })) {
+    Stop(child);
+    return 0;
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  const unsigned long painted = MiddlePixel();
+  Stop(child);
+  return painted;
+}
+
+// One timed start of `command`, from exec to its colour in the middle; -1 when it never came.
+double TimedStart(const char* folder, const char* command, unsigned long painted) {
+  if (!WaitFor([painted](unsigned long p) { return p != painted; })) return -1;
+  const auto start = Clock::now();
+  const pid_t child = Start(folder, command);
+  const bool shown = WaitFor([painted](unsigned long p) { return p == painted; });
+  const auto end = Clock::now();
+  Stop(child);
+  return shown ? std::chrono::duration<double, std::milli>(end - start).count() : -1;
+}
+
+double Median(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4) return 2;
+  if (argc < 5) return 2;
   const int runs = std::max(1, std::atoi(argv[1]));
   const char* folder = argv[2];
-  char** command = argv + 3;
+  const char* commands[2] = {argv[3], argv[4]};
   display = XOpenDisplay(nullptr);
   if (!display) return 3;
   middleX = DisplayWidth(display, DefaultScreen(display)) / 2;
   middleY = DisplayHeight(display, DefaultScreen(display)) / 2;
 
-  const unsigned long empty = MiddlePixel();
-  pid_t child = Start(folder, command);
-  if (!WaitFor([empty](unsigned long p) { return p != empty; })) return 4;
-  std::this_thread::sleep_for(std::chrono::seconds(2));
-  const unsigned long painted = MiddlePixel();
-  Stop(child);
-
-  std::vector<double> times;
-  for (int run = 0; run < runs; ++run) {
-    if (!WaitFor([painted](unsigned long p) { return p != painted; })) return 5;
-    const auto start = Clock::now();
-    child = Start(folder, command);
-    const bool shown = WaitFor([painted](unsigned long p) { return p == painted; });
-    const auto end = Clock::now();
-    Stop(child);
-    if (!shown) return 6;
-    times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+  unsigned long painted[2];
+  for (int i = 0; i < 2; ++i) {
+    painted[i] = PaintedColour(folder, commands[i]);
+    if (!painted[i]) return 4;
   }
-  std::sort(times.begin(), times.end());
-  std::printf("%.3f\n", times[times.size() / 2]);
+  std::vector<double> times[2];
+  for (int run = 0; run < runs; ++run) {
+    for (int i = 0; i < 2; ++i) {
+      const double ms = TimedStart(folder, commands[i], painted[i]);
+      if (ms < 0) return 5;
+      times[i].push_back(ms);
+    }
+  }
+  std::printf("%.3f|%.3f\n", Median(times[0]), Median(times[1]));
   XCloseDisplay(display);
   return 0;
 }

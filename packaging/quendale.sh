@@ -4,21 +4,28 @@
 # ${XDG_CONFIG_HOME:-~/.config}/quendale/folder, else ~/Quendale.
 set -eu
 
-if [ $# -ne 0 ]; then
-  echo "usage: quendale   (the register folder is chosen as quendale(1) describes)" >&2
-  exit 2
-fi
-
 # The program's own files lie beside the launcher's folder, wherever the package was installed.
 here=$(dirname "$(readlink -f "$0")")
 libexec="$here/../libexec/quendale"
 files="$here/../share/quendale"
+
+# --help and --version are the program's to answer, with no folder made or opened.
+case "$#:${1:-}" in
+  0:) ;;
+  1:--help | 1:--version) exec "$libexec/quendale" "$1" ;;
+  *)
+    echo "quendale: unknown argument ${1:-}; see quendale --help" >&2
+    exit 2
+    ;;
+esac
 
 : "${HOME:?the home folder is not set}"
 folder=${QUENDALE_FOLDER:-}
 setting="${XDG_CONFIG_HOME:-$HOME/.config}/quendale/folder"
 if [ -z "$folder" ] && [ -r "$setting" ]; then
   IFS= read -r folder <"$setting" || true
+  # A setting written on Windows ends its line with a carriage return, which is no part of it.
+  folder=${folder%"$(printf '\r')"}
 fi
 case "$folder" in
   "") folder="$HOME/Quendale" ;;

@@ -11,16 +11,17 @@ QUENDALE_PACKAGES=(
   libsqlite3-dev libzip-dev libssl-dev fonts-liberation librsvg2-bin libxlsxwriter-dev pkg-config
 )
 # What the test suite needs on top.
-# python3-openpyxl reads exported workbooks back as a spreadsheet program would.
-QUENDALE_TEST_PACKAGES=(libgtest-dev poppler-utils python3-openpyxl)
+# python3-openpyxl reads exported workbooks back as a spreadsheet program would; Xvfb, openbox,
+# xprop (x11-utils) and Xlib give the stacking-order test a real display with a window manager.
+QUENDALE_TEST_PACKAGES=(libgtest-dev poppler-utils python3-openpyxl xvfb openbox x11-utils libx11-dev)
 # The format and static checks.
 QUENDALE_LINT_PACKAGES=(clang-format clang-tidy git)
 # What building and checking the Debian package needs on top (scripts/package.sh, package_check.sh).
 QUENDALE_PACKAGING_PACKAGES=(dpkg-dev fakeroot file lintian desktop-file-utils appstream)
 # What bench/run.sh needs on top: an X display with a window manager, and Xlib for timing
-# start-up from outside the program; sqlite3, the baseline of the spreadsheet import and of the
-# back-up, with zip and unzip.
-QUENDALE_BENCH_PACKAGES=(xvfb openbox libx11-dev sqlite3 zip unzip)
+# start-up from outside the program; sqlite3, a baseline of the spreadsheet import and of the
+# automatic copy; cairo, whose PDF surface is a baseline of the report.
+QUENDALE_BENCH_PACKAGES=(xvfb openbox libx11-dev sqlite3 libcairo2-dev)
 
 install_missing() {
   local missing=()

@@ -18,7 +18,6 @@
 #include "records/object_record.h"
 #include "store/asset_rows.h"
 #include "store/database.h"
-#include "store/movement_tables.h"
 #include "store/schema.h"
 #include "store/search_index.h"
 #include "store/settings_row.h"
@@ -210,17 +209,13 @@ bool Parse(int argc, char** argv, Options& options) {
 // the location reports show something from the start.
 bool AddDemoHistory(store::Database& db, int assets, QRandomGenerator& random) {
   using records::Date;
-  store::CreateMovementTables(db);
   if (!records::RecordBaseline(db, Date{2025, 3, 1})) return false;
   const int numbered = std::min(assets, 40);
   for (int n = 1; n <= numbered; ++n) {
     const std::optional<store::AssetRow> row = store::ReadAssetRow(db, QString::number(n));
     if (!row) return false;
     records::ObjectRecord object = records::ReadObjectRecord(db, n);
-    object.objectNumber = QStringLiteral("%1.%2.%3")
-                              .arg(1985 + n % 30)
-                              .arg(1 + n % 7)
-                              .arg(n);
+    object.objectNumber = QStringLiteral("%1.%2.%3").arg(1985 + n % 30).arg(1 + n % 7).arg(n);
     object.normalLocation = row->value(QStringLiteral("LOCATION"));
     object.parts = n % 9 == 0 ? 2 : 1;
     if (records::SaveObjectRecord(db, object) != records::ObjectRecordFault::None) return false;

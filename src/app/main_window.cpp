@@ -18,16 +18,19 @@
 #include "listings/location_listing.h"
 #include "listings/sort_criteria.h"
 #include "lookups/lookup_lists.h"
+#include "movements/move_window.h"
 #include "preferences/colours_window.h"
 #include "preferences/demo_removal.h"
 #include "preferences/insurer_change.h"
 #include "preferences/society_name.h"
 #include "preferences/working_date.h"
+#include "reports/movement_report_window.h"
 #include "reports/values_listing.h"
 #include "search/detail_search.h"
 #include "shell/app_state.h"
 #include "shell/messages.h"
 #include "shell/records.h"
+#include "shell/version.h"
 #include "shell/window_conventions.h"
 #include "ui/events.h"
 #include "ui/picture.h"
@@ -223,20 +226,22 @@ bool ViewHelp() {
   return true;
 }
 
-bool TellHowToPrintHelp() {
-  shell::ShowInformation(
-      QStringLiteral("Use Any Wordprocessor or Wordpad To Print Help File\rASCII Text [") +
-      QLatin1String(help::kHelpFileName) +
-      QStringLiteral("] Help File\rLocated In Working Directory/Folder"));
+bool PrintTheHelpFile() {
+  help::PrintHelpFile();
+  return true;
+}
+
+bool ReadTheManual() {
+  help::OpenManual();
   return true;
 }
 
 bool ShowAbout() {
   shell::ShowInformation(
       QStringLiteral("QUENDALE\r") +
-      QStringLiteral("Written by the QUENDALE developers for volunteer curators\r") +
-      QStringLiteral("Version ") + shell::App().VersionText +
-      QStringLiteral("\rContact: quendale-support@example.org"));
+      QStringLiteral("Written by the QUENDALE developers for volunteer curators. ") +
+      shell::LicenceLine() + QLatin1Char('\r') + QStringLiteral("Version ") +
+      shell::App().VersionText + QStringLiteral("\rContact: quendale-support@example.org"));
   return true;
 }
 
@@ -247,7 +252,19 @@ bool BackUpOrRestore() {
   return true;
 }
 
-enum class Menu { Assets, Reports, Help, Sundry };
+bool MoveAssets() {
+  movements::MoveAssets();
+  return true;
+}
+
+// One report of movements and locations; its window asks what it is about.
+template <reports::MovementReportKind kind>
+bool ShowMovementReport() {
+  reports::ShowMovementReport(kind);
+  return true;
+}
+
+enum class Menu { Assets, Reports, Procedures, Help, Sundry };
 
 // One row a menu command: where it sits in the menu (a separator follows unless it is the last
 // of its menu), whether it needs assets on file, the CallerContext it sets (none: emptied), and
@@ -261,7 +278,7 @@ struct CommandRow {
   std::vector<Step> chain;
 };
 
-const char* const kMenuTitles[] = {"&Assets", "&Reports", "&Help", "&Sundry"};
+const char* const kMenuTitles[] = {"&Assets", "&Reports", "&Procedures", "&Help", "&Sundry"};
 
 const std::vector<CommandRow>& Commands() {
   using M = Menu;
@@ -319,8 +336,34 @@ const std::vector<CommandRow>& Commands() {
        true,
        nullptr,
        {ChooseLocationSortCriterion, SearchLocation, ShowLocationListing}},
+      {kMovementHistoryReport,
+       M::Reports,
+       "Asset/Item &Movement History",
+       true,
+       nullptr,
+       {ShowMovementReport<reports::MovementReportKind::History>}},
+      {kMovementsBetweenReport,
+       M::Reports,
+       "Movements &Between Dates",
+       true,
+       nullptr,
+       {ShowMovementReport<reports::MovementReportKind::Between>}},
+      {kObjectsAtLocationReport,
+       M::Reports,
+       "Asset/Items At A L&ocation",
+       true,
+       nullptr,
+       {ShowMovementReport<reports::MovementReportKind::AtLocation>}},
+      {kObjectsAwayReport,
+       M::Reports,
+       "Asset/Items Away From &Normal Location",
+       true,
+       nullptr,
+       {ShowMovementReport<reports::MovementReportKind::Away>}},
+      {kMoveAssets, M::Procedures, "&Move Asset/Items", true, nullptr, {MoveAssets}},
       {kViewHelp, M::Help, "&View Help File", false, nullptr, {ViewHelp}},
-      {kHelpPrint, M::Help, "&Help File Print", false, nullptr, {TellHowToPrintHelp}},
+      {kHelpPrint, M::Help, "&Help File Print", false, nullptr, {PrintTheHelpFile}},
+      {kReadManual, M::Help, "Read The &Manual", false, nullptr, {ReadTheManual}},
       {kAbout, M::Sundry, "&About", false, nullptr, {ShowAbout}},
       {kBackUpRestore, M::Sundry, "&Back-Up/Restore", false, nullptr, {BackUpOrRestore}},
       {kColoursAndFont,
@@ -395,6 +438,7 @@ bool OpenMainWindow() {
   main.picture =
       ui::AddImageBox(main.window, {0, 0, width, std::max(0, height - kPictureHeightAllowance)});
   main.picture->setObjectName(QStringLiteral("backgroundPicture"));
+  main.picture->setAccessibleName(QStringLiteral("Background Picture: Larkmoor Mill"));
   main.picture->setPixmap(LoadBackground(width, height - kPictureHeightAllowance));
 
   ui::AddStatusBar(main.window, QStringLiteral(">>>> Select a Menu Item Or Exit Program <<<<"),

@@ -34,6 +34,12 @@ enum MainCommand {
   kImportSpreadsheet = 25,
   kExportSpreadsheet = 26,
   kSearchDetails = 27,
+  kReadManual = 28,
+  kMoveAssets = 29,
+  kMovementHistoryReport = 30,
+  kMovementsBetweenReport = 31,
+  kObjectsAtLocationReport = 32,
+  kObjectsAwayReport = 33,
 };
 
 struct MainWindow {

@@ -1,11 +1,15 @@
 #pragma once
 // Start-up and shut-down of the program.
 
+#include <QString>
+
 namespace app {
 
 // Everything after the instance guard: shared state, database, settings, main window and its
 // loop, then shut-down. Needs a QApplication. Always returns the exit code 0.
 int RunProgram();
+// What `quendale --version` prints: the name, the version with its build date, the licence.
+QString VersionLine();
 
 // The program's icon (drawn in several sizes) on every window, and the name of its desktop entry.
 void SetProgramIdentity();

@@ -70,21 +70,32 @@ void OpenEnlargedPictureWindow(EnlargedPictureWindow& e) {
       {.title = QStringLiteral("  ENLARGED ASSET/ITEM IMAGE FILE >>>"),
        .width = 850,
        .height = 630,
-       .prompt = QStringLiteral(">>>>> Print Asset/Item Image File or Exit")});
+       .prompt = QStringLiteral(">>>>> Print Asset/Item Image File or Exit"),
+       .objectName = QStringLiteral("enlargedPictureWindow")});
   shell::TextLabel(e.window, {10, 15, 100, 20}, QStringLiteral("Asset/Item Name"));
   e.assetNameBox = shell::InputBox(e.window, {120, 10, 710, 25}, {.readOnly = true});
   e.assetNameBox->setObjectName(QStringLiteral("assetNameBox"));
   e.pictureBox = ui::AddImageBox(e.window, {10, 40, 810, 500});
   e.pictureBox->setObjectName(QStringLiteral("enlargedPictureBox"));
+  e.pictureBox->setAccessibleName(QStringLiteral("Enlarged Asset/Item Picture"));
   e.pictureBox->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  e.printButton = ui::AddButton(e.window, {260, 570, 70, 25}, QStringLiteral("&Print"),
-                                kPrintPicture, QStringLiteral("Print Image File"));
-  e.printButton->setObjectName(QStringLiteral("printButton"));
-  e.exitButton = ui::AddButton(e.window, {460, 570, 70, 25}, QStringLiteral("&Exit"), kExitPicture,
-                               QStringLiteral("Exit/Close Window"));
-  e.exitButton->setObjectName(QStringLiteral("exitButton"));
-  shell::AltShortcut(e.window, Qt::Key_P, kPrintPicture);
-  shell::AltShortcut(e.window, Qt::Key_E, kExitPicture);
+  static const shell::ButtonSpec<EnlargedPictureWindow> kButtons[] = {
+      {&EnlargedPictureWindow::printButton,
+       "printButton",
+       "&Print",
+       {260, 570, 70, 25},
+       kPrintPicture,
+       "Print Image File",
+       Qt::Key_P},
+      {&EnlargedPictureWindow::exitButton,
+       "exitButton",
+       "&Exit",
+       {460, 570, 70, 25},
+       kExitPicture,
+       "Exit/Close Window",
+       Qt::Key_E},
+  };
+  shell::AddButtons<EnlargedPictureWindow>(e, kButtons);
   shell::ShowStandardWindow(e.window, nullptr);
 }
 
@@ -100,14 +111,10 @@ void ShowEnlargedPicture(EnlargedPictureWindow& e, AssetWindow& w) {
 void RunEnlargedPictureWindow(EnlargedPictureWindow& e, AssetWindow& w) {
   e.assetNameBox->setText(w.assetNameBox->text());
   ShowEnlargedPicture(e, w);
-  for (;;) {
-    const ui::Event event = ui::WaitEvent();
-    if (event.kind == ui::EventKind::Close) break;
-    if (event.window != e.window.frame) continue;
-    if (event.id == kExitPicture) break;
+  shell::RunWindowLoop(e.window, kExitPicture, [&](const ui::Event& event) {
     if (event.id == kPrintPicture) reports::PrintAssetPicture(w);
-  }
-  ui::DestroyWindow(e.window);
+    return false;
+  });
 }
 
 }  // namespace assets

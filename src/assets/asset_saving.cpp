@@ -7,6 +7,8 @@
 #include "assets/asset_picture.h"
 #include "assets/asset_record.h"
 #include "assets/asset_window.h"
+#include "movements/move_reason.h"
+#include "records/movements.h"
 #include "shell/app_state.h"
 #include "shell/messages.h"
 #include "store/asset_rows.h"
@@ -38,6 +40,7 @@ void ApplyButtonMode(AssetWindow& w) {
   w.newButton->setEnabled(existing);
   w.deleteButton->setEnabled(existing);
   w.memoButton->setEnabled(existing);
+  w.objectButton->setEnabled(existing);
   w.forwardButton->setEnabled(existing);
 }
 
@@ -122,7 +125,9 @@ void SaveAssetRecord(AssetWindow& w) {
     // offered one meanwhile, the asset gets the next, and ASSETNO and record stay equal.
     values.removeIf(
         [](const store::ColumnValue& value) { return value.column == store::col::AssetNo; });
-    const std::optional<qint64> number = store::InsertNewAsset(app.DatabaseId, values);
+    // A new asset's history begins where it was entered, in the same transaction.
+    const std::optional<qint64> number =
+        records::InsertAssetWithHistory(app.DatabaseId, values, movements::MoveDate());
     if (!number) {
       shell::ShowMessage(
           QStringLiteral("New Asset Record Has Failed To Be Inserted Into Database"));
@@ -145,8 +150,17 @@ void SaveAssetRecord(AssetWindow& w) {
   if (app.NewRecordMode != shell::kFalse) return;
   // Only what the person changed is written: the rest stays byte for byte as stored.
   const QList<store::ColumnValue> changed = ChangedValues(w, values);
+  // A changed location is a move: the person says why, and it is stored as a movement in the
+  // same transaction as the rest of the save.
+  records::Movement move{.movedOn = movements::MoveDate(),
+                         .reason = QString(records::kReasonCorrection)};
+  for (const store::ColumnValue& value : changed) {
+    if (value.column != store::col::Location) continue;
+    move.reason = movements::AskMoveReason(w.assetNameBox->text(),
+                                           w.stored.value(store::col::Location), value.value);
+  }
   const store::ChangeResult result =
-      store::UpdateAssetRow(app.DatabaseId, app.SelectedRecord, changed);
+      records::UpdateAssetMoving(app.DatabaseId, app.SelectedRecord, changed, move);
   // An update that found no row (the asset was removed meanwhile) stored nothing.
   if (result.ok && result.changes > 0) {
     shell::ShowMessage(QStringLiteral("Existing Asset Record Has Been Updated In The Database"));

@@ -11,6 +11,7 @@
 #include "assets/asset_saving.h"
 #include "assets/asset_validation.h"
 #include "assets/memo_window.h"
+#include "assets/object_record_window.h"
 #include "help/help_view.h"
 #include "listings/asset_selection.h"
 #include "listings/listing_queries.h"
@@ -51,6 +52,7 @@ const AssetButton kButtons[] = {
     {{&AssetWindow::deleteButton, "deleteButton", "&Delete", {460, 530, 70, 25}, kDelete, "Delete Asset"}},
     {{&AssetWindow::memoButton, "memoButton", "Mem&o", {550, 530, 60, 25}, kMemo, "Asset Details"}},
     {{&AssetWindow::printButton, "printButton", "&Print", {630, 530, 60, 25}, kPrint, "Print Asset"}},
+    {{&AssetWindow::objectButton, "objectButton", "Ob&ject", {700, 530, 70, 25}, kObjectRecord, "Object Number, Normal Location And Movements"}},
     {{&AssetWindow::exitButton, "exitButton", "&Exit", {780, 530, 60, 25}, kExit, "Exit/Close Window"}},
 };
 // clang-format on
@@ -75,13 +77,20 @@ void AddBoxesAndButtons(AssetWindow& w) {
   // The two pick buttons show a single letter and no tool tip; a screen reader says what they do.
   w.categoryListButton->setAccessibleName(QStringLiteral("Pick a Category From the List"));
   w.locationListButton->setAccessibleName(QStringLiteral("Pick a Location From the List"));
+  // Their Alt keys work only while their own box has the focus; a screen reader says so.
+  w.datePickerButton->setAccessibleDescription(
+      QStringLiteral("Alt+1 while the Date Acquired box has the focus"));
+  w.categoryListButton->setAccessibleDescription(
+      QStringLiteral("Alt+X while the Category box has the focus"));
+  w.locationListButton->setAccessibleDescription(
+      QStringLiteral("Alt+Z while the Location/Bin# box has the focus"));
 }
 
 // Whenever the boxes show another asset, a new entry or what was just saved, leaving compares
 // them with that: DataChanged starts afresh, so no later edit is lost without a question.
 void RetakeOpenSnapshot() {
   shell::AppState& app = shell::App();
-  app.WindowKey = shell::kAssetWindowKey;
+  app.WindowKey = kAssetWindowKey;
   shell::TakeOpenSnapshot();
   app.DataChanged = QString();
 }
@@ -89,7 +98,7 @@ void RetakeOpenSnapshot() {
 // Whether the boxes differ from the open snapshot (blanks at either end ignored).
 bool EntriesChanged() {
   shell::AppState& app = shell::App();
-  app.WindowKey = shell::kAssetWindowKey;
+  app.WindowKey = kAssetWindowKey;
   shell::TakeExitSnapshot();
   shell::CompareSnapshots();
   return app.DataChanged == shell::kTrue;
@@ -114,7 +123,7 @@ void ChoosePictureFile(AssetWindow& w, const QString& title) {
 void CheckAndSave(AssetWindow& w) {
   if (!CheckAssetEntries(w)) return;
   SaveAssetRecord(w);
-  shell::StartAfreshAfterSave(shell::kAssetWindowKey);
+  shell::StartAfreshAfterSave(kAssetWindowKey);
 }
 
 // List and Quick list: the selection list, then the picked asset in the window; without a pick
@@ -208,7 +217,16 @@ bool RunAssetCommand(AssetWindow& w, const ui::Event& e) {
       OpenMemoWindow(memo);
       RunMemoWindow(memo);
       app.DataChanged = dataChanged;
-      app.WindowKey = shell::kAssetWindowKey;
+      app.WindowKey = kAssetWindowKey;
+      w.dateAcquiredBox->setFocus();
+      break;
+    }
+    case kObjectRecord: {
+      if (app.NewRecordMode != shell::kFalse) break;  // only a stored asset has an object record
+      const QString dataChanged = app.DataChanged;
+      ShowObjectRecord(app.SelectedRecord.toLongLong());
+      app.DataChanged = dataChanged;
+      app.WindowKey = kAssetWindowKey;
       w.dateAcquiredBox->setFocus();
       break;
     }
@@ -272,8 +290,12 @@ void OpenAssetWindow(AssetWindow& w) {
   AddBoxesAndButtons(w);
   w.pictureBox = ui::AddImageBox(w.window, {520, 250, 310, 220});
   w.pictureBox->setObjectName(QStringLiteral("pictureBox"));
+  w.pictureBox->setAccessibleName(QStringLiteral("Asset/Item Picture"));
   w.pictureBox->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   w.exitButton->setDefault(true);
+  // The boxes in the order they are filled in, each with its pick button, then the picture's
+  // Enlarge button and the row of buttons.
+  w.window.tabInBuildOrder = true;
 
   shell::AltShortcut(w.window, Qt::Key_B, kBack);
   shell::AltShortcut(w.window, Qt::Key_F, kForward, w.forwardButton);
@@ -286,12 +308,13 @@ void OpenAssetWindow(AssetWindow& w) {
   shell::AltShortcut(w.window, Qt::Key_C, kClear, w.clearButton);
   shell::AltShortcut(w.window, Qt::Key_D, kDelete, w.deleteButton);
   shell::AltShortcut(w.window, Qt::Key_O, kMemo, w.memoButton);
+  shell::AltShortcut(w.window, Qt::Key_J, kObjectRecord, w.objectButton);
   shell::AltShortcut(w.window, Qt::Key_P, kPrint, w.printButton);
   shell::AltShortcut(w.window, Qt::Key_I, kPictureFile);
   shell::AltShortcut(w.window, Qt::Key_R, kEnlarge);
   shell::AltShortcut(w.window, Qt::Key_E, kExit);
 
-  shell::SetSnapshotControls(shell::kAssetWindowKey, w.DataBoxes());
+  shell::SetSnapshotControls(kAssetWindowKey, w.DataBoxes());
   shell::ShowStandardWindow(w.window, w.dateAcquiredBox);
 }
 
@@ -305,7 +328,7 @@ void RunAssetWindow(AssetWindow& w) {
     LoadAssetRecord(w);
   }
   RetakeOpenSnapshot();
-  const shell::LeaveCheck leave{.key = shell::kAssetWindowKey, .save = [&w] {
+  const shell::LeaveCheck leave{.key = kAssetWindowKey, .save = [&w] {
                                   CheckAndSave(w);
                                   w.dateAcquiredBox->setFocus();
                                   return false;

@@ -28,11 +28,15 @@ enum AssetCommand {
   kClear,
   kDelete,
   kMemo,
+  kObjectRecord,
   kPrint,
   kPictureFile,
   kEnlarge,
   kExit,
 };
+
+// Change detection of the asset window's data boxes.
+inline constexpr QLatin1String kAssetWindowKey("W1");
 
 struct AssetWindow {
   ui::Window window;
@@ -77,6 +81,7 @@ struct AssetWindow {
   QPushButton* clearButton = nullptr;
   QPushButton* deleteButton = nullptr;
   QPushButton* memoButton = nullptr;
+  QPushButton* objectButton = nullptr;
   QPushButton* printButton = nullptr;
   QPushButton* exitButton = nullptr;
 

@@ -19,7 +19,7 @@ enum { kSave = 1, kClear, kDelete, kExit };
 
 void RetakeOpenSnapshot() {
   shell::AppState& app = shell::App();
-  app.WindowKey = shell::kMemoWindowKey;
+  app.WindowKey = kMemoWindowKey;
   shell::TakeOpenSnapshot();
 }
 
@@ -91,7 +91,7 @@ void OpenMemoWindow(MemoWindow& w) {
        Qt::Key_E},
   };
   shell::AddButtons<MemoWindow>(w, kButtons);
-  shell::SetSnapshotControls(shell::kMemoWindowKey, w.lineBoxes);
+  shell::SetSnapshotControls(kMemoWindowKey, w.lineBoxes);
   shell::ShowStandardWindow(w.window, w.lineBoxes.value(0));
 }
 
@@ -150,10 +150,10 @@ void RunMemoWindow(MemoWindow& w) {
   // After a save the lines saved are the new baseline: later edits are asked about.
   const auto save = [&w] {
     SaveMemoLines(w);
-    shell::StartAfreshAfterSave(shell::kMemoWindowKey);
+    shell::StartAfreshAfterSave(kMemoWindowKey);
     FocusFirstLine(w);
   };
-  const shell::LeaveCheck leave{.key = shell::kMemoWindowKey, .save = [&save] {
+  const shell::LeaveCheck leave{.key = kMemoWindowKey, .save = [&save] {
                                   save();
                                   return false;
                                 }};

@@ -1,6 +1,7 @@
 #pragma once
 // The memo window: twelve lines of free text for the asset SelectedRecord, stored in its row.
 
+#include <QLatin1String>
 #include <QList>
 
 #include "ui/window.h"
@@ -9,6 +10,9 @@ class QLineEdit;
 class QPushButton;
 
 namespace assets {
+
+// Change detection of the twelve memo lines.
+inline constexpr QLatin1String kMemoWindowKey("W2");
 
 struct MemoWindow {
   ui::Window window;

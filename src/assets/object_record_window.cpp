@@ -24,11 +24,26 @@ enum { kSave = 1, kExit, kPickNormalLocation };
 using W = ObjectRecordWindow;
 
 const shell::ButtonSpec<W> kButtons[] = {
-    {&W::normalLocationButton, "normalLocationButton", "&L", {440, 80, 25, 25},
-     kPickNormalLocation, "Pick The Normal Location From The List", Qt::Key_L},
-    {&W::saveButton, "saveButton", "&Save", {220, 430, 60, 25}, kSave, "Save Object Record",
+    {&W::normalLocationButton,
+     "normalLocationButton",
+     "&L",
+     {440, 80, 25, 25},
+     kPickNormalLocation,
+     "Pick The Normal Location From The List",
+     Qt::Key_L},
+    {&W::saveButton,
+     "saveButton",
+     "&Save",
+     {220, 430, 60, 25},
+     kSave,
+     "Save Object Record",
      Qt::Key_S},
-    {&W::exitButton, "exitButton", "&Exit", {560, 430, 60, 25}, kExit, "Exit/Close Window",
+    {&W::exitButton,
+     "exitButton",
+     "&Exit",
+     {560, 430, 60, 25},
+     kExit,
+     "Exit/Close Window",
      Qt::Key_E},
 };
 
@@ -63,9 +78,13 @@ void OpenObjectRecordWindow(ObjectRecordWindow& w, qint64 record) {
        .prompt = QStringLiteral(">>>>> Object Number, Normal Location And Movement History"),
        .objectName = QStringLiteral("objectRecordWindow")});
   static const shell::LabelSpec kLabels[] = {
-      {"Asset/Item #", {10, 15, 120, 20}},   {"Object Number", {10, 50, 120, 20}},
-      {"Normal Location", {10, 85, 120, 20}}, {"Number Of Parts", {10, 120, 120, 20}},
-      {"Status", {250, 120, 60, 20}},        {"Now At", {10, 155, 120, 20}},
+      {"Asset/Item #", {10, 15, 120, 20}},
+      {"Name", {220, 15, 45, 20}},
+      {"Object Number", {10, 50, 120, 20}},
+      {"Normal Location", {10, 85, 120, 20}},
+      {"Number Of Parts", {10, 120, 120, 20}},
+      {"Status", {250, 120, 60, 20}},
+      {"Now At", {10, 155, 120, 20}},
       {"Movement History (Newest First)", {10, 190, 300, 20}},
   };
   shell::TextLabels(w.window, kLabels);
@@ -75,19 +94,17 @@ void OpenObjectRecordWindow(ObjectRecordWindow& w, qint64 record) {
     (w.*member)->setObjectName(QLatin1String(name));
   };
   box(&W::assetNumberBox, "assetNumberBox", {130, 10, 80, 25}, {.readOnly = true});
-  box(&W::assetNameBox, "assetNameBox", {220, 10, 400, 25}, {.readOnly = true});
-  w.assetNameBox->setAccessibleName(QStringLiteral("Asset/Item Name"));
+  box(&W::assetNameBox, "assetNameBox", {270, 10, 360, 25}, {.readOnly = true});
   box(&W::objectNumberBox, "objectNumberBox", {130, 45, 300, 25},
       {.maxLength = records::kObjectNumberLength});
   box(&W::normalLocationBox, "normalLocationBox", {130, 80, 300, 25}, {.readOnly = true});
   box(&W::partsBox, "partsBox", {130, 115, 60, 25}, {.digits = true, .maxLength = 4});
   box(&W::statusBox, "statusBox", {310, 115, 150, 25}, {.readOnly = true});
   box(&W::currentLocationBox, "currentLocationBox", {130, 150, 300, 25}, {.readOnly = true});
-  w.historyTable = shell::Table(w.window, {10, 210, 620, 205},
-                                QStringLiteral("Movement History"),
-                                {QStringLiteral("Date"), QStringLiteral("From"),
-                                 QStringLiteral("To"), QStringLiteral("Reason"),
-                                 QStringLiteral("By"), QStringLiteral("Reference")});
+  w.historyTable =
+      shell::Table(w.window, {10, 210, 620, 205}, QStringLiteral("Movement History"),
+                   {QStringLiteral("Date"), QStringLiteral("From"), QStringLiteral("To"),
+                    QStringLiteral("Reason"), QStringLiteral("By"), QStringLiteral("Reference")});
   w.historyTable->setObjectName(QStringLiteral("historyTable"));
   shell::AddButtons(w, std::span<const shell::ButtonSpec<W>>(kButtons));
   shell::SetSnapshotControls(kObjectRecordWindowKey,

@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QStorageInfo>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <future>
@@ -28,6 +30,7 @@
 #include "assets/asset_picture.h"
 #include "backup/register_copy.h"
 #include "store/columns.h"
+#include "store/register_rebuild.h"
 
 namespace backup {
 namespace {
@@ -40,6 +43,9 @@ constexpr const char kBackgroundName[] = "Larkmoor_Mill.bmp";
 // A manifest of 100,000 pictures stays well below this; anything larger is no manifest of ours.
 constexpr qint64 kMostManifestBytes = qint64(64) * 1024 * 1024;
 constexpr qint64 kChunk = 1 << 20;
+// No member of a back-up is this large (2^53 bytes, the largest whole number a manifest's
+// number holds exactly).
+constexpr double kMostMemberBytes = 9007199254740992.0;
 
 QByteArray Name(const QString& text) {
   return QFile::encodeName(text);
@@ -139,7 +145,20 @@ bool StaysInside(const QString& name) {
   return true;
 }
 
-// The members a back-up of ours holds.
+// The longest file name the register folder's disk takes, in bytes.
+constexpr qsizetype kMostNameBytes = 255;
+
+// `base` + `tail`, `base` shortened (never `tail`) until the name fits on the disk.
+QString FitName(QString base, const QString& tail) {
+  const qsizetype tailBytes = QFile::encodeName(tail).size();
+  while (!base.isEmpty() && QFile::encodeName(base).size() + tailBytes > kMostNameBytes) {
+    base.chop(base.size() > 1 && base.back().isLowSurrogate() ? 2 : 1);
+  }
+  return base + tail;
+}
+
+// The members a back-up of ours holds. A back-up writes only these, and a restore takes only
+// these: one check for both.
 bool IsOurMember(const QString& name) {
   if (name == QLatin1String(store::kDatabaseFileName) || name == QLatin1String(kHelpFileName) ||
       name == QLatin1String(kBackgroundName)) {
@@ -149,12 +168,17 @@ bool IsOurMember(const QString& name) {
   if (!name.startsWith(images)) return false;
   const QString file = name.mid(images.size());
   return !file.isEmpty() && !file.contains(QLatin1Char('/')) && !file.contains(QLatin1Char('\\')) &&
-         !file.startsWith(QLatin1Char('.'));
+         !file.startsWith(QLatin1Char('.')) && QFile::encodeName(file).size() <= kMostNameBytes &&
+         // A restored picture may need "-restored-N" beside a different file of its name; that
+         // name is shortened to fit, so any name that fits restores.
+         StaysInside(name);
 }
 
-QString Unique(const QString& folder, const QString& prefix, const QString& name) {
+// A temporary name in `folder`: `prefix`, a random part and the short `kind`, whatever the
+// name of what it holds.
+QString Unique(const QString& folder, const QString& prefix, const QString& kind) {
   return folder + prefix + QString::number(QRandomGenerator::global()->generate64(), 36) +
-         QLatin1Char('-') + name;
+         QLatin1Char('-') + kind;
 }
 
 // The society name and asset count of a register file.
@@ -378,6 +402,31 @@ QString ReadMember(zip_t* archive, zip_uint64_t index, qint64 size, const QByteA
   return QString();
 }
 
+constexpr char kBackupLeftoverPrefix[] = ".QUENDALE-backup-";
+
+void RemoveMatching(const QString& folder, const QStringList& patterns) {
+  QDir dir(folder);
+  if (!dir.exists()) return;
+  for (const QString& stale : dir.entryList(patterns, QDir::Files | QDir::Hidden | QDir::System)) {
+    dir.remove(stale);
+  }
+}
+
+// What a back-up written into `folder` leaves when it is stopped: the archive under its
+// temporary name, and the file libzip writes that under first (".name.XXXXXX"); earlier builds
+// named the archive ".<target>.zip.part".
+void RemoveBackupLeftovers(const QString& folder) {
+  RemoveMatching(folder, {QLatin1String(kBackupLeftoverPrefix) + QLatin1Char('*'),
+                          QStringLiteral(".*.zip.part"), QStringLiteral(".*.zip.part.*")});
+}
+
+// A register file and whatever SQLite may have kept beside it.
+void RemoveRegisterFile(const QString& path) {
+  QFile::remove(path);
+  for (const char* beside : {"-journal", "-wal", "-shm"})
+    QFile::remove(path + QLatin1String(beside));
+}
+
 // How many threads sum and read back: a few, as the disk is shared by them all.
 int Workers() {
   return std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
@@ -403,6 +452,32 @@ bool InParallel(qsizetype first, qsizetype last, const std::function<bool(qsizet
 
 // Work in batches of this many files, the progress told between them.
 constexpr qsizetype kBatch = 16;
+
+// A file that begins as every SQLite database does: an automatic copy, or a register kept
+// beside a restored one.
+bool IsRegisterFile(const QString& path) {
+  static constexpr char kHeader[] = "SQLite format 3";
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) &&
+         file.read(sizeof kHeader) == QByteArray(kHeader, sizeof kHeader);
+}
+
+// A register file alone as what to restore: checked as a back-up's register is, and rebuilt in
+// the program's own schema beside the register. It brings no pictures.
+template <typename Refuse>
+StagedRestore StageRegisterFile(const QString& path, StagedRestore& s, const Refuse& refuse) {
+  if (const QString wrong = CheckRegisterFile(path); !wrong.isEmpty()) return refuse(wrong);
+  const QString rebuilt = Unique(s.registerFolder, QStringLiteral(".Zovizavuro-restore-"),
+                                 QStringLiteral("rebuilt.db"));
+  const store::RebuildResult rebuild = store::RebuildRegister(path, rebuilt);
+  if (!rebuild.Ok()) return refuse(RebuildProblemText(rebuild));
+  s.temporaryRegister = rebuilt;
+  const RegisterFacts facts = ReadFacts(s.temporaryRegister, false);
+  s.society = facts.society;
+  s.assets = facts.assets;
+  s.made = QFileInfo(path).lastModified();
+  return s;
+}
 
 }  // namespace
 
@@ -475,10 +550,7 @@ BackupResult WriteBackup(store::Database& db, const QString& registerFolder,
 
   // What a back-up stopped by a power cut left behind, then the register as it stands now,
   // copied while the program runs.
-  for (const QString& stale : QDir(folder).entryList({QStringLiteral(".Zovizavuro-backup-*")},
-                                                     QDir::Files | QDir::Hidden)) {
-    QFile::remove(folder + stale);
-  }
+  CleanLeftovers(folder);
   TemporaryFile copy(
       Unique(folder, QStringLiteral(".Zovizavuro-backup-"), QStringLiteral("copy.db")));
   if (!CopyRegister(db, copy.path)) {
@@ -524,9 +596,9 @@ BackupResult WriteBackup(store::Database& db, const QString& registerFolder,
     const QString base = MemberFileName(info.completeBaseName());
     const QString suffix =
         info.suffix().isEmpty() ? QString() : QLatin1Char('.') + MemberFileName(info.suffix());
-    QString name = base + suffix;
+    QString name = FitName(base, suffix);
     for (int n = 2; taken.contains(name.toLower()); ++n) {
-      name = base + QLatin1Char('-') + QString::number(n) + suffix;
+      name = FitName(base, QLatin1Char('-') + QString::number(n) + suffix);
     }
     taken.insert(name.toLower());
     byFile.insert(canonical, members.size());
@@ -534,6 +606,13 @@ BackupResult WriteBackup(store::Database& db, const QString& registerFolder,
         {QLatin1String(kImagesFolder) + QLatin1Char('/') + name, canonical, 0, {}, {stored}});
   }
   result.pictures = int(byFile.size());
+  // Only what a restore takes: a back-up that is called checked restores.
+  for (const Member& m : members) {
+    if (!IsOurMember(m.name)) {
+      result.error = QStringLiteral("A Picture Has A Name No Back-Up Can Hold: ") + m.source;
+      return result;
+    }
+  }
 
   WriteState state{&progress, 0, int(members.size()), 2 * int(members.size())};
   const QDateTime made = QDateTime::currentDateTime();
@@ -564,9 +643,11 @@ BackupResult WriteBackup(store::Database& db, const QString& registerFolder,
     return manifestWritten;
   };
   // Written under a name nobody takes for a back-up, and renamed once read back and found whole.
-  TemporaryFile part(
-      targetDir.filePath(QLatin1Char('.') + targetInfo.fileName() + QStringLiteral(".part")));
-  QFile::remove(part.path);
+  // What a back-up into this folder left when it was stopped.
+  RemoveBackupLeftovers(targetDir.path());
+  // Short whatever the target's name, with room for the name libzip writes it under first.
+  TemporaryFile part(Unique(targetDir.path() + QLatin1Char('/'),
+                            QLatin1String(kBackupLeftoverPrefix), QStringLiteral("part.zip")));
   const QString cannotWrite = QStringLiteral("The Back-Up Could Not Be Written To ") +
                               QDir::toNativeSeparators(targetDir.path()) +
                               QStringLiteral("\r(Full Or Removed Disk, Or No Permission)");
@@ -691,6 +772,17 @@ BackupResult WriteBackup(store::Database& db, const QString& registerFolder,
   return result;
 }
 
+void CleanLeftovers(const QString& registerFolder) {
+  const QString folder = QDir(registerFolder).absolutePath() + QLatin1Char('/');
+  RemoveMatching(folder, {QStringLiteral(".Zovizavuro-restore-*"), QStringLiteral(".restore-*"),
+                          QStringLiteral(".Zovizavuro-backup-*"),
+                          QStringLiteral(".Zovizavuro-before-restore-*.part")});
+  RemoveBackupLeftovers(folder);
+  RemoveMatching(folder + QLatin1String(kImagesFolder), {QStringLiteral(".restore-*")});
+  RemoveMatching(folder + QLatin1String(kAutomaticCopiesFolder),
+                 {QStringLiteral(".Zovizavuro-*.part")});
+}
+
 StagedRestore CheckBackup(const QString& path, const QString& registerFolder,
                           const Progress& progress) {
   StagedRestore s;
@@ -706,21 +798,12 @@ StagedRestore CheckBackup(const QString& path, const QString& registerFolder,
       QStringLiteral("It Holds A File That Would Be Written Outside The Register Folder:\r");
 
   // What an earlier restore left when it was stopped.
+  CleanLeftovers(s.registerFolder);
   QDir folder(s.registerFolder);
-  for (const QString& stale :
-       folder.entryList({QStringLiteral(".Zovizavuro-restore-*"), QStringLiteral(".restore-*")},
-                        QDir::Files | QDir::Hidden)) {
-    folder.remove(stale);
-  }
   QDir images(folder.filePath(QLatin1String(kImagesFolder)));
-  if (images.exists()) {
-    for (const QString& stale :
-         images.entryList({QStringLiteral(".restore-*")}, QDir::Files | QDir::Hidden)) {
-      images.remove(stale);
-    }
-  }
 
   if (!QFileInfo(path).isFile()) return refuse(QStringLiteral("The File Cannot Be Read"));
+  if (IsRegisterFile(path)) return StageRegisterFile(path, s, refuse);
   if (!SealHolds(path)) {
     // A whole zip without a manifest is somebody else's; anything else lost bytes on the way.
     int error = 0;
@@ -777,6 +860,9 @@ StagedRestore CheckBackup(const QString& path, const QString& registerFolder,
     Member m;
     m.name = entry.value(QStringLiteral("name")).toString();
     const double size = entry.value(QStringLiteral("size")).toDouble(-1);
+    // Converted only when it is a whole number a file can have: 1e300 is no size.
+    if (!(size >= 0 && size <= kMostMemberBytes) || size != std::floor(size))
+      return refuse(foreign);
     m.size = qint64(size);
     m.sha256 = entry.value(QStringLiteral("sha256")).toString().toLatin1();
     for (const QJsonValue p : entry.value(QStringLiteral("pictureOf")).toArray())
@@ -855,11 +941,11 @@ StagedRestore CheckBackup(const QString& path, const QString& registerFolder,
         }
         s.madeImagesFolder = true;
       }
-      temporary =
-          Unique(images.path() + QLatin1Char('/'), QStringLiteral(".restore-"), m.name.mid(7));
+      temporary = Unique(images.path() + QLatin1Char('/'), QStringLiteral(".restore-"),
+                         QStringLiteral("picture"));
       s.pictures.append({m.name, temporary, m.sha256, m.storedPaths});
     } else {
-      temporary = Unique(s.registerFolder, QStringLiteral(".restore-"), m.name);
+      temporary = Unique(s.registerFolder, QStringLiteral(".restore-"), QStringLiteral("file"));
       s.extras.append({temporary, m.name});
     }
     const QString wrong =
@@ -869,6 +955,15 @@ StagedRestore CheckBackup(const QString& path, const QString& registerFolder,
     if (i == 0) registerCheck = std::async(std::launch::async, CheckRegisterFile, temporary);
   }
   if (const QString wrong = registerCheck.get(); !wrong.isEmpty()) return refuse(wrong);
+  // Of the archive's register only the rows of the known tables come in, into a register of
+  // the program's own schema: no trigger, view or setting of the file is carried.
+  const QString archived = s.temporaryRegister;
+  const QString rebuilt = Unique(s.registerFolder, QStringLiteral(".Zovizavuro-restore-"),
+                                 QStringLiteral("rebuilt.db"));
+  const store::RebuildResult rebuild = store::RebuildRegister(archived, rebuilt);
+  RemoveRegisterFile(archived);
+  s.temporaryRegister = rebuild.Ok() ? rebuilt : QString();
+  if (!rebuild.Ok()) return refuse(RebuildProblemText(rebuild));
   const RegisterFacts facts = ReadFacts(s.temporaryRegister, false);
   if (facts.assets != s.assets || facts.society != s.society) return refuse(damaged);
   if (progress) progress(total, total);
@@ -876,10 +971,7 @@ StagedRestore CheckBackup(const QString& path, const QString& registerFolder,
 }
 
 void DiscardRestore(StagedRestore& staged) {
-  if (!staged.temporaryRegister.isEmpty()) {
-    QFile::remove(staged.temporaryRegister);
-    QFile::remove(staged.temporaryRegister + QStringLiteral("-journal"));
-  }
+  if (!staged.temporaryRegister.isEmpty()) RemoveRegisterFile(staged.temporaryRegister);
   for (const StagedPicture& p : staged.pictures) QFile::remove(p.temporary);
   for (const auto& extra : staged.extras) QFile::remove(extra.first);
   if (staged.madeImagesFolder) QDir(staged.registerFolder).rmdir(QLatin1String(kImagesFolder));
@@ -910,14 +1002,26 @@ RestoreResult CommitRestore(StagedRestore& staged, store::Database& db) {
         QFile::remove(p.temporary);  // the same picture is there already
         break;
       }
-      target = images + name.completeBaseName() + QStringLiteral("-restored-") +
-               QString::number(n) +
-               (name.suffix().isEmpty() ? QString() : QLatin1Char('.') + name.suffix());
+      target = images + FitName(name.completeBaseName(),
+                                QStringLiteral("-restored-") + QString::number(n) +
+                                    (name.suffix().isEmpty() ? QString()
+                                                             : QLatin1Char('.') + name.suffix()));
       if (n == 1) ++result.renamedPictures;
+    }
+    // On the disk before the register that names it: after a power cut the restored register
+    // never points at an empty picture.
+    if (!SyncFile(target)) {
+      result.error = QStringLiteral("A Picture Could Not Be Put Into ") + images;
+      DiscardRestore(staged);
+      return result;
     }
     ++result.pictures;
     for (const QString& stored : p.storedPaths)
       newPath.insert(stored, QDir::toNativeSeparators(target));
+  }
+  if (!staged.pictures.isEmpty()) {
+    SyncFolder(images);
+    if (staged.madeImagesFolder) SyncFolder(folder);
   }
   staged.pictures.clear();
 
@@ -968,7 +1072,18 @@ RestoreResult CommitRestore(StagedRestore& staged, store::Database& db) {
   if (db.IsOpen() || QFileInfo::exists(live)) {
     const QString part = folder + QLatin1Char('.') + kept + QStringLiteral(".part");
     QFile::remove(part);
-    const bool copied = db.IsOpen() ? CopyRegister(db, part) : QFile::copy(live, part);
+    // A sound register is copied as it stands; a damaged one, which SQLite cannot read whole,
+    // byte for byte, and failing that it keeps its bytes under the new name as a second link.
+    bool copied = db.IsOpen() && !db.damaged && CopyRegister(db, part);
+    if (!copied) {
+      QFile::remove(part);
+      copied = QFile::copy(live, part);
+    }
+    if (!copied) {
+      QFile::remove(part);
+      copied =
+          ::link(QFile::encodeName(live).constData(), QFile::encodeName(part).constData()) == 0;
+    }
     if (!copied || !SyncFile(part) || !ReplaceFile(part, folder + kept)) {
       QFile::remove(part);
       result.error = QStringLiteral(
@@ -984,6 +1099,8 @@ RestoreResult CommitRestore(StagedRestore& staged, store::Database& db) {
   for (const auto& [temporary, name] : staged.extras) {
     if (QFileInfo::exists(folder + name) || !QFile::rename(temporary, folder + name)) {
       QFile::remove(temporary);
+    } else {
+      SyncFile(folder + name);
     }
   }
   staged.extras.clear();

@@ -69,10 +69,18 @@ struct StagedRestore {
 // Reads and checks the back-up in `path` for `registerFolder`: the manifest, every member's name
 // (no absolute path, no "..", no link, nothing the manifest does not list), size (never more than
 // the manifest says, nor more than the disk holds) and sum, and the register's integrity and
-// its four tables with their columns. Unpacks as it checks, under temporary names. When the
+// its four tables with their columns. Unpacks as it checks, under temporary names. The register
+// that waits is made afresh in the program's own schema from the rows of the tables it knows
+// (store::RebuildRegister). `path` may also be a register file alone (an automatic copy, or a
+// register kept beside a restored one), checked the same way; it brings no pictures. When the
 // file is refused, `error` says why and nothing is left behind.
 StagedRestore CheckBackup(const QString& path, const QString& registerFolder,
                           const Progress& progress = {});
+
+// Removes what a back-up or a restore stopped by a kill or a power cut left in the register
+// folder (temporary registers, pictures and copies under hidden names); at start and before
+// each back-up and restore. Files of other names are never touched.
+void CleanLeftovers(const QString& registerFolder);
 
 // Removes what CheckBackup unpacked.
 void DiscardRestore(StagedRestore& staged);

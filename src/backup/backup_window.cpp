@@ -32,6 +32,7 @@ constexpr int kMissingListed = 15;
 const QList<ui::FileFilter>& BackupFilters() {
   static const QList<ui::FileFilter> filters{
       {QStringLiteral("QUENDALE Back-Up"), QStringLiteral("*.zip")},
+      {QStringLiteral("QUENDALE Automatic Copy"), QStringLiteral("Zovizavuro-*.db")},
       {QStringLiteral("All files"), QStringLiteral("*")}};
   return filters;
 }
@@ -39,9 +40,7 @@ const QList<ui::FileFilter>& BackupFilters() {
 void RememberBackupFolder(const QString& folder) {
   store::Database& db = shell::App().DatabaseId;
   if (!db.IsOpen()) return;
-  // Beside the four tables, made by the first back-up: a new register keeps exactly the four.
-  store::Update(db, QStringLiteral("CREATE TABLE IF NOT EXISTS backup_places(FOLDER TEXT, "
-                                   "record INTEGER PRIMARY KEY AUTOINCREMENT)"));
+  // A side table beside the four (store/side_tables.h), made as the register opens.
   const sqlite3_int64 before = sqlite3_total_changes64(db.handle);
   store::Update(
       db, QStringLiteral("INSERT OR REPLACE INTO backup_places (record, FOLDER) VALUES(1, ?)"),
@@ -279,6 +278,7 @@ void RunBackupWindow(BackupWindow& w) {
     } else if (e.id == kRestore) {
       RestoreRegister(w);
     }
+    return false;
   });
 }
 

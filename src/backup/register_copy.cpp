@@ -7,12 +7,16 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 
 #include "shell/app_state.h"
 #include "shell/messages.h"
 #include "store/columns.h"
+#include "store/register_rebuild.h"
 
 namespace backup {
 namespace {
@@ -34,18 +38,6 @@ struct Connection {
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 };
-
-QStringList ColumnsOf(sqlite3* db, const QString& table) {
-  QStringList names;
-  sqlite3_stmt* statement = nullptr;
-  const QByteArray sql = "PRAGMA table_info(" + table.toUtf8() + ")";
-  if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) != SQLITE_OK) return names;
-  while (sqlite3_step(statement) == SQLITE_ROW) {
-    names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)));
-  }
-  sqlite3_finalize(statement);
-  return names;
-}
 
 }  // namespace
 
@@ -89,16 +81,46 @@ QString CheckRegisterFile(const QString& path) {
   }
   sqlite3_finalize(statement);
   if (verdict != QLatin1String("ok")) return QStringLiteral("The Register In It Is Damaged");
-  for (const store::Table* table : store::RegisterTables()) {
-    if (ColumnsOf(db.handle, table->Name()) != table->ColumnNames()) {
-      return QStringLiteral("The Register In It Has No Proper [") + table->Name() +
-             QStringLiteral("] Table");
-    }
+  return RebuildProblemText(store::CheckRegisterShape(path));
+}
+
+QString RebuildProblemText(const store::RebuildResult& result) {
+  const QString table = QLatin1Char('[') + result.table + QLatin1Char(']');
+  switch (result.problem) {
+    case store::RebuildResult::Problem::None:
+      return QString();
+    case store::RebuildResult::Problem::CannotOpen:
+      return QStringLiteral("The Register In It Cannot Be Opened");
+    case store::RebuildResult::Problem::Newer:
+      return QStringLiteral("It Was Written By A Later Version Of The Program");
+    case store::RebuildResult::Problem::NotATable:
+    case store::RebuildResult::Problem::Columns:
+      return QStringLiteral("The Register In It Has No Proper ") + table + QStringLiteral(" Table");
+    case store::RebuildResult::Problem::NoKey:
+      return QStringLiteral("The Register In It Has No Proper ") + table +
+             QStringLiteral(" Table: It Is Not Keyed By record");
+    case store::RebuildResult::Problem::Rows:
+      return QStringLiteral("The Rows Of The ") + table +
+             QStringLiteral(" Table In It Do Not Fit The Program's Register");
+    case store::RebuildResult::Problem::CannotWrite:
+      return QStringLiteral("A File Could Not Be Written In The Register Folder");
   }
   return QString();
 }
 
+namespace {
+std::function<void(FileStep, const QString&, const QString&)> fileStepHook;
+void Tell(FileStep step, const QString& path, const QString& to = QString()) {
+  if (fileStepHook) fileStepHook(step, path, to);
+}
+}  // namespace
+
+void SetFileStepHook(std::function<void(FileStep, const QString&, const QString&)> hook) {
+  fileStepHook = std::move(hook);
+}
+
 bool SyncFile(const QString& path) {
+  Tell(FileStep::SyncFile, path);
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
   if (fd < 0) return false;
   const bool ok = ::fsync(fd) == 0;
@@ -107,6 +129,7 @@ bool SyncFile(const QString& path) {
 }
 
 bool SyncFolder(const QString& folder) {
+  Tell(FileStep::SyncFolder, folder);
   const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return false;
   const bool ok = ::fsync(fd) == 0;
@@ -115,6 +138,7 @@ bool SyncFolder(const QString& folder) {
 }
 
 bool ReplaceFile(const QString& from, const QString& to) {
+  Tell(FileStep::Replace, from, to);
   return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
@@ -137,30 +161,58 @@ void NoteBookkeepingChanges(int changes) {
   bookkeepingChanges += changes;
 }
 
-bool MakeAutomaticCopy(const QString& registerFolder, store::Database& db) {
+namespace {
+
+// An automatic copy's place in the order of making: copies of earlier builds (no number) first,
+// by name, then by the number each was given.
+struct MadeCopy {
+  QString name;
+  qint64 number = -1;
+};
+
+QList<MadeCopy> AutomaticCopies(const QDir& copies) {
+  static const QRegularExpression pattern(
+      QStringLiteral("^Zovizavuro-\\d{4}-\\d{2}-\\d{2}-\\d{6}(?:_\\d+)?(?:-n(\\d{1,15}))?\\.db$"));
+  QList<MadeCopy> made;
+  for (const QString& name : copies.entryList({QStringLiteral("Zovizavuro-*.db")}, QDir::Files)) {
+    const QRegularExpressionMatch match = pattern.match(name);
+    if (!match.hasMatch()) continue;
+    made.append({name, match.hasCaptured(1) ? match.captured(1).toLongLong() : -1});
+  }
+  std::sort(made.begin(), made.end(), [](const MadeCopy& a, const MadeCopy& b) {
+    return a.number != b.number ? a.number < b.number : a.name < b.name;
+  });
+  return made;
+}
+
+}  // namespace
+
+bool MakeAutomaticCopy(const QString& registerFolder, store::Database& db, const QDateTime& now) {
   if (!RegisterChangedThisRun(db)) return true;
   // A damaged register's copy would push sound ones out of the ten kept.
   if (db.damaged) return true;
   QDir folder(registerFolder);
   if (!folder.mkpath(QLatin1String(kAutomaticCopiesFolder))) return false;
   QDir copies(folder.filePath(QLatin1String(kAutomaticCopiesFolder)));
-  const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
-  // A second copy in the same second sorts after the first: '_' comes after '.'.
-  QString name = QStringLiteral("Zovizavuro-") + stamp + QStringLiteral(".db");
-  for (int n = 2; copies.exists(name) && n < 100; ++n) {
-    name = QStringLiteral("Zovizavuro-%1_%2.db").arg(stamp).arg(n, 2, 10, QLatin1Char('0'));
-  }
+  const QString stamp = (now.isValid() ? now : QDateTime::currentDateTime())
+                            .toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+  // The number says the order of making, whatever the clock said: a clock set back does not
+  // make the newest copy look the oldest.
+  const QList<MadeCopy> before = AutomaticCopies(copies);
+  const qint64 number = before.isEmpty() ? 1 : std::max<qint64>(before.last().number, 0) + 1;
+  const QString name =
+      QStringLiteral("Zovizavuro-") + stamp + QStringLiteral("-n%1.db").arg(number);
   const QString target = copies.filePath(name);
   const QString temporary = copies.filePath(QStringLiteral(".") + name + QStringLiteral(".part"));
   QFile::remove(temporary);
-  if (!CopyRegister(db, temporary) || !SyncFile(temporary) || !ReplaceFile(temporary, target)) {
+  if (QFileInfo::exists(target) || !CopyRegister(db, temporary) || !SyncFile(temporary) ||
+      !ReplaceFile(temporary, target)) {
     QFile::remove(temporary);
     return false;
   }
   SyncFolder(copies.path());
-  const QStringList all = copies.entryList({QStringLiteral("Zovizavuro-[0-9][0-9][0-9][0-9]-*.db")},
-                                           QDir::Files, QDir::Name);
-  for (qsizetype i = 0; i + kAutomaticCopiesKept < all.size(); ++i) copies.remove(all[i]);
+  const QList<MadeCopy> all = AutomaticCopies(copies);
+  for (qsizetype i = 0; i + kAutomaticCopiesKept < all.size(); ++i) copies.remove(all[i].name);
   return true;
 }
 

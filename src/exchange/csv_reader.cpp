@@ -1,5 +1,7 @@
 #include "exchange/csv_reader.h"
 
+#include <sys/stat.h>
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QStringDecoder>
@@ -77,15 +79,23 @@ QString DecodeSheetBytes(const QByteArray& bytes, QString* encoding) {
 }
 
 bool NextRecord(const QString& text, qsizetype* at, QChar separator, QStringList* record,
-                bool* unclosed) {
+                bool* unclosed, SheetError* refused) {
   const QChar* const begin = text.constData();
   const QChar* const end = begin + text.size();
   const QChar* p = begin + *at;
   const QChar quote = QLatin1Char('"'), cr = QLatin1Char('\r'), lf = QLatin1Char('\n');
   record->clear();
   *unclosed = false;
+  if (refused) *refused = SheetError::None;
   if (p >= end) return false;
   const auto endsField = [&](QChar c) { return c == separator || c == cr || c == lf; };
+  // Whether a cap stops the cut here, before the cell is copied; the rest of the text is left.
+  const auto stop = [&](bool beyond, SheetError error) {
+    if (!refused || !beyond) return false;
+    *refused = error;
+    *at = text.size();
+    return true;
+  };
   // One field per pass, from p; afterwards p stands on its separator, line end or the end.
   for (;;) {
     QString field;
@@ -95,6 +105,7 @@ bool NextRecord(const QString& text, qsizetype* at, QChar separator, QStringList
       for (;;) {
         const QChar* run = p;
         while (p < end && *p != quote) ++p;
+        if (stop(field.size() + (p - run) > kLongestCell, SheetError::CellTooLong)) return true;
         field.append(run, p - run);
         if (p == end) {
           *unclosed = true;
@@ -113,14 +124,17 @@ bool NextRecord(const QString& text, qsizetype* at, QChar separator, QStringList
       // Whatever follows the closing quote up to the separator belongs to the field as well.
       const QChar* run = p;
       while (p < end && !endsField(*p)) ++p;
+      if (stop(field.size() + (p - run) > kLongestCell, SheetError::CellTooLong)) return true;
       field.append(run, p - run);
     } else {
       // Unquoted: one slice; a quote inside is a character as any.
       const QChar* run = p;
       while (p < end && !endsField(*p)) ++p;
+      if (stop(p - run > kLongestCell, SheetError::CellTooLong)) return true;
       field = QString(run, p - run);
     }
     *record << field;
+    if (stop(record->size() > kMostColumns, SheetError::TooManyColumns)) return true;
     if (p == end) break;
     if (*p == separator) {
       ++p;
@@ -139,13 +153,21 @@ bool NextRecord(const QString& text, qsizetype* at, QChar separator, QStringList
   return true;
 }
 
-QList<QStringList> ParseCsv(const QString& text, QChar separator, int* unclosedRow) {
+QList<QStringList> ParseCsv(const QString& text, QChar separator, int* unclosedRow,
+                            SheetError* refused, int* refusedRow) {
   QList<QStringList> records;
   if (unclosedRow) *unclosedRow = 0;
+  if (refused) *refused = SheetError::None;
   qsizetype at = 0;
   QStringList record;
   bool unclosed = false;
-  while (NextRecord(text, &at, separator, &record, &unclosed)) {
+  SheetError cap = SheetError::None;
+  while (NextRecord(text, &at, separator, &record, &unclosed, refused ? &cap : nullptr)) {
+    if (cap != SheetError::None) {
+      *refused = cap;
+      if (refusedRow) *refusedRow = int(records.size()) + 1;
+      break;
+    }
     const qsizetype width = record.size();
     records << std::move(record);
     record = QStringList();
@@ -235,9 +257,15 @@ void IndexRows(CsvSheet& sheet) {
   int row = 0;
   QStringList record;
   bool unclosed = false;
-  for (qsizetype start = at; NextRecord(sheet.text, &at, sheet.separator, &record, &unclosed);
-       start = at) {
+  SheetError refused = SheetError::None;
+  for (qsizetype start = at;
+       NextRecord(sheet.text, &at, sheet.separator, &record, &unclosed, &refused); start = at) {
     ++row;
+    if (refused != SheetError::None) {
+      sheet.error = refused;
+      sheet.errorRow = row;
+      break;
+    }
     if (unclosed) {
       sheet.error = SheetError::UnclosedQuote;
       sheet.errorRow = row;
@@ -259,14 +287,16 @@ void IndexRows(CsvSheet& sheet) {
   }
 }
 
+constexpr qint64 kBlock = 1 << 20;
+
 // The next block of the file, cut just before a byte below 0x80 so that no UTF-8 sequence is
-// split between two blocks; "" at the end.
-QByteArray NextBlock(QFile& file, QByteArray& carry) {
-  constexpr qint64 kBlock = 1 << 20;
+// split between two blocks; "" at the end. No more than `*budget` bytes in all are read.
+QByteArray NextBlock(QFile& file, QByteArray& carry, qint64* budget) {
   QByteArray block = std::move(carry);
   carry = QByteArray();
   for (;;) {
-    const QByteArray more = file.read(kBlock);
+    const QByteArray more = file.read(std::min(kBlock, *budget));
+    *budget -= more.size();
     block += more;
     if (more.isEmpty()) return block;
     for (qsizetype i = block.size() - 1; i > 0; --i) {
@@ -293,6 +323,10 @@ CsvSheet OpenCsv(const QByteArray& bytes) {
 }
 
 std::optional<CsvSheet> OpenCsvFile(const QString& path, QByteArray* sha256) {
+  struct stat info {};
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    return std::nullopt;
+  }
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   CsvSheet sheet;
@@ -307,8 +341,10 @@ std::optional<CsvSheet> OpenCsvFile(const QString& path, QByteArray* sha256) {
   const bool bom8 = head.startsWith("\xEF\xBB\xBF");
   bool utf8 = true;
   QByteArray carry;
-  for (QByteArray block = NextBlock(file, carry); !block.isEmpty();
-       block = NextBlock(file, carry)) {
+  // The largest sheet and one byte, however the file grows while it is read.
+  qint64 budget = kLargestSheetBytes + 1;
+  for (QByteArray block = NextBlock(file, carry, &budget); !block.isEmpty();
+       block = NextBlock(file, carry, &budget)) {
     hash.addData(block);
     if (!utf16 && !bom8 && utf8) {
       QStringDecoder check(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
@@ -317,6 +353,11 @@ std::optional<CsvSheet> OpenCsvFile(const QString& path, QByteArray* sha256) {
     }
   }
   if (file.error() != QFileDevice::NoError) return std::nullopt;
+  const qint64 length = kLargestSheetBytes + 1 - budget;
+  if (length > kLargestSheetBytes) {
+    sheet.error = SheetError::TooLarge;
+    return sheet;
+  }
   if (sha256) *sha256 = hash.result().toHex();
   // Then the text, a block at a time.
   file.seek(0);
@@ -325,8 +366,11 @@ std::optional<CsvSheet> OpenCsvFile(const QString& path, QByteArray* sha256) {
     file.read(2);
     QStringDecoder decoder(head.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
                                                        : QStringConverter::Utf16BE);
-    sheet.text.reserve(file.size() / 2);
-    for (QByteArray block = file.read(1 << 20); !block.isEmpty(); block = file.read(1 << 20)) {
+    sheet.text.reserve(length / 2);
+    budget = length - 2;  // only the bytes the digest was taken of
+    for (QByteArray block = file.read(std::min(kBlock, budget)); !block.isEmpty();
+         block = file.read(std::min(kBlock, budget))) {
+      budget -= block.size();
       sheet.text += decoder.decode(block);
     }
   } else {
@@ -334,10 +378,11 @@ std::optional<CsvSheet> OpenCsvFile(const QString& path, QByteArray* sha256) {
                      : utf8 ? QStringLiteral("UTF-8")
                             : QStringLiteral("Windows-1252");
     if (bom8) file.read(3);
-    sheet.text.reserve(file.size());
+    sheet.text.reserve(length);
     carry.clear();
-    for (QByteArray block = NextBlock(file, carry); !block.isEmpty();
-         block = NextBlock(file, carry)) {
+    budget = bom8 ? length - 3 : length;  // only the bytes the digest was taken of
+    for (QByteArray block = NextBlock(file, carry, &budget); !block.isEmpty();
+         block = NextBlock(file, carry, &budget)) {
       if (utf8 || bom8) {
         QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
         sheet.text += decoder.decode(block);
@@ -354,8 +399,16 @@ CsvSheet ReadCsv(const QByteArray& bytes) {
   CsvSheet sheet;
   if (!Readable(bytes, sheet)) return sheet;
   int unclosed = 0;
-  QList<QStringList> records = ParseCsv(sheet.text, sheet.separator, &unclosed);
+  SheetError refused = SheetError::None;
+  int refusedRow = 0;
+  QList<QStringList> records =
+      ParseCsv(sheet.text, sheet.separator, &unclosed, &refused, &refusedRow);
   sheet.text.clear();
+  if (refused != SheetError::None) {
+    sheet.error = refused;
+    sheet.errorRow = refusedRow;
+    return sheet;
+  }
   if (unclosed > 0) {
     sheet.error = SheetError::UnclosedQuote;
     sheet.errorRow = unclosed;

@@ -16,6 +16,10 @@ namespace exchange {
 // character) and where each row begins, not its rows, so a sheet of a million rows comes in with
 // some three times its size in memory at most.
 inline constexpr qint64 kLargestSheetBytes = 640LL * 1024 * 1024;
+// No cell is longer than the longest text a box holds, and no sheet wider than this; a sheet
+// beyond either is refused as it is read, before it takes the memory of a copy of itself.
+inline constexpr qsizetype kLongestCell = 32767;
+inline constexpr qsizetype kMostColumns = 1000;
 
 enum class SheetError {
   None,
@@ -23,11 +27,13 @@ enum class SheetError {
   NotText,        // control characters or NUL bytes: a workbook, a picture, a program
   UnclosedQuote,  // a quoted field runs to the end of the file
   TooLarge,
+  CellTooLong,     // a cell longer than kLongestCell
+  TooManyColumns,  // a record of more than kMostColumns fields
 };
 
 struct CsvSheet {
   SheetError error = SheetError::None;
-  int errorRow = 0;  // where an unclosed quote opened
+  int errorRow = 0;  // where an unclosed quote opened, or the record of a cell too long
   QString encoding;  // "UTF-8", "UTF-8 with byte-order mark", "UTF-16", "Windows-1252"
   QChar separator;   // ',', ';' or '\t'
   QStringList header;
@@ -52,12 +58,16 @@ QString DecodeSheetBytes(const QByteArray& bytes, QString* encoding);
 // into the same number of fields, more than one, most often.
 QChar DetectSeparator(const QString& text);
 
-// Cuts `text` into records of fields.
-QList<QStringList> ParseCsv(const QString& text, QChar separator, int* unclosedRow = nullptr);
+// Cuts `text` into records of fields. With `refused`, it stops at the first cell longer than
+// kLongestCell or record wider than kMostColumns and says which (and in `refusedRow` where).
+QList<QStringList> ParseCsv(const QString& text, QChar separator, int* unclosedRow = nullptr,
+                            SheetError* refused = nullptr, int* refusedRow = nullptr);
 // Cuts the one record that begins at `*at` into `record` and moves `*at` past its line end;
-// false when `*at` is at the end. `*unclosed` tells of a quoted field that runs to the end.
+// false when `*at` is at the end. `*unclosed` tells of a quoted field that runs to the end. With
+// `refused`, a cell longer than kLongestCell or a record wider than kMostColumns stops the cut
+// there and is named in it (None otherwise).
 bool NextRecord(const QString& text, qsizetype* at, QChar separator, QStringList* record,
-                bool* unclosed);
+                bool* unclosed, SheetError* refused = nullptr);
 
 // All of it: decode, find the separator, cut; the first record is the header.
 CsvSheet ReadCsv(const QByteArray& bytes);
@@ -65,7 +75,9 @@ CsvSheet ReadCsv(const QByteArray& bytes);
 // for a sheet read row by row, as the import reads it.
 CsvSheet OpenCsv(const QByteArray& bytes);
 // OpenCsv of a file, read a block at a time so that its bytes and its text are never held
-// together; `sha256` gets the hex digest of its bytes. nullopt when it cannot be read.
+// together; `sha256` gets the hex digest of its bytes. Only a plain file is opened (a pipe would
+// wait for a writer for ever, a device never ends), and no more than the largest sheet and one
+// byte is read of it, whatever it says its size is. nullopt when it cannot be opened or read.
 std::optional<CsvSheet> OpenCsvFile(const QString& path, QByteArray* sha256);
 
 }  // namespace exchange

@@ -146,6 +146,7 @@ void OpenExportWindow(ExportWindow& w) {
        .objectName = QStringLiteral("exportWindow")});
   static const shell::LabelSpec labels[] = {
       {"Asset/Items", {10, 15, 100, 20}},
+      {"Dates In CSV", {10, 45, 100, 20}},
       {"File Type", {10, 75, 100, 20}},
       {"Export To File", {10, 105, 100, 20}},
   };
@@ -153,26 +154,16 @@ void OpenExportWindow(ExportWindow& w) {
   w.criterionBox = shell::InputBox(w.window, {120, 10, 420, 25}, {.readOnly = true});
   w.criterionBox->setObjectName(QStringLiteral("criterionBox"));
   w.criterionBox->setText(QLatin1String(kAllLabel));
-  w.fileTypeBox = new QComboBox(w.window.client);
-  w.fileTypeBox->setGeometry(120, 70, 220, 25);
+  w.fileTypeBox = shell::ComboBox(
+      w.window, {120, 70, 220, 25}, QStringLiteral("File Type"),
+      {QStringLiteral("CSV (Comma Separated)"), QStringLiteral("XLSX (Excel Workbook)")},
+      kTypeChanged);
   w.fileTypeBox->setObjectName(QStringLiteral("fileTypeBox"));
-  w.fileTypeBox->setFont(ui::ControlFont());
-  ui::SetBackground(w.fileTypeBox, app.InputBoxColour);
-  w.fileTypeBox->addItems(
-      {QStringLiteral("CSV (Comma Separated)"), QStringLiteral("XLSX (Excel Workbook)")});
-  QObject::connect(w.fileTypeBox, &QComboBox::currentIndexChanged, w.fileTypeBox,
-                   [frame = w.window.frame] {
-                     ui::Post({ui::EventKind::Control, frame, kTypeChanged});
-                   });
   // A spreadsheet reads yyyy-mm-dd as a date in every locale; dd/mm/yyyy only in some.
-  w.dateFormBox = new QComboBox(w.window.client);
-  w.dateFormBox->setGeometry(350, 70, 190, 25);
-  w.dateFormBox->setObjectName(QStringLiteral("dateFormBox"));
-  w.dateFormBox->setAccessibleName(QStringLiteral("Dates In CSV"));
-  w.dateFormBox->setFont(ui::ControlFont());
-  ui::SetBackground(w.dateFormBox, app.InputBoxColour);
-  w.dateFormBox->addItems(
+  w.dateFormBox = shell::ComboBox(
+      w.window, {120, 40, 220, 25}, QStringLiteral("Dates In CSV"),
       {QStringLiteral("Dates As yyyy-mm-dd"), QStringLiteral("Dates As dd/mm/yyyy")});
+  w.dateFormBox->setObjectName(QStringLiteral("dateFormBox"));
   w.fileBox = shell::InputBox(w.window, {120, 100, 420, 25});
   w.fileBox->setObjectName(QStringLiteral("fileBox"));
   w.fileBox->setText(app.ProgramFolder + QStringLiteral("Asset_Items.csv"));
@@ -246,6 +237,7 @@ void RunExportWindow(ExportWindow& w) {
       default:
         break;
     }
+    return false;
   });
 }
 

@@ -344,8 +344,8 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
 
     // What has no field of its own goes into the free memo lines.
     for (const auto& [heading, text] : extras) {
-      const QStringList pieces =
-          records::WrapMemoText(heading + QStringLiteral(": ") + text, kMemoWidth);
+      const QStringList pieces = records::WrapMemoText(heading + QStringLiteral(": ") + text,
+                                                       kMemoWidth, store::kMemoLines);
       QList<int> free;
       for (int line = 0; line < store::kMemoLines && free.size() < pieces.size(); ++line) {
         if (memo[line].isEmpty()) free << line;

@@ -7,9 +7,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
 #include <QStringListModel>
+#include <QTableView>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -51,34 +51,18 @@ const TypeChoice kTypes[] = {{"New", store::col::New},
                              {"Gift", store::col::Gift},
                              {"Loan", store::col::Loan}};
 
-void StyleControl(QWidget* control) {
-  control->setFont(ui::ControlFont());
-  ui::SetBackground(control, shell::App().InputBoxColour);
-}
-
 QTableWidget* AddTable(ui::Window& window, const QRect& rect) {
   auto* table = new QTableWidget(window.client);
   table->setGeometry(rect);
   table->setFont(ui::ControlFont());
   table->setSelectionMode(QAbstractItemView::NoSelection);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab moves on to the next control (or a cell's combo), not from cell to cell.
+  table->setTabKeyNavigation(false);
   table->verticalHeader()->setVisible(false);
   table->verticalHeader()->setDefaultSectionSize(22);
   ui::SetBackground(table, shell::App().ListViewColour);
   return table;
-}
-
-QComboBox* AddComboBox(ui::Window& window, const QRect& rect, const char* objectName,
-                       const QString& accessibleName) {
-  auto* box = new QComboBox(window.client);
-  box->setGeometry(rect);
-  box->setObjectName(QLatin1String(objectName));
-  box->setAccessibleName(accessibleName);
-  StyleControl(box);
-  QObject::connect(box, &QComboBox::currentIndexChanged, box, [frame = window.frame] {
-    ui::Post({ui::EventKind::Control, frame, kRefresh});
-  });
-  return box;
 }
 
 QString SeparatorName(QChar separator) {
@@ -98,9 +82,11 @@ QString ProblemLine(const ImportProblem& p) {
 }
 
 void ShowProblems(ImportWindow& w) {
-  w.problemLines.clear();
-  for (const ImportProblem& p : w.problems) w.problemLines << ProblemLine(p);
-  ui::ShowLines(w.problemList, &w.problemLines);
+  QList<QStringList> rows;
+  for (const ImportProblem& p : w.problems) {
+    rows << QStringList{QString::number(p.row), p.column, p.text, p.value};
+  }
+  ui::ShowRows(w.problemTable, rows);
 }
 
 // The field index a sheet column's box names; -1 for the memo lines, -2 when ignored.
@@ -199,13 +185,12 @@ void FillMapping(ImportWindow& w) {
     auto* item = new QTableWidgetItem(heading);
     item->setData(Qt::AccessibleTextRole, QString(QStringLiteral("Spreadsheet column ") + heading));
     table->setItem(int(c), 0, item);
-    auto* box = new QComboBox;
+    QStringList choices{QLatin1String(kIntoMemo), QLatin1String(kIgnored)};
+    for (const SheetField& field : fields) choices << field.caption;
+    // The kit's combo; a choice first leaves the field's other column, then the window refreshes.
+    QComboBox* box = shell::ComboBox(
+        w.window, {}, QStringLiteral("Register field for spreadsheet column ") + heading, choices);
     box->setObjectName(QStringLiteral("column_%1").arg(c + 1));
-    box->setAccessibleName(QStringLiteral("Register field for spreadsheet column ") + heading);
-    StyleControl(box);
-    box->addItem(QLatin1String(kIntoMemo));
-    box->addItem(QLatin1String(kIgnored));
-    for (const SheetField& field : fields) box->addItem(field.caption);
     box->setMaxVisibleItems(int(fields.size()) + kFirstFieldChoice);
     box->setCurrentIndex(choiceOf[c]);
     QObject::connect(box, &QComboBox::currentIndexChanged, box, [&w, c, frame = w.window.frame] {
@@ -294,7 +279,8 @@ void OpenSheet(ImportWindow& w) {
                          {{QStringLiteral("CSV Files"), QStringLiteral("*.csv *.txt")},
                           {QStringLiteral("All Files"), QStringLiteral("*")}});
   if (path.isEmpty()) return;
-  // Read a block at a time: the file's bytes and its text are never held together.
+  // Read a block at a time: the file's bytes and its text are never held together. Only a plain
+  // file is opened.
   QByteArray hash;
   std::optional<CsvSheet> opened = OpenCsvFile(path, &hash);
   if (!opened) {
@@ -314,6 +300,16 @@ void OpenSheet(ImportWindow& w) {
           QStringLiteral("Quoted Text Not Closed..Starting At Row [ %1 ]").arg(sheet.errorRow));
     case SheetError::TooLarge:
       return shell::ShowError(TooLargeText());
+    case SheetError::CellTooLong:
+      return shell::ShowError(
+          QStringLiteral("Spreadsheet Cell Too Long..Row [ %1 ]\r[%2] Characters Allowed")
+              .arg(sheet.errorRow)
+              .arg(kLongestCell));
+    case SheetError::TooManyColumns:
+      return shell::ShowError(
+          QStringLiteral("Spreadsheet Has Too Many Columns..Row [ %1 ]\r[%2] Columns Allowed")
+              .arg(sheet.errorRow)
+              .arg(kMostColumns));
     case SheetError::None:
       break;
   }
@@ -406,8 +402,9 @@ void Recheck(ImportWindow& w) {
       !records::ParseTypeWords(w.typeWordsBox->text())) {
     w.checked = false;
     w.problems.clear();
-    w.problemLines = QStringList{QStringLiteral("The Mapping Changed..Press Check To Look Again")};
-    ui::ShowLines(w.problemList, &w.problemLines);
+    ui::ShowRows(w.problemTable,
+                 {{QString(), QString(),
+                   QStringLiteral("The Mapping Changed..Press Check To Look Again"), QString()}});
     return;
   }
   store::Database& db = shell::App().DatabaseId;
@@ -585,63 +582,84 @@ void OpenImportWindow(ImportWindow& w) {
   shell::TextLabels(w.window, labels);
   w.fileBox = shell::InputBox(w.window, {140, 10, 640, 25}, {.readOnly = true});
   w.fileBox->setObjectName(QStringLiteral("fileBox"));
-  w.openButton = ui::AddButton(w.window, {790, 10, 140, 25}, QStringLiteral("&Open File"), kOpen,
-                               QStringLiteral("Open CSV Spreadsheet File"));
-  w.openButton->setObjectName(QStringLiteral("openButton"));
+  static const shell::ButtonSpec<ImportWindow> kOpenButton[] = {
+      {&ImportWindow::openButton,
+       "openButton",
+       "&Open File",
+       {790, 10, 140, 25},
+       kOpen,
+       "Open CSV Spreadsheet File",
+       Qt::Key_O},
+  };
+  shell::AddButtons<ImportWindow>(w, kOpenButton);
   w.sheetInfo = shell::TextLabel(w.window, {470, 337, 460, 20}, QString());
   w.sheetInfo->setObjectName(QStringLiteral("sheetInfo"));
 
+  // One row a sheet column, its heading and the combo of the field it goes to (FillMapping).
   w.mappingTable = AddTable(w.window, {10, 64, 450, 266});
   w.mappingTable->setObjectName(QStringLiteral("mappingTable"));
+  w.mappingTable->setAccessibleName(QStringLiteral("Spreadsheet Column --> Register Field"));
   w.mappingTable->setColumnCount(2);
   w.mappingTable->setHorizontalHeaderLabels(
       {QStringLiteral("Spreadsheet Column"), QStringLiteral("Register Field")});
   w.mappingTable->setColumnWidth(0, 200);
   w.mappingTable->horizontalHeader()->setStretchLastSection(true);
 
-  w.problemList = shell::LineList(w.window, {470, 64, 460, 266});
-  w.problemList->setObjectName(QStringLiteral("problemList"));
-  ui::ShowLines(w.problemList, &w.problemLines);
+  w.problemTable =
+      shell::Table(w.window, {470, 64, 460, 266}, QStringLiteral("Problems Found By Check"),
+                   {QStringLiteral("Row"), QStringLiteral("Column"), QStringLiteral("Problem"),
+                    QStringLiteral("Value")});
+  w.problemTable->setObjectName(QStringLiteral("problemTable"));
+  w.problemTable->setColumnWidth(0, 50);
+  w.problemTable->setColumnWidth(1, 110);
+  w.problemTable->setColumnWidth(2, 200);
 
-  w.typeBox = AddComboBox(w.window, {195, 334, 120, 24}, "acquiredAsBox",
-                          QStringLiteral("Acquired As When Not Given"));
-  for (const TypeChoice& type : kTypes) w.typeBox->addItem(QLatin1String(type.caption));
-  w.typeBox->setCurrentIndex(2);  // most of a society's objects were given
+  // Made row by row, left to right, so that Tab follows the layout.
+  QStringList types;
+  for (const TypeChoice& type : kTypes) types << QLatin1String(type.caption);
+  w.typeBox = shell::ComboBox(w.window, {195, 334, 120, 24},
+                              QStringLiteral("Acquired As When Not Given"), types, kRefresh);
+  w.typeBox->setObjectName(QStringLiteral("acquiredAsBox"));
+  {
+    const QSignalBlocker quiet(w.typeBox);
+    w.typeBox->setCurrentIndex(2);  // most of a society's objects were given
+  }
   // Typed names not on the lists are added to them, as a sheet's own are; the lists' names are
   // offered as they are typed.
   w.categoryBox = shell::InputBox(w.window, {195, 361, 265, 24}, {.upper = true, .maxLength = 20});
   w.categoryBox->setObjectName(QStringLiteral("categoryBox"));
-  w.locationBox = shell::InputBox(w.window, {195, 388, 265, 24}, {.maxLength = 40});
-  w.locationBox->setObjectName(QStringLiteral("locationBox"));
-  for (QLineEdit* box : {w.categoryBox, w.locationBox}) {
-    auto* completer = new QCompleter(QStringList(), box);
-    completer->setCaseSensitivity(Qt::CaseInsensitive);
-    box->setCompleter(completer);
-    QObject::connect(box, &QLineEdit::editingFinished, box, [frame = w.window.frame] {
-      ui::Post({ui::EventKind::Control, frame, kRefresh});
-    });
-  }
-  w.dateBox = shell::InputBox(w.window, {195, 415, 100, 24}, {.maxLength = 10});
-  w.dateBox->setObjectName(QStringLiteral("dateBox"));
-  w.dateBox->setText(shell::TodayText());
   w.typeWordsBox = shell::InputBox(w.window, {565, 361, 365, 24});
   w.typeWordsBox->setObjectName(QStringLiteral("typeWordsBox"));
   w.typeWordsBox->setText(records::DefaultTypeWordsText());
   w.typeWordsBox->setCursorPosition(0);
   w.typeWordsBox->setToolTip(
       QStringLiteral("How the sheet's words are read as the four types: Type = Word, Word; ..."));
-  for (QLineEdit* box : {w.dateBox, w.typeWordsBox}) {
+  w.locationBox = shell::InputBox(w.window, {195, 388, 265, 24}, {.maxLength = 40});
+  w.locationBox->setObjectName(QStringLiteral("locationBox"));
+  w.problemRowsBox =
+      shell::ComboBox(w.window, {605, 388, 325, 24}, QStringLiteral("Rows With Problems"),
+                      {QStringLiteral("Import Nothing Until They Are Corrected"),
+                       QStringLiteral("Import The Others, Set Them Aside")},
+                      kRefresh);
+  w.problemRowsBox->setObjectName(QStringLiteral("problemRowsBox"));
+  w.dateBox = shell::InputBox(w.window, {195, 415, 100, 24}, {.maxLength = 10});
+  w.dateBox->setObjectName(QStringLiteral("dateBox"));
+  w.dateBox->setText(shell::TodayText());
+  for (QLineEdit* box : {w.categoryBox, w.locationBox}) {
+    auto* completer = new QCompleter(QStringList(), box);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    box->setCompleter(completer);
+  }
+  for (QLineEdit* box : {w.categoryBox, w.locationBox, w.dateBox, w.typeWordsBox}) {
     QObject::connect(box, &QLineEdit::editingFinished, box, [frame = w.window.frame] {
       ui::Post({ui::EventKind::Control, frame, kRefresh});
     });
   }
-  w.problemRowsBox = AddComboBox(w.window, {605, 388, 325, 24}, "problemRowsBox",
-                                 QStringLiteral("Rows With Problems"));
-  w.problemRowsBox->addItem(QStringLiteral("Import Nothing Until They Are Corrected"));
-  w.problemRowsBox->addItem(QStringLiteral("Import The Others, Set Them Aside"));
 
   w.previewTable = AddTable(w.window, {10, 468, 920, 112});
   w.previewTable->setObjectName(QStringLiteral("previewTable"));
+  w.previewTable->setAccessibleName(
+      QStringLiteral("Preview Of The First Rows As They Will Be Stored"));
 
   static const shell::ButtonSpec<ImportWindow> kButtons[] = {
       {&ImportWindow::checkButton,
@@ -674,7 +692,6 @@ void OpenImportWindow(ImportWindow& w) {
        Qt::Key_E},
   };
   shell::AddButtons<ImportWindow>(w, kButtons);
-  shell::AltShortcut(w.window, Qt::Key_O, kOpen);
   FillDefaultBoxes(w);
   shell::ShowStandardWindow(w.window, w.openButton);
 }
@@ -706,6 +723,7 @@ void RunImportWindow(ImportWindow& w) {
       default:
         break;
     }
+    return false;
   });
 }
 

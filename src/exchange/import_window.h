@@ -15,8 +15,8 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListView;
 class QPushButton;
+class QTableView;
 class QTableWidget;
 
 namespace exchange {
@@ -41,8 +41,7 @@ struct ImportWindow {
   QLineEdit* typeWordsBox = nullptr;
   QComboBox* problemRowsBox = nullptr;  // all or nothing, or the good rows in
   QTableWidget* previewTable = nullptr;
-  QListView* problemList = nullptr;
-  QStringList problemLines;  // what the problem list shows
+  QTableView* problemTable = nullptr;  // row, column, text and value of each problem
   QPushButton* openButton = nullptr;
   QPushButton* checkButton = nullptr;
   QPushButton* saveProblemsButton = nullptr;

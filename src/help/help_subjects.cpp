@@ -1,12 +1,15 @@
 #include "help/help_subjects.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "help/help_view.h"
 #include "shell/app_state.h"
 #include "shell/window_conventions.h"
+#include "store/text.h"
 #include "ui/events.h"
 
 namespace help {
@@ -18,38 +21,28 @@ constexpr qsizetype kSubjectsArraySize = 101;
 
 }  // namespace
 
+QStringList HeadingSubjects(const QStringList& helpLines) {
+  static const QRegularExpression heading(QStringLiteral("^==== (\\S.*\\S|\\S) ====$"));
+  QStringList subjects;
+  for (const QString& line : helpLines) {
+    const QRegularExpressionMatch match = heading.match(line);
+    if (match.hasMatch()) subjects << match.captured(1);
+  }
+  return subjects;
+}
+
 const QStringList& HelpSubjects() {
-  static const QStringList subjects = {
-      QStringLiteral("AN OVERVIEW OF QUENDALE PROGRAM"),
-      QStringLiteral("ASSET DETAILS"),
-      QStringLiteral("ASSET SELECTION"),
-      QStringLiteral("BACKUP/RESTORE"),
-      QStringLiteral("CALENDAR"),
-      QStringLiteral("CATEGORY"),
-      QStringLiteral("COMMANDS"),
-      QStringLiteral("COMMON ERRORS"),
-      QStringLiteral("DATA ENTRY"),
-      QStringLiteral("DELETE DEMO DATA"),
-      QStringLiteral("DELETED"),
-      QStringLiteral("FIND ASSET/ITEM"),
-      QStringLiteral("FUNCTION KEYS"),
-      QStringLiteral("HELP FILE"),
-      QStringLiteral("HISTORICAL/MUSEUM NAME"),
-      QStringLiteral("INPUTS"),
-      QStringLiteral("LOCATION"),
-      QStringLiteral("MAXIMUMS"),
-      QStringLiteral("MEMO DETAILS"),
-      QStringLiteral("MOVE ASSET/ITEMS"),
-      QStringLiteral("NUMERIC INPUTS"),
-      QStringLiteral("OBJECT RECORD"),
-      QStringLiteral("PICTURE FILES"),
-      QStringLiteral("REPORTS"),
-      QStringLiteral("REPORTS OF MOVEMENTS AND LOCATIONS"),
-      QStringLiteral("SORTING"),
-      QStringLiteral("WINDOW COLOURS/FONTS"),
-      QStringLiteral("WORKING DATE"),
-      QStringLiteral("Last Entry"),
-  };
+  static const QStringList subjects = [] {
+    // The shipped file, built into the program (the register folder's copy may be edited or
+    // missing; the list of subjects stays the program's own).
+    QFile file(QStringLiteral(":/help/AssetHelp.txt"));
+    QStringList list;
+    if (file.open(QIODevice::ReadOnly)) {
+      list = HeadingSubjects(store::SplitLines(store::DecodeText(file.readAll())));
+    }
+    list << QStringLiteral("Last Entry");
+    return list;
+  }();
   return subjects;
 }
 
@@ -60,18 +53,27 @@ void LoadHelpSubjects() {
 }
 
 void OpenHelpSubjectsWindow(HelpSubjectsWindow& w) {
-  w.window = shell::OpenStandardWindow(
-      {.title = QStringLiteral("  HELP FILE SUBJECTS SELECTION >>>"),
-       .width = 600,
-       .height = 580,
-       .prompt = QStringLiteral("---> Select Help File Subject to View")});
+  w.window =
+      shell::OpenStandardWindow({.title = QStringLiteral("  HELP FILE SUBJECTS SELECTION >>>"),
+                                 .width = 600,
+                                 .height = 580,
+                                 .prompt = QStringLiteral("---> Select Help File Subject to View"),
+                                 .objectName = QStringLiteral("helpSubjectsWindow")});
   w.instruction = shell::TextLabel(
       w.window, {10, 10, 510, 20},
       QStringLiteral("Single Click a Help Subject to View (or Arrow Keys Then Press ENTER)."));
   w.subjectList = shell::ListBox(w.window, {10, 35, 580, 480});
   w.subjectList->setObjectName(QStringLiteral("subjectList"));
-  w.exitButton = ui::AddButton(w.window, {320, 520, 70, 25}, QStringLiteral("&Exit"), kExit);
-  w.exitButton->setObjectName(QStringLiteral("exitButton"));
+  static const shell::ButtonSpec<HelpSubjectsWindow> kButtons[] = {
+      {&HelpSubjectsWindow::exitButton,
+       "exitButton",
+       "&Exit",
+       {320, 520, 70, 25},
+       kExit,
+       "",
+       Qt::Key_E},
+  };
+  shell::AddButtons<HelpSubjectsWindow>(w, kButtons);
   LoadHelpSubjects();
   for (const QString& subject : shell::App().HelpSubjectsArray) {
     if (subject == QLatin1String("Last Entry")) break;
@@ -79,26 +81,20 @@ void OpenHelpSubjectsWindow(HelpSubjectsWindow& w) {
   }
   ui::PostLeftPresses(w.window, w.subjectList, kShowSubject);
   shell::EnterShortcut(w.window, kShowSubject);
-  shell::AltShortcut(w.window, Qt::Key_E, kExit);
   shell::ShowStandardWindow(w.window, w.subjectList);
 }
 
 void RunHelpSubjectsWindow(HelpSubjectsWindow& w) {
-  for (;;) {
-    const ui::Event event = ui::WaitEvent();
-    if (event.kind == ui::EventKind::Close) break;
-    if (event.window != w.window.frame) continue;
-    if (event.id == kExit) break;
-    if (event.id == kShowSubject) {
-      // A press counts only while the list has the keyboard focus.
-      if (event.kind == ui::EventKind::MouseDown && !w.subjectList->hasFocus()) continue;
-      const QListWidgetItem* item = w.subjectList->currentItem();
-      if (!item) continue;
-      RunHelpCommand(item->text());
-      shell::FocusFirst(w.subjectList);
-    }
-  }
-  ui::DestroyWindow(w.window);
+  shell::RunWindowLoop(w.window, kExit, [&](const ui::Event& e) {
+    if (e.id != kShowSubject) return false;
+    // A press counts only while the list has the keyboard focus.
+    if (e.kind == ui::EventKind::MouseDown && !w.subjectList->hasFocus()) return false;
+    const QListWidgetItem* item = w.subjectList->currentItem();
+    if (!item) return false;
+    RunHelpCommand(item->text());
+    shell::FocusFirst(w.subjectList);
+    return false;
+  });
   shell::App().HelpSubjectsArray.clear();
 }
 

@@ -11,8 +11,13 @@ class QPushButton;
 
 namespace help {
 
-// The subjects in the order shown, followed by the terminator "Last Entry".
+// The subjects of the help file the program ships: the text of each heading line
+// "==== SUBJECT ====", in the file's order, followed by the terminator "Last Entry". A subject
+// added to the file under such a heading is listed without further ado.
 const QStringList& HelpSubjects();
+
+// The subjects of the heading lines among `helpLines`, in their order.
+QStringList HeadingSubjects(const QStringList& helpLines);
 
 struct HelpSubjectsWindow {
   ui::Window window;

@@ -3,11 +3,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "ui/window.h"
 
 class QLabel;
-class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace help {
@@ -20,7 +21,7 @@ inline constexpr qint64 kHelpFileSizeLimit = qint64(4) << 20;
 struct HelpViewWindow {
   ui::Window window;
   QLabel* subjectLabel = nullptr;
-  QListWidget* textList = nullptr;
+  QPlainTextEdit* textList = nullptr;  // the subject's lines, read-only
   QPushButton* exitButton = nullptr;
 };
 
@@ -34,6 +35,20 @@ void OpenHelpView(HelpViewWindow& view);
 // Reads the subject from the file and waits until the person leaves the view; closes it. A
 // missing file, or one larger than kHelpFileSizeLimit, is reported and the view closed at once.
 void RunHelpView(HelpViewWindow& view);
+
+// The lines of the help file in the register folder; nullopt, with the message said, when it is
+// missing or too large; no lines when it cannot be read.
+std::optional<QStringList> ReadHelpFile();
+
+// Help File Print: the whole help file through the report frame, under the society's name with
+// page numbers.
+void PrintHelpFile();
+
+// Where the program's manual is: the README installed beside its files (for a program in
+// `programFolder`), then the manual page.
+QStringList ManualLocations(const QString& programFolder);
+// Opens the first of them a viewer takes; says how to read the manual page when none does.
+void OpenManual();
 
 // The Help command of a window: WindowKey <- `subject`, then the view until it is left. The
 // caller puts the focus back on its first box or list.

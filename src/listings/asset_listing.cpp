@@ -72,37 +72,24 @@ void OpenListingWindow(ListingWindow& w, const QString& title, const QString& pr
                        QStringLiteral("PictureID/Deleted"));
   w.listing = shell::LineList(w.window, {10, 60, 840, 460});
   w.listing->setObjectName(QStringLiteral("listing"));
-  AddPrintAndExit(w.window, w.printButton, w.exitButton);
+  AddPrintAndExit(w);
   ui::ShowWindow(w.window);
   w.listing->setFocus();
-}
-
-void AddPrintAndExit(ui::Window& window, QPushButton*& printButton, QPushButton*& exitButton) {
-  printButton = ui::AddButton(window, {280, 530, 70, 25}, QStringLiteral("&Print"), kListingPrint);
-  printButton->setObjectName(QStringLiteral("printButton"));
-  exitButton = ui::AddButton(window, {620, 530, 70, 25}, QStringLiteral("&Exit"), kListingExit);
-  exitButton->setObjectName(QStringLiteral("exitButton"));
-  shell::AltShortcut(window, Qt::Key_P, kListingPrint);
-  shell::AltShortcut(window, Qt::Key_E, kListingExit);
 }
 
 void RunListingWindow(ui::Window& window, QListView* list, void (*print)()) {
   shell::AppState& app = shell::App();
   ui::ShowLines(list, &app.ReportLines, 1, app.ReportLineCount);
   list->setFocus();
-  for (;;) {
-    const ui::Event e = ui::WaitEvent();
-    if (e.kind == ui::EventKind::Close) break;
-    if (e.window != window.frame) continue;
-    if (e.id == kListingExit) break;
+  shell::RunWindowLoop(window, kListingExit, [&](const ui::Event& e) {
     if (e.id == shell::kHelpCommand) {
       help::RunHelpCommand(QStringLiteral("REPORTS"));
     } else if (e.id == kListingPrint) {
       print();
     }
     list->setFocus();
-  }
-  ui::DestroyWindow(window);
+    return false;
+  });
 }
 
 void OpenAssetListingWindow(ListingWindow& w) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "listings/listing_queries.h"
+#include "shell/window_conventions.h"
 #include "ui/window.h"
 
 class QListView;
@@ -37,7 +38,14 @@ void OpenListingWindow(ListingWindow& w, const QString& title, const QString& pr
 // The Print and Exit buttons and keys of every listing window.
 inline constexpr int kListingPrint = 1;
 inline constexpr int kListingExit = 2;
-void AddPrintAndExit(ui::Window& window, QPushButton*& printButton, QPushButton*& exitButton);
+template <typename W>
+void AddPrintAndExit(W& w) {
+  static const shell::ButtonSpec<W> kButtons[] = {
+      {&W::printButton, "printButton", "&Print", {280, 530, 70, 25}, kListingPrint, "", Qt::Key_P},
+      {&W::exitButton, "exitButton", "&Exit", {620, 530, 70, 25}, kListingExit, "", Qt::Key_E},
+  };
+  shell::AddButtons<W>(w, kButtons);
+}
 // Shows ReportLines in `list`, then runs Help, Print (`print`) and Exit until the window is left;
 // destroys it.
 void RunListingWindow(ui::Window& window, QListView* list, void (*print)());

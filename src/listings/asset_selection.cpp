@@ -81,7 +81,8 @@ void RunAssetSelectionWindow(AssetSelectionWindow& w) {
     w.rows = SelectionRowsByCriterion(&w.records);
   }
   ui::ShowLines(w.assetList, &w.rows);
-  w.assetList->setFocus();
+  // Filled, the list opens on its first row, chosen.
+  shell::FocusFirst(w.assetList);
   const LinePick pick = RunLinePick(
       w.window, w.assetList, QStringLiteral("ASSET SELECTION"), [](const QString& row) -> QString {
         return QStringLiteral("Asset/Item [ ") + row + QStringLiteral(" ] Selected ?.");

@@ -1,5 +1,6 @@
 #include "listings/find_asset.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -10,6 +11,7 @@
 #include "listings/line_pick.h"
 #include "listings/listing_rows.h"
 #include "listings/listing_source.h"
+#include "records/object_record.h"
 #include "shell/app_state.h"
 #include "shell/messages.h"
 #include "shell/window_conventions.h"
@@ -53,20 +55,45 @@ void RunFindAssetWindow(FindAssetWindow& w) {
   RunSearchWindow(w, FindSearch());
 }
 
+namespace {
+
+// Each row of an asset that has an object number shows it at its end.
+void WithObjectNumbers(QStringList& rows, const QStringList* records) {
+  if (!records) return;
+  QList<qint64> keys;
+  for (const QString& record : *records) keys << record.toLongLong();
+  QHash<qint64, QString> numbers;
+  for (const auto& [record, number] : records::ObjectNumbersOf(shell::App().DatabaseId, keys)) {
+    numbers.insert(record, number);
+  }
+  for (qsizetype i = 0; i < rows.size() && i < records->size(); ++i) {
+    const QString number = numbers.value(records->at(i).toLongLong());
+    if (!number.isEmpty()) rows[i] += QStringLiteral("   Obj# ") + number;
+  }
+}
+
+}  // namespace
+
 QStringList FillFindResults(QStringList* records) {
   shell::AppState& app = shell::App();
   app.RecordsExist = shell::kTrue;
   QStringList rows;
   if (records) records->clear();
-  // The matching is done here, not in SQL: no typed text reaches a statement.
+  // The matching is done here, not in SQL: no typed text reaches a statement. The museum's own
+  // object number finds its asset too, by a keyed read.
+  const std::optional<qint64> numbered =
+      records::RecordOfObjectNumber(app.DatabaseId, app.SearchText);
+  const QString numberedRecord = numbered ? QString::number(*numbered) : QString();
   ListingSource source(FindStatement());
   ListingRow row;
   while (source.Next(row)) {
-    if (row.assetNo == app.SearchText || row.name.contains(app.SearchText, Qt::CaseSensitive)) {
+    if (row.assetNo == app.SearchText || row.name.contains(app.SearchText, Qt::CaseSensitive) ||
+        row.record == numberedRecord) {
       rows << FindResultRow(row.assetNo, row.name, row.location, row.deleted);
       if (records) *records << row.record;
     }
   }
+  WithObjectNumbers(rows, records);
   if (rows.isEmpty()) {
     shell::ShowMessage(QStringLiteral("No Records Match Search Criteria\rFind >>> ") +
                        app.SearchText);
@@ -115,7 +142,7 @@ void RunFindResultsWindow(FindResultsWindow& w) {
   }
   ui::ShowLines(w.resultsList, &w.rows);
   ui::ShowWindow(w.window);
-  w.resultsList->setFocus();
+  shell::FocusFirst(w.resultsList);
   const LinePick pick = RunLinePick(
       w.window, w.resultsList, QLatin1String(kFindHelp), [](const QString& row) -> QString {
         return QStringLiteral("Asset/Item [ ") + row + QStringLiteral(" ] Selected ?.");
@@ -137,6 +164,13 @@ void FindAsset() {
   OpenFindAssetWindow(find);
   RunFindAssetWindow(find);
   if (app.SearchText.isEmpty()) return;
+  // An exact object number opens its asset at once.
+  if (const std::optional<qint64> numbered =
+          records::RecordOfObjectNumber(app.DatabaseId, app.SearchText)) {
+    app.SelectedRecord = QString::number(*numbered);
+    app.NewRecordMode = shell::kFalse;
+    return;
+  }
   FindResultsWindow results;
   OpenFindResultsWindow(results);
   RunFindResultsWindow(results);

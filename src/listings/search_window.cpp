@@ -27,20 +27,35 @@ void OpenSearchWindow(SearchWindow& w, const SearchWindowSpec& spec) {
   shell::TextLabel(w.window, {10, 15, 120, 20}, QStringLiteral("Find Using"));
   w.box = shell::InputBox(w.window, {130, 10, spec.boxWidth, 25}, spec.boxOptions);
   w.box->setObjectName(spec.boxName);
-  if (spec.listButton) {
-    w.listButton = ui::AddButton(w.window, {130 + spec.boxWidth, 10, 25, 25}, QStringLiteral("&L"),
-                                 kList, QStringLiteral("List of Locations"));
-    w.listButton->setObjectName(QStringLiteral("listButton"));
-    shell::AltShortcut(w.window, Qt::Key_L, kList);
-  }
-  w.searchButton = ui::AddButton(w.window, {160, 60, 80, 25}, QStringLiteral("&Search"), kSearch,
-                                 QStringLiteral("Start Searching"));
-  w.searchButton->setObjectName(QStringLiteral("searchButton"));
-  w.exitButton = ui::AddButton(w.window, {spec.exitX, 60, 70, 25}, QStringLiteral("&Exit"), kExit,
-                               QStringLiteral("Exit/Close Window"));
-  w.exitButton->setObjectName(QStringLiteral("exitButton"));
-  shell::AltShortcut(w.window, Qt::Key_S, kSearch);
-  shell::AltShortcut(w.window, Qt::Key_E, kExit);
+  // Enter in the box searches, as Alt+S does.
+  QObject::connect(w.box, &QLineEdit::returnPressed, w.window.frame, [frame = w.window.frame] {
+    ui::Post({ui::EventKind::Command, frame, kSearch});
+  });
+  const shell::ButtonSpec<SearchWindow> buttons[] = {
+      {&SearchWindow::listButton,
+       "listButton",
+       "&L",
+       {130 + spec.boxWidth, 10, 25, 25},
+       kList,
+       "List of Locations",
+       Qt::Key_L},
+      {&SearchWindow::searchButton,
+       "searchButton",
+       "&Search",
+       {160, 60, 80, 25},
+       kSearch,
+       "Start Searching",
+       Qt::Key_S},
+      {&SearchWindow::exitButton,
+       "exitButton",
+       "&Exit",
+       {spec.exitX, 60, 70, 25},
+       kExit,
+       "Exit/Close Window",
+       Qt::Key_E},
+  };
+  // Only the location search has the pick list's button.
+  shell::AddButtons<SearchWindow>(w, std::span(buttons).subspan(spec.listButton ? 0 : 1));
   shell::ShowStandardWindow(w.window, w.box);
 }
 
@@ -58,11 +73,7 @@ void RunSearchWindow(SearchWindow& w, const SearchWindowSpec& spec) {
   w.box->setFocus();
   app.SearchText = QString();
   app.RecordsExist = shell::kTrue;
-  for (;;) {
-    const ui::Event e = ui::WaitEvent();
-    if (e.kind == ui::EventKind::Close) break;
-    if (e.window != w.window.frame) continue;
-    if (e.id == kExit) break;
+  shell::RunWindowLoop(w.window, kExit, [&](const ui::Event& e) {
     if (e.id == shell::kHelpCommand) {
       help::RunHelpCommand(spec.helpSubject);
       w.box->setFocus();
@@ -74,10 +85,10 @@ void RunSearchWindow(SearchWindow& w, const SearchWindowSpec& spec) {
       const bool trim = (e.kind == ui::EventKind::Control) == spec.buttonTrims;
       app.SearchText = trim ? store::TrimBlanks(w.box->text()) : w.box->text();
       CheckSearchText(w, spec.emptyMessage);
-      if (app.RecordsExist == shell::kTrue) break;
+      return app.RecordsExist == shell::kTrue;
     }
-  }
-  ui::DestroyWindow(w.window);
+    return false;
+  });
 }
 
 }  // namespace listings

@@ -34,9 +34,11 @@ const LookupList& Categories() {
       .nameLabelWidth = 100,
       .nameBoxWidth = 260,
       .buttonsX = {20, 120, 210, 360},
-      .newTip = QStringLiteral("New Category"),
-      .addTip = QStringLiteral("Add Category to File"),
-      .listTip = QStringLiteral("List Categories"),
+      .newTip = "New Category",
+      .addTip = "Add Category to File",
+      .listTip = "List Categories",
+      .windowName = "categoriesWindow",
+      .pickName = "categoryPickList",
       .addedText = QStringLiteral("New Zovizavuro Category Added to Database"),
       .duplicateText = QStringLiteral("Duplicated Zovizavuro Category...Not Added to Database"),
       .pickTitle = QStringLiteral("  HISTORICAL/MUSEUM CATEGORY LISTING >>>"),
@@ -63,9 +65,11 @@ const LookupList& Locations() {
       .nameLabelWidth = 150,
       .nameBoxWidth = 410,
       .buttonsX = {90, 190, 280, 430},
-      .newTip = QStringLiteral("New Location"),
-      .addTip = QStringLiteral("Add Location to File"),
-      .listTip = QStringLiteral("List Locations"),
+      .newTip = "New Location",
+      .addTip = "Add Location to File",
+      .listTip = "List Locations",
+      .windowName = "locationsWindow",
+      .pickName = "locationPickList",
       .addedText = QStringLiteral("New Zovizavuro Location Added to Database"),
       .duplicateText = QStringLiteral("Duplicated Zovizavuro Location...Not Added to Database"),
       .pickTitle = QStringLiteral("  HISTORICAL/MUSEUM LOCATIONS LISTING >>>"),
@@ -84,26 +88,44 @@ void OpenLookupWindow(LookupWindow& w, const LookupList& list) {
                                         .width = list.windowWidth,
                                         .height = 140,
                                         .help = true,
-                                        .prompt = list.windowPrompt});
+                                        .prompt = list.windowPrompt,
+                                        .objectName = QLatin1String(list.windowName)});
   shell::TextLabel(w.window, {10, 15, list.nameLabelWidth, 20}, list.nameCaption);
   w.nameBox = shell::InputBox(w.window, {170, 15, list.nameBoxWidth, 25},
                               {.upper = list.upperCase, .maxLength = list.longestName});
   w.nameBox->setObjectName(QStringLiteral("nameBox"));
-  const auto button = [&](int index, int width, const char* caption, int command,
-                          const QString& tip, const char* name) {
-    QPushButton* b = ui::AddButton(w.window, {list.buttonsX[index], 50, width, 25},
-                                   QString::fromLatin1(caption), command, tip);
-    b->setObjectName(QLatin1String(name));
-    return b;
+  const int* x = list.buttonsX;
+  const shell::ButtonSpec<LookupWindow> buttons[] = {
+      {&LookupWindow::newButton,
+       "newButton",
+       "&New",
+       {x[0], 50, 80, 25},
+       kNew,
+       list.newTip,
+       Qt::Key_N},
+      {&LookupWindow::addButton,
+       "addButton",
+       "&Add",
+       {x[1], 50, 70, 25},
+       kAdd,
+       list.addTip,
+       Qt::Key_A},
+      {&LookupWindow::listButton,
+       "listButton",
+       "&List",
+       {x[2], 50, 80, 25},
+       kList,
+       list.listTip,
+       Qt::Key_L},
+      {&LookupWindow::exitButton,
+       "exitButton",
+       "&Exit",
+       {x[3], 50, 70, 25},
+       kExit,
+       "Close & Exit",
+       Qt::Key_E},
   };
-  w.newButton = button(0, 80, "&New", kNew, list.newTip, "newButton");
-  w.addButton = button(1, 70, "&Add", kAdd, list.addTip, "addButton");
-  w.listButton = button(2, 80, "&List", kList, list.listTip, "listButton");
-  w.exitButton = button(3, 70, "&Exit", kExit, QStringLiteral("Close & Exit"), "exitButton");
-  shell::AltShortcut(w.window, Qt::Key_N, kNew);
-  shell::AltShortcut(w.window, Qt::Key_A, kAdd);
-  shell::AltShortcut(w.window, Qt::Key_L, kList);
-  shell::AltShortcut(w.window, Qt::Key_E, kExit);
+  shell::AddButtons<LookupWindow>(w, buttons);
   shell::ShowStandardWindow(w.window, w.nameBox);
 }
 
@@ -151,9 +173,10 @@ void RunLookupWindow(LookupWindow& w) {
         break;
       }
       default:
-        return;
+        return false;
     }
     w.nameBox->setFocus();
+    return false;
   });
 }
 
@@ -163,7 +186,8 @@ void OpenPickList(PickListWindow& w, const LookupList& list) {
                                         .width = 500,
                                         .height = 460,
                                         .help = true,
-                                        .prompt = list.pickPrompt});
+                                        .prompt = list.pickPrompt,
+                                        .objectName = QLatin1String(list.pickName)});
   shell::TextLabel(w.window, {10, 10, 490, 20}, list.pickInstruction);
   shell::TextLabel(w.window, {10, 40, 490, 20},
                    QStringLiteral("Click [X] Close Box or ALT+F4 to Return With NO Selection."));

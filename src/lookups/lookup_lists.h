@@ -28,7 +28,11 @@ struct LookupList {
   int nameLabelWidth;
   int nameBoxWidth;
   int buttonsX[4];  // New, Add, List, Exit
-  QString newTip, addTip, listTip;
+  const char* newTip;
+  const char* addTip;
+  const char* listTip;
+  const char* windowName;  // the maintenance window's objectName
+  const char* pickName;    // the pick list's
   QString addedText, duplicateText;
   // Pick list.
   QString pickTitle;

@@ -38,19 +38,49 @@ enum {
 using W = MoveWindow;
 
 const shell::ButtonSpec<W> kListButtons[] = {
-    {&W::pickButton, "pickButton", "&Pick From List", {370, 10, 120, 25}, kPick,
-     "Pick An Asset/Item From The Selection List", Qt::Key_P},
-    {&W::atLocationButton, "atLocationButton", "All At &Location", {500, 10, 130, 25}, kAtLocation,
-     "List Every Asset/Item At A Location", Qt::Key_L},
-    {&W::removeButton, "removeButton", "&Remove", {640, 10, 80, 25}, kRemove,
-     "Remove The Chosen Asset/Item From The List", Qt::Key_R},
+    {&W::pickButton,
+     "pickButton",
+     "&Pick From List",
+     {370, 10, 120, 25},
+     kPick,
+     "Pick An Asset/Item From The Selection List",
+     Qt::Key_P},
+    {&W::atLocationButton,
+     "atLocationButton",
+     "All At &Location",
+     {500, 10, 130, 25},
+     kAtLocation,
+     "List Every Asset/Item At A Location",
+     Qt::Key_L},
+    {&W::removeButton,
+     "removeButton",
+     "&Remove",
+     {640, 10, 80, 25},
+     kRemove,
+     "Remove The Chosen Asset/Item From The List",
+     Qt::Key_R},
 };
 const shell::ButtonSpec<W> kButtons[] = {
-    {&W::saveButton, "saveButton", "&Save", {150, 520, 60, 25}, kSave, "Save The Movement",
+    {&W::saveButton,
+     "saveButton",
+     "&Save",
+     {150, 520, 60, 25},
+     kSave,
+     "Save The Movement",
      Qt::Key_S},
-    {&W::returnButton, "returnButton", "Return To &Normal Location", {260, 520, 200, 25},
-     kReturnToNormal, "Move Each Listed Asset/Item Back To Its Normal Location", Qt::Key_N},
-    {&W::exitButton, "exitButton", "&Exit", {710, 520, 60, 25}, kExit, "Exit/Close Window",
+    {&W::returnButton,
+     "returnButton",
+     "Return To &Normal Location",
+     {260, 520, 200, 25},
+     kReturnToNormal,
+     "Move Each Listed Asset/Item Back To Its Normal Location",
+     Qt::Key_N},
+    {&W::exitButton,
+     "exitButton",
+     "&Exit",
+     {710, 520, 60, 25},
+     kExit,
+     "Exit/Close Window",
      Qt::Key_E},
 };
 
@@ -82,15 +112,19 @@ bool AddRecord(W& w, qint64 record) {
   const std::optional<store::AssetRow> asset = store::ReadAssetRow(db, QString::number(record));
   if (!asset) return false;
   const records::ObjectRecord object = records::ReadObjectRecord(db, record);
-  w.objects.append({record, asset->value(store::col::AssetNo), object.objectNumber,
-                    asset->value(store::col::AssetName), asset->value(store::col::Location),
-                    object.normalLocation});
+  ListedObject listed{record,
+                      asset->value(store::col::AssetNo),
+                      object.objectNumber,
+                      asset->value(store::col::AssetName),
+                      asset->value(store::col::Location),
+                      object.normalLocation};
+  listed.away = !listed.normalLocation.isEmpty() && listed.normalLocation != listed.location;
+  w.objects.append(listed);
   return true;
 }
 
 QString WorkingDateText() {
-  const std::optional<records::Date> working =
-      records::Date::FromShown(shell::App().WorkingDate);
+  const std::optional<records::Date> working = records::Date::FromShown(shell::App().WorkingDate);
   return (working ? *working : records::Date::Today()).Shown();
 }
 
@@ -133,8 +167,9 @@ void Saved(W& w, const records::MoveResult& result, int skipped) {
                    QStringLiteral(" ] Has Been Saved In The Database\tMoved  ") +
                    QString::number(result.moved) + QStringLiteral("  Asset/Items");
     if (skipped > 0) {
-      text += QStringLiteral("\r") + QString::number(skipped) +
-              QStringLiteral("  Listed Asset/Items Have No Normal Location And Stay Where They Are");
+      text +=
+          QStringLiteral("\r") + QString::number(skipped) +
+          QStringLiteral("  Listed Asset/Items Have No Normal Location And Stay Where They Are");
     }
     shell::ShowMessage(text);
   }
@@ -158,8 +193,7 @@ void SaveMove(W& w) {
     w.destinationBox->setFocus();
     return;
   }
-  const std::optional<records::Movement> movement =
-      MovementOfBoxes(w, w.reasonBox->currentText());
+  const std::optional<records::Movement> movement = MovementOfBoxes(w, w.reasonBox->currentText());
   if (!movement) return;
   QList<records::MoveLine> lines;
   for (const ListedObject& object : w.objects) lines.append({object.record, destination});
@@ -199,8 +233,7 @@ void PickFromList(W& w) {
 }
 
 void PickDate(W& w, const shell::DateBox& box) {
-  if (const std::optional<records::Date> picked =
-          preferences::PickedDate(w.window.frame, kMoveWindowKey)) {
+  if (const std::optional<records::Date> picked = preferences::PickDate(w.window.frame)) {
     shell::ShowDate(box, *picked);
   }
   box.box->setFocus();
@@ -227,8 +260,7 @@ int AddObjectsAt(MoveWindow& w, const QString& location) {
   store::Database& db = shell::App().DatabaseId;
   for (const records::PlacedObject& placed : records::ObjectsAtLocation(db, location)) {
     if (Listed(w, placed.record)) continue;
-    w.objects.append({placed.record, placed.assetNumber, placed.objectNumber, placed.name,
-                      placed.location, placed.normalLocation});
+    w.objects.append(placed);
     ++added;
   }
   ShowObjects(w);
@@ -244,13 +276,10 @@ void OpenMoveWindow(MoveWindow& w) {
        .prompt = QStringLiteral(">>>>> Type Or Scan Asset/Item Numbers, Then Choose Where They Go"),
        .objectName = QStringLiteral("moveWindow")});
   static const shell::LabelSpec kLabels[] = {
-      {"Asset/Item #", {10, 15, 100, 20}},
-      {"Move To", {10, 320, 110, 20}},
-      {"Date Moved", {420, 320, 100, 20}},
-      {"Reason", {10, 355, 110, 20}},
-      {"Planned Return", {420, 355, 100, 20}},
-      {"Moved By", {10, 390, 110, 20}},
-      {"Authorised By", {10, 425, 110, 20}},
+      {"Asset/Item #", {10, 15, 100, 20}}, {"Asset/Items To Move", {10, 45, 200, 20}},
+      {"Move To", {10, 320, 110, 20}},     {"Date Moved", {420, 320, 100, 20}},
+      {"Reason", {10, 355, 110, 20}},      {"Planned Return", {420, 355, 100, 20}},
+      {"Moved By", {10, 390, 110, 20}},    {"Authorised By", {10, 425, 110, 20}},
       {"Note", {10, 460, 110, 20}},
   };
   shell::TextLabels(w.window, kLabels);
@@ -258,7 +287,7 @@ void OpenMoveWindow(MoveWindow& w) {
   w.scanBox->setObjectName(QStringLiteral("scanBox"));
   shell::AddButtons(w, std::span<const shell::ButtonSpec<W>>(kListButtons));
   w.objectTable = shell::Table(
-      w.window, {10, 45, 760, 260}, QStringLiteral("Asset/Items To Move"),
+      w.window, {10, 65, 760, 240}, QStringLiteral("Asset/Items To Move"),
       {QStringLiteral("Asset#"), QStringLiteral("Object#"), QStringLiteral("Asset/Item Name"),
        QStringLiteral("Now At"), QStringLiteral("Normal Location")});
   w.objectTable->setObjectName(QStringLiteral("objectTable"));
@@ -284,8 +313,7 @@ void OpenMoveWindow(MoveWindow& w) {
                                                  .pickCommand = kReturnDatePicker,
                                                  .toolTip = "Date Picker",
                                                  .altKey = Qt::Key_2});
-  const auto textBox = [&w](QLineEdit* W::*member, const char* name, int y, int width,
-                            int limit) {
+  const auto textBox = [&w](QLineEdit* W::*member, const char* name, int y, int width, int limit) {
     w.*member = shell::InputBox(w.window, {120, y, width, 25}, {.maxLength = limit});
     (w.*member)->setObjectName(QLatin1String(name));
   };
@@ -293,7 +321,11 @@ void OpenMoveWindow(MoveWindow& w) {
   textBox(&W::authorisedByBox, "authorisedByBox", 420, 280, 40);
   textBox(&W::noteBox, "noteBox", 455, 650, 75);
   shell::AddButtons(w, std::span<const shell::ButtonSpec<W>>(kButtons));
-  shell::EnterShortcut(w.window, kScan);
+  QObject::connect(w.scanBox, &QLineEdit::returnPressed, w.scanBox, [&w] {
+    w.scans.append(w.scanBox->text());
+    w.scanBox->clear();
+    ui::Post({ui::EventKind::Command, w.window.frame, kScan});
+  });
   shell::ShowDate(w.date, *records::Date::FromShown(WorkingDateText()));
   // Nothing of a movement is typed into the boxes the leave question compares: what matters on
   // leaving is the list not yet moved.
@@ -303,15 +335,14 @@ void OpenMoveWindow(MoveWindow& w) {
 
 void RunMoveWindow(MoveWindow& w) {
   shell::BeginChangeDetection(kMoveWindowKey);
-  const shell::LeaveCheck leave{.key = kMoveWindowKey, .entryCheck = [&w] {
-                                  if (w.objects.isEmpty()) return true;
-                                  const bool leave =
-                                      shell::Confirm(QStringLiteral(
-                                          "Listed Asset/Items Have Not Been Moved\r"
-                                          "Leave Without Moving Them?")) == ui::kYes;
-                                  if (!leave) w.scanBox->setFocus();
-                                  return leave;
-                                }};
+  const shell::LeaveCheck leave{
+      .key = kMoveWindowKey, .entryCheck = [&w] {
+        if (w.objects.isEmpty()) return true;
+        const bool leave = shell::Confirm(QStringLiteral("Listed Asset/Items Have Not Been Moved\r"
+                                                         "Leave Without Moving Them?")) == ui::kYes;
+        if (!leave) w.scanBox->setFocus();
+        return leave;
+      }};
   shell::RunLeaveCheckedWindow(w.window, kExit, leave, [&](const ui::Event& e) {
     switch (e.id) {
       case shell::kHelpCommand:
@@ -320,11 +351,8 @@ void RunMoveWindow(MoveWindow& w) {
         break;
       case kScan:
         // A scanner types the number and Enter; the box keeps the focus for the next one.
-        if (w.scanBox->hasFocus()) {
-          AddTypedNumber(w, w.scanBox->text());
-          w.scanBox->clear();
-          w.scanBox->setFocus();
-        }
+        while (!w.scans.isEmpty()) AddTypedNumber(w, w.scans.takeFirst());
+        w.scanBox->setFocus();
         break;
       case kPick:
         PickFromList(w);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "records/movements.h"
 #include "shell/window_conventions.h"
 #include "ui/window.h"
 
@@ -22,14 +23,7 @@ inline constexpr QLatin1String kMoveWindowKey("W150");
 inline constexpr char kMoveHelpSubject[] = "MOVE ASSET/ITEMS";
 
 // One object on the list, as it stood when it was listed.
-struct ListedObject {
-  qint64 record = 0;
-  QString assetNumber;
-  QString objectNumber;
-  QString name;
-  QString location;
-  QString normalLocation;
-};
+using ListedObject = records::PlacedObject;
 
 struct MoveWindow {
   ui::Window window;
@@ -49,6 +43,9 @@ struct MoveWindow {
   QPushButton* returnButton = nullptr;
   QPushButton* exitButton = nullptr;
   QList<ListedObject> objects;
+  // Numbers typed or scanned and ended with Enter, not yet looked up. Each is taken from the box
+  // the moment its Enter arrives, so a scanner's next label never runs into the one before.
+  QStringList scans;
 };
 
 void OpenMoveWindow(MoveWindow& w);

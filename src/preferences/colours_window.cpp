@@ -24,7 +24,7 @@ QList<QLineEdit*> ColourBoxes(const ColoursWindow& w) {
 
 // After a save, what was saved is the new baseline: later edits are asked about on leaving.
 void StartAfresh() {
-  shell::StartAfreshAfterSave(shell::kColoursWindowKey);
+  shell::StartAfreshAfterSave(kColoursWindowKey);
 }
 
 QString PickColour() {
@@ -62,12 +62,18 @@ void OpenColoursWindow(ColoursWindow& w) {
       &shell::SettingsBoxes::textItemColour};
   const char* const names[] = {"windowColourBox", "readOnlyColourBox", "inputColourBox",
                                "listColourBox", "textItemColourBox"};
+  // Each pick button stands before its box, in Tab order too.
+  static const shell::ButtonSpec<ColoursWindow> kPicks[] = {
+      {nullptr, "pickButton1", "&1", {235, 10, 25, 25}, kPick1, "Select a Colour", Qt::Key_1},
+      {nullptr, "pickButton2", "&2", {235, 40, 25, 25}, kPick1 + 1, "Select a Colour", Qt::Key_2},
+      {nullptr, "pickButton3", "&3", {235, 70, 25, 25}, kPick1 + 2, "Select a Colour", Qt::Key_3},
+      {nullptr, "pickButton4", "&4", {235, 100, 25, 25}, kPick1 + 3, "Select a Colour", Qt::Key_4},
+      {nullptr, "pickButton5", "&5", {235, 130, 25, 25}, kPick1 + 4, "Select a Colour", Qt::Key_5},
+  };
   for (int row = 0; row < 5; ++row) {
-    QPushButton* pick =
-        ui::AddButton(w.window, {235, 10 + 30 * row, 25, 25}, QStringLiteral("&%1").arg(row + 1),
-                      kPick1 + row, QStringLiteral("Select a Colour"));
-    pick->setObjectName(QStringLiteral("pickButton%1").arg(row + 1));
-    shell::AltShortcut(w.window, Qt::Key(Qt::Key_1 + row), kPick1 + row);
+    // Each named after the colour it sets: the five tool tips read alike.
+    shell::AddButton(w, kPicks[row])
+        ->setAccessibleName(QStringLiteral("Select a Colour: ") + QLatin1String(kLabels[row].text));
     QLineEdit* box =
         shell::InputBox(w.window, {260, 10 + 30 * row, 140, 25}, {.readOnly = true, .upper = true});
     box->setObjectName(QLatin1String(names[row]));
@@ -87,7 +93,7 @@ void OpenColoursWindow(ColoursWindow& w) {
       {nullptr, "exitButton", "&Exit", {320, 250, 70, 25}, kExit, "Exit/Close Window", Qt::Key_E},
   };
   shell::AddButtons<ColoursWindow>(w, kButtons);
-  shell::SetSnapshotControls(shell::kColoursWindowKey, ColourBoxes(w) << w.boxes.fontType);
+  shell::SetSnapshotControls(kColoursWindowKey, ColourBoxes(w) << w.boxes.fontType);
   shell::ShowStandardWindow(w.window, w.boxes.fontType);
 }
 
@@ -126,8 +132,8 @@ void RunColoursWindow(ColoursWindow& w) {
   shell::AppState& app = shell::App();
   app.SettingsRecordId = QStringLiteral("1");
   shell::ShowSettings(w.boxes);
-  shell::BeginChangeDetection(shell::kColoursWindowKey);
-  const shell::LeaveCheck leave{.key = shell::kColoursWindowKey,
+  shell::BeginChangeDetection(kColoursWindowKey);
+  const shell::LeaveCheck leave{.key = kColoursWindowKey,
                                 .entryCheck =
                                     [&w, &app] {
                                       CheckColourEntries(w);

@@ -2,6 +2,8 @@
 // The display colours and font type: five colours picked from the colour list and the font
 // type typed, stored in the settings row for the windows opened afterwards.
 
+#include <QLatin1String>
+
 #include "shell/settings.h"
 #include "ui/window.h"
 
@@ -9,6 +11,9 @@ class QListView;
 class QPushButton;
 
 namespace preferences {
+
+// Change detection of the five colour boxes and the font box.
+inline constexpr QLatin1String kColoursWindowKey("W122");
 
 struct ColoursWindow {
   ui::Window window;

@@ -17,17 +17,29 @@ enum { kCancel = 1, kAccept };
 void OpenDatePickerWindow(DatePickerWindow& w) {
   // Toolkit colours, no menu and no status bar.
   w.window = ui::CreateWindow(QStringLiteral("Select Date >>>"), 260, 240);
+  w.window.frame->setObjectName(QStringLiteral("datePickerWindow"));
   w.calendar = new QCalendarWidget(w.window.client);
   w.calendar->setObjectName(QStringLiteral("calendar"));
   w.calendar->setGeometry(10, 10, 240, 190);
   w.calendar->setSelectedDate(QDate::currentDate());
   w.calendar->setFont(ui::ControlFont());
-  w.cancelButton = ui::AddButton(w.window, {20, 210, 80, 25}, QStringLiteral("&Cancel"), kCancel);
-  w.cancelButton->setObjectName(QStringLiteral("cancelButton"));
-  w.acceptButton = ui::AddButton(w.window, {150, 210, 80, 25}, QStringLiteral("&Accept"), kAccept);
-  w.acceptButton->setObjectName(QStringLiteral("acceptButton"));
-  shell::AltShortcut(w.window, Qt::Key_A, kAccept);
-  shell::AltShortcut(w.window, Qt::Key_C, kCancel);
+  static const shell::ButtonSpec<DatePickerWindow> kButtons[] = {
+      {&DatePickerWindow::cancelButton,
+       "cancelButton",
+       "&Cancel",
+       {20, 210, 80, 25},
+       kCancel,
+       "",
+       Qt::Key_C},
+      {&DatePickerWindow::acceptButton,
+       "acceptButton",
+       "&Accept",
+       {150, 210, 80, 25},
+       kAccept,
+       "",
+       Qt::Key_A},
+  };
+  shell::AddButtons<DatePickerWindow>(w, kButtons);
   ui::ShowWindowAt(w.window, 0, 0);
   w.calendar->setFocus();
 }
@@ -37,18 +49,17 @@ std::optional<records::Date> PickDate(QWidget* caller) {
   DatePickerWindow w;
   OpenDatePickerWindow(w);
   std::optional<records::Date> picked;
-  for (;;) {
-    const ui::Event e = ui::WaitEvent();
-    if (e.kind == ui::EventKind::Close) break;
-    if (e.window != w.window.frame) continue;
-    if (e.id == kCancel) break;
-    if (e.id == kAccept) {
-      picked = records::Date::FromQDate(w.calendar->selectedDate());
-      break;
-    }
-  }
-  if (caller) caller->setEnabled(true);
-  ui::DestroyWindow(w.window);
+  // Cancel and the close box leave no pick.
+  shell::RunWindowLoop(
+      w.window, kCancel,
+      [&](const ui::Event& e) {
+        if (e.id != kAccept) return false;
+        picked = records::Date::FromQDate(w.calendar->selectedDate());
+        return true;
+      },
+      [&] {
+        if (caller) caller->setEnabled(true);
+      });
   return picked;
 }
 

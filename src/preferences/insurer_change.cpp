@@ -44,14 +44,17 @@ void OpenInsurerWindow(InsurerWindow& w) {
     box->setObjectName(QLatin1String(rows[i].name));
     w.*rows[i].box = box;
   }
-  ui::AddButton(w.window, {260, 160, 80, 25}, QStringLiteral("&Accept"), kAccept,
-                QStringLiteral("Insert New Details"))
-      ->setObjectName(QStringLiteral("acceptButton"));
-  ui::AddButton(w.window, {460, 160, 70, 25}, QStringLiteral("&Exit"), kExit,
-                QStringLiteral("Exit/Close Window"))
-      ->setObjectName(QStringLiteral("exitButton"));
-  shell::AltShortcut(w.window, Qt::Key_A, kAccept);
-  shell::AltShortcut(w.window, Qt::Key_E, kExit);
+  static const shell::ButtonSpec<InsurerWindow> kButtons[] = {
+      {nullptr,
+       "acceptButton",
+       "&Accept",
+       {260, 160, 80, 25},
+       kAccept,
+       "Insert New Details",
+       Qt::Key_A},
+      {nullptr, "exitButton", "&Exit", {460, 160, 70, 25}, kExit, "Exit/Close Window", Qt::Key_E},
+  };
+  shell::AddButtons<InsurerWindow>(w, kButtons);
   shell::ShowStandardWindow(w.window, w.oldInsurerBox);
 }
 
@@ -109,6 +112,7 @@ void RunInsurerWindow(InsurerWindow& w) {
       CheckInsurerEntries(w);
       if (app.RecordsExist == shell::kTrue) ChangeInsurerPolicy(w);
     }
+    return false;
   });
 }
 

@@ -34,7 +34,7 @@ bool EnsureSettingsRow() {
 
 // After a save, the name saved is the new baseline: later edits are asked about on leaving.
 void StartAfresh() {
-  shell::StartAfreshAfterSave(shell::kSocietyNameWindowKey);
+  shell::StartAfreshAfterSave(kSocietyNameWindowKey);
 }
 
 }  // namespace
@@ -50,15 +50,13 @@ void OpenSocietyNameWindow(SocietyNameWindow& w) {
   w.nameBox =
       shell::InputBox(w.window, {120, 10, 570, 25}, {.upper = true, .maxLength = kNameLimit});
   w.nameBox->setObjectName(QStringLiteral("societyNameBox"));
-  ui::AddButton(w.window, {160, 60, 80, 25}, QStringLiteral("&Save"), kSave,
-                QStringLiteral("Save to Database"))
-      ->setObjectName(QStringLiteral("saveButton"));
-  ui::AddButton(w.window, {360, 60, 70, 25}, QStringLiteral("&Exit"), kExit,
-                QStringLiteral("Exit/Close Window"))
-      ->setObjectName(QStringLiteral("exitButton"));
-  shell::AltShortcut(w.window, Qt::Key_A, kSave);
-  shell::AltShortcut(w.window, Qt::Key_E, kExit);
-  shell::SetSnapshotControls(shell::kSocietyNameWindowKey, {w.nameBox});
+  // Save is pressed with Alt+A.
+  static const shell::ButtonSpec<SocietyNameWindow> kButtons[] = {
+      {nullptr, "saveButton", "&Save", {160, 60, 80, 25}, kSave, "Save to Database", Qt::Key_A},
+      {nullptr, "exitButton", "&Exit", {360, 60, 70, 25}, kExit, "Exit/Close Window", Qt::Key_E},
+  };
+  shell::AddButtons<SocietyNameWindow>(w, kButtons);
+  shell::SetSnapshotControls(kSocietyNameWindowKey, {w.nameBox});
   shell::ShowStandardWindow(w.window, w.nameBox);
 }
 
@@ -101,8 +99,8 @@ void RunSocietyNameWindow(SocietyNameWindow& w) {
   w.nameBox->setMaxLength(std::max(kNameLimit, int(app.SocietyName.size())));
   w.nameBox->setText(app.SocietyName);
   w.nameBox->setFocus();
-  shell::BeginChangeDetection(shell::kSocietyNameWindowKey);
-  const shell::LeaveCheck leave{.key = shell::kSocietyNameWindowKey, .save = [&] {
+  shell::BeginChangeDetection(kSocietyNameWindowKey);
+  const shell::LeaveCheck leave{.key = kSocietyNameWindowKey, .save = [&] {
                                   CheckSocietyName(w);
                                   if (app.RecordsExist == shell::kTrue) SaveSocietyName(w);
                                   StartAfresh();

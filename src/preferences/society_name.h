@@ -1,11 +1,16 @@
 #pragma once
 // The society's name: it heads the reports and the main window's title.
 
+#include <QLatin1String>
+
 #include "ui/window.h"
 
 class QLineEdit;
 
 namespace preferences {
+
+// Change detection of the society name box.
+inline constexpr QLatin1String kSocietyNameWindowKey("W9");
 
 struct SocietyNameWindow {
   ui::Window window;

@@ -28,21 +28,27 @@ void OpenWorkingDateWindow(WorkingDateWindow& w) {
                                  .prompt = QStringLiteral(">>>>> Enter a New Working Date Or Exit"),
                                  .objectName = QStringLiteral("workingDateWindow")});
   shell::TextLabel(w.window, {10, 15, 150, 20}, QStringLiteral("Working Date-->"));
-  w.dateBox = shell::InputBox(w.window, {170, 15, 90, 25}, {.maxLength = 10});
-  w.dateBox->setObjectName(QStringLiteral("workingDateBox"));
-  ui::AddButton(w.window, {260, 15, 25, 25}, QStringLiteral("&D"), kPicker,
-                QStringLiteral("Select a Date"))
-      ->setObjectName(QStringLiteral("pickerButton"));
-  ui::AddButton(w.window, {100, 50, 80, 25}, QStringLiteral("&Accept"), kAccept,
-                QStringLiteral("Set New Working Date"))
-      ->setObjectName(QStringLiteral("acceptButton"));
-  ui::AddButton(w.window, {230, 50, 70, 25}, QStringLiteral("&Exit"), kExit,
-                QStringLiteral("Close & Exit"))
-      ->setObjectName(QStringLiteral("exitButton"));
-  ui::AddShortcut(w.window, QKeySequence(Qt::ALT | Qt::Key_D), kPicker, w.dateBox);
-  shell::AltShortcut(w.window, Qt::Key_A, kAccept);
-  shell::AltShortcut(w.window, Qt::Key_E, kExit);
-  shell::SetSnapshotControls(shell::kWorkingDateWindowKey, {w.dateBox});
+  w.date = shell::AddDateBox(w.window, {.name = "workingDateBox",
+                                        .box = {170, 15, 90, 25},
+                                        .buttonName = "pickerButton",
+                                        .buttonCaption = "&D",
+                                        .button = {260, 15, 25, 25},
+                                        .pickCommand = kPicker,
+                                        .toolTip = "Select a Date",
+                                        .altKey = Qt::Key_D});
+  w.dateBox = w.date.box;
+  static const shell::ButtonSpec<WorkingDateWindow> kButtons[] = {
+      {nullptr,
+       "acceptButton",
+       "&Accept",
+       {100, 50, 80, 25},
+       kAccept,
+       "Set New Working Date",
+       Qt::Key_A},
+      {nullptr, "exitButton", "&Exit", {230, 50, 70, 25}, kExit, "Close & Exit", Qt::Key_E},
+  };
+  shell::AddButtons<WorkingDateWindow>(w, kButtons);
+  shell::SetSnapshotControls(kWorkingDateWindowKey, {w.dateBox});
   shell::ShowStandardWindow(w.window, w.dateBox);
 }
 
@@ -71,7 +77,7 @@ void AcceptWorkingDate(const QString& date) {
 
 void RunWorkingDateWindow(WorkingDateWindow& w) {
   w.dateBox->setFocus();
-  shell::BeginChangeDetection(shell::kWorkingDateWindowKey);
+  shell::BeginChangeDetection(kWorkingDateWindowKey);
   // True when the date in the box was accepted and the window is to close. A refused text
   // leaves the working date as it was.
   const auto accept = [&] {
@@ -81,14 +87,14 @@ void RunWorkingDateWindow(WorkingDateWindow& w) {
     return true;
   };
   const shell::LeaveCheck leave{
-      .key = shell::kWorkingDateWindowKey,
+      .key = kWorkingDateWindowKey,
       .save = accept,
       .question = QStringLiteral("Date Changed..Accept New WorkDate?\rAre You Sure?.")};
   shell::RunLeaveCheckedWindow(w.window, kExit, leave, [&](const ui::Event& e) {
     if (e.id == shell::kHelpCommand) {
       help::RunHelpCommand(QStringLiteral("WORKING DATE"));
     } else if (e.id == kPicker) {
-      if (const auto picked = PickDate(w.window.frame)) w.dateBox->setText(picked->Shown());
+      if (const auto picked = PickDate(w.window.frame)) shell::ShowDate(w.date, *picked);
     } else if (e.id == kAccept && accept()) {
       return true;
     }

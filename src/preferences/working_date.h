@@ -2,15 +2,22 @@
 // The working date: typed or picked, checked, and once accepted shown in the main window's
 // status bar and in every window opened afterwards.
 
+#include <QLatin1String>
+
+#include "shell/window_conventions.h"
 #include "ui/window.h"
 
 class QLineEdit;
 
 namespace preferences {
 
+// Change detection of the working date box.
+inline constexpr QLatin1String kWorkingDateWindowKey("W32");
+
 struct WorkingDateWindow {
   ui::Window window;
-  QLineEdit* dateBox = nullptr;
+  shell::DateBox date;
+  QLineEdit* dateBox = nullptr;  // date.box, which the checks focus
 };
 
 void OpenWorkingDateWindow(WorkingDateWindow& w);

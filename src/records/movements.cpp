@@ -24,15 +24,23 @@ bool InTransaction(Database& db, Body body) {
   return false;
 }
 
+// Records travel as bound texts; compared as integers, the key's lookup costs no conversion.
 QString AssetLocationSql() {
   return QStringLiteral("SELECT ") + store::col::Location + QStringLiteral(" FROM assets WHERE ") +
-         store::col::Record + QStringLiteral(" = ?");
+         store::col::Record + QStringLiteral(" = CAST(? AS INTEGER)");
 }
 
 // Writes the movement row under a new reference; its key, or nullopt.
 std::optional<qint64> InsertMovement(Database& db, const Movement& movement, QString* reference) {
-  const std::optional<QString> next = NextReference(db, QStringLiteral("M"), movement.movedOn.year);
-  if (!next) return std::nullopt;
+  // A counter behind the movements (a register another tool wrote to) moves on past the
+  // references already given rather than refusing every move.
+  std::optional<QString> next;
+  for (int tries = 0; tries < 1000; ++tries) {
+    next = NextReference(db, QStringLiteral("M"), movement.movedOn.year);
+    if (!next) return std::nullopt;
+    store::Query taken(db, QStringLiteral("SELECT 1 FROM movements WHERE reference = ?"), {*next});
+    if (!taken.Next()) break;
+  }
   store::Statement insert(
       db,
       QStringLiteral("INSERT INTO movements(reference, moved_on, reason, note, method, "
@@ -55,8 +63,9 @@ struct LineWriter {
                                 "to_location) VALUES (?, ?, ?, ?)")),
         location(db, QStringLiteral("UPDATE assets SET ") + store::col::Location +
                          QStringLiteral(" = ? WHERE ") + store::col::Record +
-                         QStringLiteral(" = ?")),
-        checked(db, QStringLiteral("DELETE FROM location_checks WHERE record = ?")) {}
+                         QStringLiteral(" = CAST(? AS INTEGER)")),
+        checked(db,
+                QStringLiteral("DELETE FROM location_checks WHERE record = CAST(? AS INTEGER)")) {}
   bool Ok() const { return line.Ok() && location.Ok() && checked.Ok(); }
   bool Write(const QString& movement, const QString& record, const QString& from,
              const QString& to) {
@@ -116,16 +125,14 @@ MoveResult RecordMovement(Database& db, const Movement& movement, const QList<Mo
     // Where each object stands now, read inside the transaction that moves it. An object listed
     // twice moves once; one already at its destination, or deleted meanwhile, gets no line.
     QHash<qint64, bool> seen;
+    store::Statement where(db, AssetLocationSql());
+    if (!where.Ok()) return false;
     for (const MoveLine& line : lines) {
       if (seen.contains(line.record)) continue;
       seen.insert(line.record, true);
       const QString record = QString::number(line.record);
-      store::Query where(db, AssetLocationSql(), {record});
-      if (!where.Next()) {
-        if (where.Failed()) return false;
-        continue;
-      }
-      if (where.Text(0) != line.toLocation) steps.append({record, where.Text(0), line.toLocation});
+      const std::optional<QString> from = where.FirstText({record});
+      if (from && *from != line.toLocation) steps.append({record, *from, line.toLocation});
     }
     if (steps.isEmpty()) return true;
     const std::optional<qint64> key = InsertMovement(db, movement, &reference);
@@ -164,6 +171,13 @@ QList<HistoryEntry> MovementHistory(Database& db, qint64 record) {
 
 bool RecordBaseline(Database& db, const Date& today) {
   return InTransaction(db, [&] {
+    // A register with no asset anywhere has no history to begin.
+    store::Query anywhere(db, QStringLiteral("SELECT 1 FROM assets WHERE ") + store::col::Location +
+                                  QStringLiteral(" <> '' LIMIT 1"));
+    if (!anywhere.Next()) {
+      return !anywhere.Failed() &&
+             store::Update(db, QStringLiteral("DELETE FROM location_checks")).ok;
+    }
     Movement baseline{.movedOn = today, .reason = kReasonOther, .note = kBaselineNote};
     QString reference;
     const std::optional<qint64> key = InsertMovement(db, baseline, &reference);
@@ -374,6 +388,73 @@ QList<MovementLineRow> MovementsBetween(store::Database& db, const Date& from, c
                  query.Text(4), query.Text(5), query.Text(6), query.Text(7), query.Text(8)});
   }
   return rows;
+}
+
+}  // namespace records
+
+namespace records {
+
+std::optional<qint64> InsertAssetWithHistory(store::Database& db,
+                                             const QList<store::ColumnValue>& values,
+                                             const Date& on) {
+  std::optional<qint64> number;
+  const bool ok = InTransaction(db, [&] {
+    number = store::InsertNewAsset(db, values);
+    if (!number) return false;
+    const auto location = std::find_if(
+        values.cbegin(), values.cend(),
+        [](const store::ColumnValue& value) { return value.column == store::col::Location; });
+    if (location == values.cend() || location->value.isEmpty()) {
+      return store::Update(db, QStringLiteral("DELETE FROM location_checks WHERE record = ?"),
+                           {QString::number(*number)})
+          .ok;
+    }
+    // The asset stands nowhere until this line puts it where it was entered.
+    const Movement entered{.movedOn = on, .reason = QString(kReasonOther), .note = kEnteredNote};
+    QString reference;
+    const std::optional<qint64> key = InsertMovement(db, entered, &reference);
+    if (!key) return false;
+    LineWriter writer(db);
+    return writer.Ok() && writer.Write(QString::number(*key), QString::number(*number), QString(),
+                                       location->value);
+  });
+  if (!ok) return std::nullopt;
+  return number;
+}
+
+store::ChangeResult UpdateAssetMoving(store::Database& db, const QString& record,
+                                      const QList<store::ColumnValue>& changed,
+                                      const Movement& movement) {
+  QList<store::ColumnValue> rest;
+  std::optional<QString> destination;
+  for (const store::ColumnValue& value : changed) {
+    if (value.column == store::col::Location) {
+      destination = value.value;
+    } else {
+      rest.append(value);
+    }
+  }
+  store::ChangeResult result;
+  const bool ok = InTransaction(db, [&] {
+    if (destination) {
+      store::Query exists(db, AssetLocationSql(), {record});
+      if (!exists.Next()) {
+        // No such asset (removed meanwhile): nothing changes, and the caller says so.
+        result.ok = !exists.Failed();
+        return result.ok;
+      }
+      if (!RecordMovement(db, movement, {{record.toLongLong(), *destination}}).ok) return false;
+      if (rest.isEmpty()) {
+        result.ok = true;
+        result.changes = 1;
+        return true;
+      }
+    }
+    result = store::UpdateAssetRow(db, record, rest);
+    return result.ok;
+  });
+  if (!ok) result.ok = false;
+  return result;
 }
 
 }  // namespace records

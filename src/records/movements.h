@@ -134,3 +134,26 @@ struct MovementLineRow {
 QList<MovementLineRow> MovementsBetween(store::Database& db, const Date& from, const Date& to);
 
 }  // namespace records
+
+#include "store/asset_rows.h"
+
+namespace records {
+
+// The note of the line that starts the history of an asset entered by hand.
+inline constexpr QLatin1String kEnteredNote("entered in the register");
+
+// Inserts a new asset as store::InsertNewAsset does and, when it has a location, starts its
+// history there with a movement dated `on`, in the same transaction. The number taken, or
+// nullopt when nothing was stored.
+std::optional<qint64> InsertAssetWithHistory(store::Database& db,
+                                             const QList<store::ColumnValue>& values,
+                                             const Date& on);
+
+// Writes `changed` into the asset `record`; a changed LOCATION among them is written by
+// `movement` (one line, from where the asset stood) in the same transaction. `changes` is 0 when
+// there is no such asset.
+store::ChangeResult UpdateAssetMoving(store::Database& db, const QString& record,
+                                      const QList<store::ColumnValue>& changed,
+                                      const Movement& movement);
+
+}  // namespace records

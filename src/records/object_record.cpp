@@ -71,6 +71,22 @@ std::optional<qint64> RecordOfTypedNumber(store::Database& db, const QString& ty
   return query.Integer(0);
 }
 
+QList<std::pair<qint64, QString>> ObjectNumbersStartingWith(store::Database& db,
+                                                            const QString& prefix, int limit) {
+  QList<std::pair<qint64, QString>> numbers;
+  const QString from = prefix.trimmed();
+  if (from.isEmpty()) return numbers;
+  // Every text that begins with the prefix sorts between it and the prefix followed by the
+  // highest character.
+  store::Query query(db,
+                     QStringLiteral("SELECT record, object_number FROM object_records WHERE "
+                                    "object_number >= ? AND object_number < ? ORDER BY "
+                                    "object_number LIMIT ?"),
+                     {from, from + QChar(0xFFFF), QString::number(limit)});
+  while (query.Next()) numbers.append({query.Integer(0), query.Text(1)});
+  return numbers;
+}
+
 QList<std::pair<qint64, QString>> ObjectNumbersOf(store::Database& db,
                                                   const QList<qint64>& records) {
   QList<std::pair<qint64, QString>> numbers;

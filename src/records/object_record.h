@@ -49,6 +49,11 @@ std::optional<qint64> RecordOfObjectNumber(store::Database& db, const QString& o
 // The asset a typed or scanned number stands for: an object number first, then an asset number.
 std::optional<qint64> RecordOfTypedNumber(store::Database& db, const QString& typed);
 
+// The assets whose object number begins with `prefix` (case aside), in object number order, at
+// most `limit` of them: a keyed range of the object number's index.
+QList<std::pair<qint64, QString>> ObjectNumbersStartingWith(store::Database& db,
+                                                            const QString& prefix, int limit);
+
 // The object numbers of `records` that have one, by record.
 QList<std::pair<qint64, QString>> ObjectNumbersOf(store::Database& db,
                                                   const QList<qint64>& records);

@@ -201,16 +201,23 @@ QString UndoFormulaGuard(const QString& text) {
   return text;
 }
 
-QStringList WrapMemoText(const QString& text, int width) {
+QStringList WrapMemoText(const QString& text, int width, int mostLines) {
   QStringList lines;
-  QString rest = text;
-  while (rest.size() > width) {
-    qsizetype cut = rest.lastIndexOf(QLatin1Char(' '), width);
-    if (cut <= 0) cut = width;
-    lines << rest.left(cut);
-    rest = rest.mid(cut).trimmed();
+  // What is left is text[start, end): positions move on, nothing is copied but the lines.
+  qsizetype start = 0;
+  qsizetype end = text.size();
+  while (end - start > width) {
+    if (mostLines >= 0 && lines.size() > mostLines) return lines;
+    // The last blank within the line's width, looked for in that width only.
+    qsizetype cut = start + width;
+    while (cut > start && text[cut] != QLatin1Char(' ')) --cut;
+    if (cut == start) cut = start + width;
+    lines << text.mid(start, cut - start);
+    start = cut;
+    while (start < end && text[start].isSpace()) ++start;
+    while (end > start && text[end - 1].isSpace()) --end;
   }
-  if (!rest.isEmpty() || lines.isEmpty()) lines << rest;
+  if (end > start || lines.isEmpty()) lines << text.mid(start, end - start);
   return lines;
 }
 

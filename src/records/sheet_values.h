@@ -35,6 +35,8 @@ bool IsTypeName(const QString& text);
 // The leading apostrophe an export puts before =, +, -, @, tab or CR, taken off again.
 QString UndoFormulaGuard(const QString& text);
 // `text` cut into memo lines of at most `width` characters, at blanks where it can.
-QStringList WrapMemoText(const QString& text, int width);
+// With `mostLines`, it stops once it has one line more than that: the text does not fit. The
+// work grows with the text's length, never its square.
+QStringList WrapMemoText(const QString& text, int width, int mostLines = -1);
 
 }  // namespace records

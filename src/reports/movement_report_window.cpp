@@ -25,11 +25,26 @@ enum { kPrint = 1, kCsv, kExit, kFromPicker, kToPicker };
 using W = MovementReportWindow;
 
 const shell::ButtonSpec<W> kButtons[] = {
-    {&W::printButton, "printButton", "&Print", {120, 120, 70, 25}, kPrint, "Print The Report",
+    {&W::printButton,
+     "printButton",
+     "&Print",
+     {120, 120, 70, 25},
+     kPrint,
+     "Print The Report",
      Qt::Key_P},
-    {&W::csvButton, "csvButton", "Save &CSV", {220, 120, 90, 25}, kCsv,
-     "Save The Report As A CSV File", Qt::Key_C},
-    {&W::exitButton, "exitButton", "&Exit", {440, 120, 60, 25}, kExit, "Exit/Close Window",
+    {&W::csvButton,
+     "csvButton",
+     "Save &CSV",
+     {220, 120, 90, 25},
+     kCsv,
+     "Save The Report As A CSV File",
+     Qt::Key_C},
+    {&W::exitButton,
+     "exitButton",
+     "&Exit",
+     {440, 120, 60, 25},
+     kExit,
+     "Exit/Close Window",
      Qt::Key_E},
 };
 
@@ -37,23 +52,26 @@ struct KindText {
   const char* title;
   const char* prompt;
   const char* fileName;
+  const char* objectName;
 };
 KindText TextOf(MovementReportKind kind) {
   switch (kind) {
     case MovementReportKind::History:
       return {"  ASSET/ITEM MOVEMENT HISTORY >>>",
-              ">>>>> Type Or Scan The Asset/Item Or Object Number", "movement-history"};
+              ">>>>> Type Or Scan The Asset/Item Or Object Number", "movement-history",
+              "movementHistoryReportWindow"};
     case MovementReportKind::Between:
-      return {"  MOVEMENTS BETWEEN DATES >>>", ">>>>> Enter The First And Last Dates",
-              "movements"};
+      return {"  MOVEMENTS BETWEEN DATES >>>", ">>>>> Enter The First And Last Dates", "movements",
+              "movementsBetweenReportWindow"};
     case MovementReportKind::AtLocation:
-      return {"  ASSET/ITEMS AT A LOCATION >>>", ">>>>> Select The Location",
-              "at-location"};
+      return {"  ASSET/ITEMS AT A LOCATION >>>", ">>>>> Select The Location", "at-location",
+              "objectsAtLocationReportWindow"};
     case MovementReportKind::Away:
       break;
   }
   return {"  ASSET/ITEMS AWAY FROM NORMAL LOCATION >>>",
-          ">>>>> Print Or Save The Asset/Items Away From Their Normal Location", "away"};
+          ">>>>> Print Or Save The Asset/Items Away From Their Normal Location", "away",
+          "objectsAwayReportWindow"};
 }
 
 QWidget* FirstControl(const W& w) {
@@ -121,9 +139,9 @@ std::optional<MovementReport> ReportWithRows(W& w) {
 void SaveCsv(W& w) {
   const std::optional<MovementReport> report = ReportWithRows(w);
   if (!report) return;
-  const QString suggested = QDir(shell::App().ProgramFolder)
-                                .filePath(QLatin1String(TextOf(w.kind).fileName) +
-                                          QStringLiteral(".csv"));
+  const QString suggested =
+      QDir(shell::App().ProgramFolder)
+          .filePath(QLatin1String(TextOf(w.kind).fileName) + QStringLiteral(".csv"));
   const QString path =
       ui::SaveFileDialog(QStringLiteral("Save The Report As"), suggested,
                          {{QStringLiteral("CSV Files (*.csv)"), QStringLiteral("*.csv")}});
@@ -140,8 +158,7 @@ void SaveCsv(W& w) {
 }
 
 void PickInto(W& w, const shell::DateBox& box) {
-  if (const std::optional<records::Date> picked =
-          preferences::PickedDate(w.window.frame, QLatin1String("W160"))) {
+  if (const std::optional<records::Date> picked = preferences::PickDate(w.window.frame)) {
     shell::ShowDate(box, *picked);
   }
   box.box->setFocus();
@@ -157,7 +174,7 @@ void OpenMovementReportWindow(MovementReportWindow& w, MovementReportKind kind) 
                                         .height = 190,
                                         .help = true,
                                         .prompt = QLatin1String(text.prompt),
-                                        .objectName = QStringLiteral("movementReportWindow")});
+                                        .objectName = QLatin1String(text.objectName)});
   switch (kind) {
     case MovementReportKind::History:
       shell::TextLabel(w.window, {10, 25, 160, 20}, QStringLiteral("Asset/Item Or Object #"));

@@ -149,7 +149,7 @@ MovementReport AwayFromNormalLocationReport(store::Database& db) {
 }
 
 void PrintMovementReport(const MovementReport& report) {
-  PrintListing(report.layout, report.lines);
+  PrintLines(report.layout, report.lines);
 }
 
 }  // namespace reports

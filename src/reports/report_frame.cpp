@@ -275,12 +275,14 @@ int RowsPerPage(const ListingLayout& layout) {
   return rows;
 }
 
-namespace {
+void PrintListing(const ListingLayout& layout) {
+  const shell::AppState& app = shell::App();
+  PrintLines(layout, app.ReportLines, 1, app.ReportLineCount);
+}
 
-// The page loop of every listing: `count` lines, the one at `i` (from 0) given by `line`.
-template <typename Line>
-void PrintListingLines(const ListingLayout& layout, int count, const Line& line) {
+void PrintLines(const ListingLayout& layout, const QStringList& lines, int first, int count) {
   shell::AppState& app = shell::App();
+  if (count < 0) count = int(lines.size()) - first;
   Report report;
   if (!BeginReport(report, layout.jobName)) return;
   // The break comes after every row that fills a page, the last one included.
@@ -288,8 +290,8 @@ void PrintListingLines(const ListingLayout& layout, int count, const Line& line)
   ui::BeginProgress(QStringLiteral("Printing ") + layout.title, pages);
   DrawListingHeading(report, layout);
   double y = layout.firstRow;
-  for (int i = 0; i < count; ++i) {
-    DrawText(report, kLeftMargin, float(y), line(i));
+  for (int i = first; i < first + count; ++i) {
+    DrawText(report, kLeftMargin, float(y), lines.value(i));
     y += kLineStep;
     if (y < kPageBreakAt) continue;
     if (!ui::StepProgress(app.PageNumber)) {
@@ -303,18 +305,6 @@ void PrintListingLines(const ListingLayout& layout, int count, const Line& line)
   }
   ui::EndProgress();
   EndReport(report);
-}
-
-}  // namespace
-
-void PrintListing(const ListingLayout& layout) {
-  const shell::AppState& app = shell::App();
-  PrintListingLines(layout, app.ReportLineCount,
-                    [&app](int i) { return app.ReportLines.value(i + 1); });
-}
-
-void PrintListing(const ListingLayout& layout, const QStringList& lines) {
-  PrintListingLines(layout, int(lines.size()), [&lines](int i) { return lines.at(i); });
 }
 
 }  // namespace reports

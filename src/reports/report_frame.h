@@ -82,7 +82,8 @@ int RowsPerPage(const ListingLayout& layout);
 // The whole listing report: ReportLines 1 to ReportLineCount under `layout`'s heading on every
 // page, with a progress window that can stop it.
 void PrintListing(const ListingLayout& layout);
-// The same for `lines` a report made itself.
-void PrintListing(const ListingLayout& layout, const QStringList& lines);
+// The same for `lines`.
+void PrintLines(const ListingLayout& layout, const QStringList& lines, int first = 0,
+                int count = -1);
 
 }  // namespace reports

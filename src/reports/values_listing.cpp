@@ -52,7 +52,7 @@ void OpenValuesListingWindow(ValuesListingWindow& w) {
                        blanks(5) + QStringLiteral("Type"));
   w.valuesList = shell::LineList(w.window, {10, 40, 920, 480});
   w.valuesList->setObjectName(QStringLiteral("valuesList"));
-  listings::AddPrintAndExit(w.window, w.printButton, w.exitButton);
+  listings::AddPrintAndExit(w);
   ui::ShowWindow(w.window);
   w.valuesList->setFocus();
 }

@@ -6,10 +6,13 @@
 #include "listings/find_asset.h"
 #include "listings/line_pick.h"
 #include "listings/listing_rows.h"
+#include "records/object_record.h"
 #include "shell/app_state.h"
 #include "shell/messages.h"
 #include "shell/records.h"
 #include "shell/window_conventions.h"
+#include "store/asset_rows.h"
+#include "store/columns.h"
 #include "store/search_index.h"
 #include "ui/events.h"
 
@@ -43,6 +46,14 @@ QString FieldCaption(int position) {
   return column && *column->caption ? QString(column->Caption()) : QString(name);
 }
 
+// How many assets an object number's beginning may bring in ahead of the words' matches.
+constexpr int kObjectNumberMatches = 200;
+
+// What a result line shows at its end of an asset with an object number.
+QString ObjectNumberTail(const QString& number) {
+  return number.isEmpty() ? QString() : QStringLiteral("   Obj# ") + number;
+}
+
 // The second line of a match: where the words were found, and the words around them.
 QString FoundLine(const store::SearchHit& hit) {
   if (hit.columns.isEmpty()) return QString();
@@ -69,8 +80,25 @@ DetailResults FillDetailResults() {
   DetailResults results;
   // The typed text reaches the query only as a bound value, and only as quoted words.
   results.expression = store::SearchExpression(app.SearchText);
+  // Object numbers first: the museum's own number, or its beginning, is the surest match.
+  for (const auto& [record, number] :
+       records::ObjectNumbersStartingWith(app.DatabaseId, app.SearchText, kObjectNumberMatches)) {
+    const std::optional<store::AssetRow> asset =
+        store::ReadAssetRow(app.DatabaseId, QString::number(record));
+    if (!asset) continue;
+    results.records << record;
+    results.lines.insert(
+        record,
+        {listings::FindResultRow(
+             asset->value(store::col::AssetNo), asset->value(store::col::AssetName),
+             asset->value(store::col::Location), asset->value(store::col::Deleted)) +
+             ObjectNumberTail(number),
+         QString(10, QLatin1Char(' ')) + QStringLiteral("Found In Object Number >>> ") + number});
+  }
   if (const auto records = store::SearchAssets(app.DatabaseId, results.expression)) {
-    results.records = *records;
+    for (const qint64 record : *records) {
+      if (!results.lines.contains(record)) results.records << record;
+    }
   }
   if (results.records.isEmpty()) {
     shell::ShowMessage(QStringLiteral("No Records Match Search Criteria\rSearch >>> ") +
@@ -87,10 +115,13 @@ QString DetailResultLine(DetailResults& results, int row) {
   auto cached = results.lines.constFind(record);
   if (cached == results.lines.constEnd()) {
     const auto hit = store::ReadSearchHit(shell::App().DatabaseId, results.expression, record);
-    const QStringList pair = hit ? QStringList{listings::FindResultRow(hit->assetNo, hit->name,
-                                                                       hit->location, hit->deleted),
-                                               FoundLine(*hit)}
-                                 : QStringList{QString(), QString()};
+    const QString number = records::ReadObjectRecord(shell::App().DatabaseId, record).objectNumber;
+    const QStringList pair =
+        hit ? QStringList{listings::FindResultRow(hit->assetNo, hit->name, hit->location,
+                                                  hit->deleted) +
+                              ObjectNumberTail(number),
+                          FoundLine(*hit)}
+            : QStringList{QString(), QString()};
     cached = results.lines.insert(record, pair);
   }
   return cached->value(row % 2);
@@ -116,7 +147,7 @@ void RunDetailResultsWindow(DetailResultsWindow& w) {
   ui::ShowLinesFrom(w.resultsList, 2 * matches,
                     [&w](int row) { return DetailResultLine(w.results, row); });
   ui::ShowWindow(w.window);
-  w.resultsList->setFocus();
+  shell::FocusFirst(w.resultsList);
   const listings::LinePick pick = listings::RunLinePick(
       w.window, w.resultsList, QLatin1String(kDetailSearchHelp), [&w](const QString&) -> QString {
         // Either line of a match stands for its asset; the question shows the first.

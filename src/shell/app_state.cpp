@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "shell/version.h"
+
 namespace shell {
 
 const QList<NamedColour>& ColourTable() {
@@ -68,7 +70,7 @@ void ResetAppState(const QString& folder) {
 
   app.WorkingDate = TodayText();
   app.StatusBarDate = app.WorkingDate;
-  app.VersionText = QStringLiteral("1.01 [Build 11-10-2010]");
+  app.VersionText = VersionAndBuild();
 
   app.FontName = QStringLiteral("Times_New_Roman");
   app.NormalFontFlags = 0;

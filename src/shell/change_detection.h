@@ -13,16 +13,10 @@ class QLineEdit;
 
 namespace shell {
 
-// The keys of the windows with change detection.
-inline constexpr QLatin1String kAssetWindowKey("W1");
-inline constexpr QLatin1String kMemoWindowKey("W2");
-inline constexpr QLatin1String kSocietyNameWindowKey("W9");
-inline constexpr QLatin1String kWorkingDateWindowKey("W32");
-inline constexpr QLatin1String kColoursWindowKey("W122");
-
-// The open window of `key` names its boxes, in snapshot order (the snapshot holds one text
-// for each); ForgetSnapshotControls when it
-// closes. A key whose window is not open behaves as unknown.
+// Each window with change detection declares its own key beside it (kAssetWindowKey in
+// asset_window.h, …); the open window of `key` names its boxes, in snapshot order (the snapshot
+// holds one text for each); ForgetSnapshotControls when it closes. A key whose window is not open
+// behaves as unknown.
 void SetSnapshotControls(const QString& key, const QList<QLineEdit*>& boxes);
 void ForgetSnapshotControls(const QString& key);
 

@@ -1,11 +1,14 @@
 #include "shell/window_conventions.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 
 #include "shell/app_state.h"
 #include "shell/messages.h"
@@ -47,7 +50,7 @@ ui::Window OpenStandardWindow(const WindowSpec& spec) {
   }
   ui::SetBackground(window.frame, app.WindowColour);
   ui::SetBackground(window.client, app.WindowColour);
-  if (!spec.objectName.isEmpty()) window.frame->setObjectName(spec.objectName);
+  window.frame->setObjectName(spec.objectName.text);
   return window;
 }
 
@@ -94,8 +97,47 @@ QListView* LineList(ui::Window& window, const QRect& rect) {
   return ui::AddLineList(window, rect, App().ListViewColour, &font);
 }
 
-QListWidget* ReadOnlyListBox(ui::Window& window, const QRect& rect) {
-  return ui::AddListBox(window, rect, App().ReadOnlyColour);
+QComboBox* ComboBox(ui::Window& window, const QRect& rect, const QString& caption,
+                    const QStringList& choices, int changedCommand) {
+  QComboBox* combo = ui::AddComboBox(window, rect, choices, App().InputBoxColour, changedCommand);
+  combo->setAccessibleName(caption);
+  return combo;
+}
+
+QPlainTextEdit* MultiLineBox(ui::Window& window, const QRect& rect, const QString& caption,
+                             bool readOnly) {
+  const AppState& app = App();
+  QPlainTextEdit* box = ui::AddMultiLineBox(window, rect, readOnly,
+                                            readOnly ? app.ReadOnlyColour : app.InputBoxColour);
+  box->setAccessibleName(caption);
+  return box;
+}
+
+QTableView* Table(ui::Window& window, const QRect& rect, const QString& caption,
+                  const QStringList& columns) {
+  QTableView* table = ui::AddTable(window, rect, columns, App().ListViewColour);
+  table->setAccessibleName(caption);
+  return table;
+}
+
+DateBox AddDateBox(ui::Window& window, const DateBoxSpec& spec) {
+  DateBox date;
+  date.box = InputBox(window, spec.box, {.maxLength = spec.maxLength});
+  date.box->setObjectName(QLatin1String(spec.name));
+  date.pickerButton = AddButton(window, spec.buttonName, spec.buttonCaption, spec.button,
+                                spec.pickCommand, spec.toolTip);
+  if (spec.altKey != Qt::Key_unknown) {
+    ui::AddShortcut(window, QKeySequence(Qt::ALT | spec.altKey), spec.pickCommand, date.box);
+  }
+  return date;
+}
+
+std::optional<records::Date> TypedDate(const DateBox& box) {
+  return records::Date::FromShown(box.box->text());
+}
+
+void ShowDate(const DateBox& box, const records::Date& date) {
+  box.box->setText(date.Shown());
 }
 
 void AltShortcut(ui::Window& window, Qt::Key key, int command, QPushButton* button) {
@@ -116,16 +158,26 @@ QPushButton* AddButton(ui::Window& window, const char* name, const char* caption
   return button;
 }
 
-void RunWindowLoop(ui::Window& window, int exitCommand,
-                   const std::function<void(const ui::Event& e)>& command) {
+WindowEnd RunWindowLoop(ui::Window& window, int exitCommand,
+                        const std::function<bool(const ui::Event& e)>& command,
+                        const std::function<void()>& closing) {
+  WindowEnd end = WindowEnd::CloseBox;
   for (;;) {
     const ui::Event e = ui::WaitEvent();
     if (e.kind == ui::EventKind::Close) break;
     if (e.window != window.frame) continue;
-    if (e.id == exitCommand) break;
-    command(e);
+    if (e.id == exitCommand) {
+      end = WindowEnd::ExitCommand;
+      break;
+    }
+    if (command(e)) {
+      end = WindowEnd::Finished;
+      break;
+    }
   }
+  if (closing) closing();
   ui::DestroyWindow(window);
+  return end;
 }
 
 Pick RunPickLoop(const PickLoop& loop) {
@@ -143,6 +195,8 @@ Pick RunPickLoop(const PickLoop& loop) {
       continue;
     }
     Pick candidate{true, ui::CurrentRow(loop.list), ui::CurrentLine(loop.list)};
+    // With no row chosen there is nothing to ask about.
+    if (candidate.row < 0) continue;
     if (Confirm(loop.question(candidate.text), loop.icon) == ui::kYes) return candidate;
     FocusFirst(loop.list);
   }

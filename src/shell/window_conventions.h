@@ -7,17 +7,22 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <span>
 
+#include "records/date.h"
 #include "ui/dialogs.h"
 #include "ui/events.h"
 #include "ui/window.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
+class QTableView;
 
 namespace shell {
 
@@ -30,6 +35,14 @@ void ShowMainStatusDate(const QString& date);
 // Command number of the Help menu item and F1, the same in every window.
 constexpr int kHelpCommand = 900;
 
+// The frame's objectName, for tests, screenshots and a reader. It has no default, so a window
+// spec that leaves it out does not compile; the every-window test refuses an empty one.
+struct ObjectName {
+  ObjectName(QString name) : text(std::move(name)) {}      // NOLINT(google-explicit-constructor)
+  ObjectName(QLatin1String name) : text(QString(name)) {}  // NOLINT(google-explicit-constructor)
+  QString text;
+};
+
 struct WindowSpec {
   QString title;
   int width = 0;
@@ -37,7 +50,7 @@ struct WindowSpec {
   bool help = false;  // a "&Menu" menu with "&Help", and F1
   QString prompt;     // first status field
   bool statusBar = true;
-  QString objectName;  // the frame's, for tests, screenshots and a reader
+  ObjectName objectName;
 };
 
 // Builds the window hidden, with its menu, status bar and background.
@@ -58,10 +71,45 @@ struct LabelSpec {
 void TextLabels(ui::Window& window, std::span<const LabelSpec> labels);
 QLineEdit* InputBox(ui::Window& window, const QRect& rect, const ui::InputOptions& options = {});
 QListWidget* ListBox(ui::Window& window, const QRect& rect, bool fixedWidthRows = false);
-// A list showing read-only text, in ReadOnlyColour.
-QListWidget* ReadOnlyListBox(ui::Window& window, const QRect& rect);
 // A list of fixed-width lines the caller holds (ui::ShowLines), in ListViewColour.
 QListView* LineList(ui::Window& window, const QRect& rect);
+
+// A drop-down list of `choices`, named `caption` for a screen reader (its label's text, or what
+// it chooses when it has no label). A change of choice raises `changedCommand` (none with 0).
+QComboBox* ComboBox(ui::Window& window, const QRect& rect, const QString& caption,
+                    const QStringList& choices, int changedCommand = 0);
+
+// A box of several lines named `caption`; read-only ones in ReadOnlyColour (ui::ShowTextLines).
+QPlainTextEdit* MultiLineBox(ui::Window& window, const QRect& rect, const QString& caption,
+                             bool readOnly);
+
+// A table over named columns, sortable by a click on a heading, its rows chosen with the keys
+// (ui::ShowRows, ui::ChosenRow), named `caption` for a screen reader, in ListViewColour.
+QTableView* Table(ui::Window& window, const QRect& rect, const QString& caption,
+                  const QStringList& columns);
+
+// A date typed as dd/mm/yyyy, with the date picker on a button beside it. The button and its
+// Alt key (which works only while the box has the focus) raise `pickCommand`; the window runs
+// the picker and shows its pick with ShowDate.
+struct DateBox {
+  QLineEdit* box = nullptr;
+  QPushButton* pickerButton = nullptr;
+};
+struct DateBoxSpec {
+  const char* name;  // the box's objectName
+  QRect box;
+  int maxLength = 10;
+  const char* buttonName;
+  const char* buttonCaption;
+  QRect button;
+  int pickCommand;
+  const char* toolTip;
+  Qt::Key altKey = Qt::Key_unknown;
+};
+DateBox AddDateBox(ui::Window& window, const DateBoxSpec& spec);
+// The date the box holds, read strictly; nullopt for a blank box or a text that is no date.
+std::optional<records::Date> TypedDate(const DateBox& box);
+void ShowDate(const DateBox& box, const records::Date& date);
 
 // Alt+`key` raising `command` while `button` is enabled.
 void AltShortcut(ui::Window& window, Qt::Key key, int command, QPushButton* button = nullptr);
@@ -100,14 +148,24 @@ void AddButtons(W& w, std::span<const ButtonSpec<W>> specs) {
   for (const ButtonSpec<W>& spec : specs) AddButton(w, spec);
 }
 
-// The run loop of a window without a leave check: each event of `window` goes to `command` until
-// `exitCommand` or the close box, and then the window is destroyed.
-void RunWindowLoop(ui::Window& window, int exitCommand,
-                   const std::function<void(const ui::Event& e)>& command);
+// How a window's run loop ended.
+enum class WindowEnd {
+  ExitCommand,  // its Exit button or key
+  CloseBox,     // a close request (its own close box, Alt+F4 or any other window's)
+  Finished,     // a command that ends the window (an accepted search, a picked date)
+};
+
+// The run loop of a window without a leave check: each event of `window` goes to `command`,
+// which returns true when the window is finished, until then or `exitCommand` or the close box;
+// `closing` runs next (with the window still there) and then the window is destroyed.
+WindowEnd RunWindowLoop(ui::Window& window, int exitCommand,
+                        const std::function<bool(const ui::Event& e)>& command,
+                        const std::function<void()>& closing = {});
 
 // The loop of a window a row is picked from. `pickCommand` comes from Enter and left presses;
-// a pick is asked about with the text `question` makes of the row, and only Yes ends the loop;
-// No puts the focus back on the first row. The close box ends it with no pick.
+// a pick is asked about with the text `question` makes of the chosen row, and only Yes ends the
+// loop; No puts the focus back on the first row. With no row chosen a pick does nothing. The
+// close box ends it with no pick.
 struct PickLoop {
   QWidget* frame;
   QListView* list;
@@ -120,7 +178,7 @@ struct PickLoop {
 };
 struct Pick {
   bool picked = false;
-  int row = -1;  // -1 when Yes was given while no row was selected
+  int row = -1;
   QString text;
 };
 Pick RunPickLoop(const PickLoop& loop);

@@ -1,5 +1,7 @@
 #include "store/asset_rows.h"
 
+#include "store/side_tables.h"
+
 namespace store {
 namespace {
 
@@ -88,9 +90,27 @@ ChangeResult UpdateAssetRow(Database& db, const QString& record, const QList<Col
 }
 
 ChangeResult DeleteAssetRow(Database& db, const QString& record) {
-  return Update(db,
-                QStringLiteral("DELETE FROM assets WHERE ") + col::Record + QStringLiteral("=?"),
-                {record});
+  // The asset and whatever side tables hold for it go together, or neither does.
+  const bool nested = InTransaction(db);
+  ChangeResult result = Update(
+      db, nested ? QStringLiteral("SAVEPOINT asset_delete") : QStringLiteral("BEGIN IMMEDIATE"));
+  if (!result.ok) return result;
+  const bool sideRowsGone = DeleteSideRows(db, record);
+  result =
+      sideRowsGone
+          ? Update(db,
+                   QStringLiteral("DELETE FROM assets WHERE ") + col::Record + QStringLiteral("=?"),
+                   {record})
+          : ChangeResult{};
+  if (result.ok) {
+    const ChangeResult done =
+        Update(db, nested ? QStringLiteral("RELEASE asset_delete") : QStringLiteral("COMMIT"));
+    if (done.ok) return result;
+    result = done;
+  }
+  Update(db, nested ? QStringLiteral("ROLLBACK TO asset_delete") : QStringLiteral("ROLLBACK"));
+  if (nested) Update(db, QStringLiteral("RELEASE asset_delete"));
+  return result;
 }
 
 std::optional<qint64> NextAssetNumber(Database& db) {

@@ -44,6 +44,8 @@ ChangeResult InsertAssetRow(Database& db, const QList<ColumnValue>& values);
 std::optional<qint64> InsertNewAsset(Database& db, const QList<ColumnValue>& values);
 // Writes `values` into the asset `record`; `changes` is 0 when there is no such asset.
 ChangeResult UpdateAssetRow(Database& db, const QString& record, const QList<ColumnValue>& values);
+// Deletes the asset `record` and its rows in every side table keyed by record, in one
+// transaction (a savepoint inside the caller's).
 ChangeResult DeleteAssetRow(Database& db, const QString& record);
 
 // Assets not disposed of that carry the insurer and policy pair, compared exactly.

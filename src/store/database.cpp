@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -36,6 +37,7 @@ namespace {
 
 int busyTimeoutMs = kBusyTimeoutMs;
 std::function<void(Database&)> damageHandler;
+std::function<void(Database&)> lockHandler;
 
 // Every SQLite database file begins with these 16 bytes.
 constexpr char kFileHeader[] = "SQLite format 3";
@@ -44,6 +46,25 @@ constexpr qint64 kFileHeaderSize = 100;
 // The failure says the file is damaged, not merely busy or missing.
 bool IsDamage(int rc) {
   return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
+}
+
+bool IsLock(int rc) {
+  return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
+// What a statement's outcome says of another program's lock: held (waits are short from now
+// on, and the person is told once) or let go (the usual wait again).
+void NoteLock(Database& db, int rc) {
+  if (!db.handle) return;
+  if (IsLock(rc)) {
+    if (db.locked) return;
+    db.locked = true;
+    sqlite3_busy_timeout(db.handle, std::min(kLockedWaitMs, busyTimeoutMs));
+    if (lockHandler) lockHandler(db);
+  } else if (db.locked && (rc == SQLITE_ROW || rc == SQLITE_DONE || rc == SQLITE_OK)) {
+    db.locked = false;
+    sqlite3_busy_timeout(db.handle, busyTimeoutMs);
+  }
 }
 
 bool BindAll(sqlite3_stmt* statement, const QStringList& params) {
@@ -90,6 +111,8 @@ OpenResult OpenConnection(Database& db, const QString& path) {
   sqlite3_exec(handle, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr);
   db.handle = handle;
   db.damaged = false;
+  db.readOnly = false;
+  db.locked = false;
   return OpenResult::Opened;
 }
 
@@ -101,6 +124,8 @@ void CloseConnection(Database& db) {
   if (db.check) db.check->Interrupt();
   db.check.reset();  // waits for it
   db.damaged = false;
+  db.readOnly = false;
+  db.locked = false;
   if (!db.handle) return;
   sqlite3_close_v2(db.handle);
   db.handle = nullptr;
@@ -114,6 +139,18 @@ void MarkDamaged(Database& db) {
     sqlite3_exec(db.handle, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_exec(db.handle, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
   if (damageHandler) damageHandler(db);
+}
+
+void SetReadOnly(Database& db) {
+  if (!db.handle) return;
+  db.readOnly = true;
+  if (!sqlite3_get_autocommit(db.handle))
+    sqlite3_exec(db.handle, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_exec(db.handle, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
+}
+
+void SetLockHandler(std::function<void(Database&)> handler) {
+  lockHandler = std::move(handler);
 }
 
 void SetDamageHandler(std::function<void(Database&)> handler) {
@@ -188,6 +225,7 @@ Query::Query(Database& db, const QString& sql, const QStringList& params) : db_(
     sqlite3_finalize(statement_);
     statement_ = nullptr;
     if (IsDamage(rc)) MarkDamaged(db);
+    NoteLock(db, rc);
     return;
   }
   failed_ = false;
@@ -200,6 +238,7 @@ Query::~Query() {
 bool Query::Next() {
   if (!statement_ || failed_) return false;
   const int rc = sqlite3_step(statement_);
+  NoteLock(*db_, rc);
   if (rc == SQLITE_ROW) return true;
   if (rc != SQLITE_DONE) {
     failed_ = true;
@@ -251,7 +290,8 @@ ChangeResult Update(Database& db, const QString& sql, const QStringList& params)
   // Nothing is written before the quick check has passed, and nothing at all once the file is
   // known to be damaged; leaving a transaction stays possible.
   TakeQuickCheck(db, true);
-  if (db.damaged && !sql.trimmed().startsWith(QLatin1String("ROLLBACK"), Qt::CaseInsensitive)) {
+  if ((db.damaged || db.readOnly) &&
+      !sql.trimmed().startsWith(QLatin1String("ROLLBACK"), Qt::CaseInsensitive)) {
     result.extendedCode = SQLITE_READONLY;
     return result;
   }
@@ -266,6 +306,7 @@ ChangeResult Update(Database& db, const QString& sql, const QStringList& params)
     if (rc != SQLITE_OK) {
       result.extendedCode = sqlite3_extended_errcode(db.handle);
       if (IsDamage(result.extendedCode)) MarkDamaged(db);
+      NoteLock(db, result.extendedCode);
       return result;
     }
     next = tail;
@@ -278,6 +319,7 @@ ChangeResult Update(Database& db, const QString& sql, const QStringList& params)
     do {
       rc = sqlite3_step(statement);
     } while (rc == SQLITE_ROW);
+    NoteLock(db, rc);
     if (rc != SQLITE_DONE) {
       result.extendedCode = sqlite3_extended_errcode(db.handle);
       sqlite3_finalize(statement);
@@ -366,6 +408,21 @@ ChangeResult Statement::Run(const QStringList& params) {
   sqlite3_reset(statement_);
   sqlite3_clear_bindings(statement_);
   return result;
+}
+
+std::optional<QString> Statement::FirstText(const QStringList& params) {
+  if (!statement_ || !BindAll(statement_, params)) return std::nullopt;
+  std::optional<QString> text;
+  const int rc = sqlite3_step(statement_);
+  if (rc == SQLITE_ROW) {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, 0));
+    text = bytes ? DecodeText(QByteArray(bytes, sqlite3_column_bytes(statement_, 0))) : QString();
+  } else if (IsDamage(rc)) {
+    MarkDamaged(*db_);
+  }
+  sqlite3_reset(statement_);
+  sqlite3_clear_bindings(statement_);
+  return text;
 }
 
 qint64 Statement::LastInsertedKey() const {

@@ -25,6 +25,11 @@ struct Database {
   sqlite3* handle = nullptr;
   // The file was found damaged: from then on the connection still reads but changes nothing.
   bool damaged = false;
+  // Written by a later version of the program: read, and never written (SetReadOnly).
+  bool readOnly = false;
+  // Another program held the register past the busy time-out at the last statement; until a
+  // statement gets through again, each waits only briefly (kLockedWaitMs).
+  bool locked = false;
   // The quick check of the file while it runs (StartQuickCheck).
   std::shared_ptr<QuickCheck> check;
   bool IsOpen() const { return handle != nullptr; }
@@ -50,6 +55,15 @@ void CloseConnection(Database& db);
 // every change but ROLLBACK for the rest of its life, and rolls back a transaction it is in, so
 // that writing makes a damaged file no worse.
 void MarkDamaged(Database& db);
+// From now on the connection reads and refuses every change but ROLLBACK, as a damaged one does;
+// for a register that this version must not write.
+void SetReadOnly(Database& db);
+// How long a statement waits while the register is known to be held by another program.
+inline constexpr int kLockedWaitMs = 200;
+// Called once each time a connection finds the register held by another program (a statement
+// failed with SQLITE_BUSY after its wait), on the thread that found it; the shell tells the
+// person. Not called again until a statement has got through.
+void SetLockHandler(std::function<void(Database&)> handler);
 // Called once for each connection marked damaged, on the thread that marked it; the shell
 // tells the person.
 void SetDamageHandler(std::function<void(Database&)> handler);

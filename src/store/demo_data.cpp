@@ -3,6 +3,7 @@
 #include "store/columns.h"
 #include "store/schema.h"
 #include "store/search_index.h"
+#include "store/side_tables.h"
 
 namespace store {
 
@@ -22,10 +23,13 @@ bool RemoveDemoData(Database& db) {
   };
   bool ok = true;
   for (const QString& step : steps) ok = ok && Update(db, step).ok;
+  // Numbers start again at 1: a side row kept for a demonstration asset would belong to the
+  // real asset that gets its number next.
+  ok = ok && ClearSideTables(db);
   // The search triggers went with the assets table; the index, emptied, comes back with them.
   // Like the other structural steps its result does not stop the removal: an index that could
   // not be made is made at the next start, or by the search itself.
-  if (ok) BuildSearchIndex(db);
+  if (ok) BuildSideTables(db);
   ok = ok && Update(db,
                     QStringLiteral("UPDATE sundries SET ") + col::Society +
                         QStringLiteral("=? WHERE ") + col::Record + QStringLiteral("='1'"),

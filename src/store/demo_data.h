@@ -1,6 +1,7 @@
 #pragma once
 // Removing demonstration data: the assets, categories and locations tables dropped and made
-// again, one category and one location seeded, the society name reset; colours and font stay.
+// again, every side table emptied, one category and one location seeded, the society name
+// reset; colours and font stay.
 
 #include "store/database.h"
 

@@ -10,14 +10,16 @@
 
 namespace store {
 
-void CreateImportLog(Database& db) {
-  Update(db, QStringLiteral("CREATE TABLE IF NOT EXISTS imported_files(FILEHASH TEXT PRIMARY KEY, "
-                            "FILENAME TEXT, IMPORTED TEXT, ASSETS INTEGER)"));
+QString ImportLogStatement() {
+  return QStringLiteral(
+      "CREATE TABLE IF NOT EXISTS imported_files(FILEHASH TEXT PRIMARY KEY, FILENAME TEXT, "
+      "IMPORTED TEXT, ASSETS INTEGER)");
 }
 
-void CreateImportMappings(Database& db) {
-  Update(db, QStringLiteral("CREATE TABLE IF NOT EXISTS import_mappings(HEADINGS TEXT PRIMARY KEY, "
-                            "MAPPING TEXT, TYPEWORDS TEXT, SAVED TEXT)"));
+QString ImportMappingsStatement() {
+  return QStringLiteral(
+      "CREATE TABLE IF NOT EXISTS import_mappings(HEADINGS TEXT PRIMARY KEY, MAPPING TEXT, "
+      "TYPEWORDS TEXT, SAVED TEXT)");
 }
 
 std::optional<SavedMapping> ReadImportMapping(Database& db, const QString& headings) {

@@ -14,13 +14,14 @@
 
 namespace store {
 
-// imported_files(FILEHASH, FILENAME, IMPORTED, ASSETS); IF NOT EXISTS, so an earlier register
-// gains it and keeps everything else.
-void CreateImportLog(Database& db);
+// "CREATE TABLE IF NOT EXISTS imported_files(FILEHASH, FILENAME, IMPORTED, ASSETS)": a side
+// table (side_tables.h).
+QString ImportLogStatement();
 
 // import_mappings(HEADINGS, MAPPING, TYPEWORDS, SAVED): the mapping last used for a sheet with
-// these headings, offered again when such a sheet is opened; IF NOT EXISTS, as the log.
-void CreateImportMappings(Database& db);
+// these headings, offered again when such a sheet is opened; IF NOT EXISTS, a side table as the
+// log.
+QString ImportMappingsStatement();
 struct SavedMapping {
   QString mapping;    // as the import window writes it
   QString typeWords;  // the acquisition words as the curator left them

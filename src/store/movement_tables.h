@@ -21,10 +21,12 @@ inline constexpr QLatin1String kReferenceCountersTable("reference_counters");
 inline constexpr QLatin1String kLocationChecksTable("location_checks");
 
 // The CREATE statements (IF NOT EXISTS) of the tables, their indexes and the triggers that note
-// a LOCATION written outside a movement.
+// a LOCATION written outside a movement, all of them in order.
 QStringList MovementTableStatements();
-// Runs them; results are ignored, as for the other tables beside the four.
-void CreateMovementTables(Database& db);
+// Those of one of the tables (with its indexes and triggers); empty for another name.
+QStringList MovementTableStatements(QLatin1String table);
+// Runs them all; false when one failed.
+bool CreateMovementTables(Database& db);
 // Whether the triggers that note outside writes are there (a table dropped and made again by an
 // older build loses them; then every asset must be checked once).
 bool LocationTriggersPresent(Database& db);

@@ -1,8 +1,5 @@
 #include "store/schema.h"
 
-#include "store/import_log.h"
-#include "store/movement_tables.h"
-
 namespace store {
 
 QString AssetsTableStatement() {
@@ -45,7 +42,7 @@ QString LocationsTableStatement() {
          QStringLiteral("record INTEGER PRIMARY KEY AUTOINCREMENT)");
 }
 
-void CreateTables(Database& db, const BuildProgress& progress) {
+void CreateSpecifiedTables(Database& db) {
   Update(db, AssetsTableStatement());
   Update(db, SundriesTableStatement());
   Update(db, CategoriesTableStatement());
@@ -57,14 +54,16 @@ void CreateTables(Database& db, const BuildProgress& progress) {
   Update(db, QStringLiteral("CREATE INDEX IF NOT EXISTS assets_location ON assets(LOCATION, "
                             "ASSETNAME)"));
   Update(db, QStringLiteral("CREATE INDEX IF NOT EXISTS assets_deleted ON assets(DELETED)"));
-  // Which spreadsheets came in, so that a second import of one asks first.
-  CreateImportLog(db);
-  // The mapping each set of sheet headings was last imported with.
-  CreateImportMappings(db);
-  // Object records, movements and the reference counters.
-  CreateMovementTables(db);
+}
+
+UpgradeResult CreateTables(Database& db, const BuildProgress& progress, IndexCheck check) {
+  // Nothing at all is written into a register of a later version, not even a missing table.
+  if (ReadRegisterVersion(db) > RegisterVersion()) return UpgradeResult::Newer;
+  CreateSpecifiedTables(db);
+  const UpgradeResult result = UpgradeRegister(db);
   // A register written before the full-text index existed gets it here, once.
-  EnsureSearchIndex(db, progress);
+  BuildSideTables(db, progress, check);
+  return result;
 }
 
 }  // namespace store

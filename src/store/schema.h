@@ -6,6 +6,7 @@
 
 #include "store/database.h"
 #include "store/search_index.h"
+#include "store/side_tables.h"
 
 namespace store {
 
@@ -14,10 +15,16 @@ QString SundriesTableStatement();
 QString CategoriesTableStatement();
 QString LocationsTableStatement();
 
-// Runs the four creation statements in the order assets, sundries, categories, locations, then
-// makes the indexes the listings and stepping use and the full-text index (built from the assets
-// when it is missing or out of step, telling `progress` how far it got). An existing table is
-// never altered; results are ignored.
-void CreateTables(Database& db, const BuildProgress& progress = {});
+// Runs the four creation statements in the order assets, sundries, categories, locations and
+// makes the indexes the listings and stepping use; results are ignored.
+void CreateSpecifiedTables(Database& db);
+
+// What start-up does to a register: the four tables (CreateSpecifiedTables), the upgrades it has
+// not been through (UpgradeRegister), then the side tables built from the four, such as the
+// full-text index, when `check` finds them missing or out of step (telling `progress` how far it
+// got). An existing table is never altered. A register of a later version is left exactly as it
+// is: Newer.
+UpgradeResult CreateTables(Database& db, const BuildProgress& progress = {},
+                           IndexCheck check = IndexCheck::Entries);
 
 }  // namespace store

@@ -233,6 +233,14 @@ std::optional<qint64> CountOf(Database& db, const QString& sql) {
   return query.Integer(0);
 }
 
+// FTS5 keeps one size row per entry: as many as there are assets, or a change went past it.
+QString EntryCountStatement() {
+  return QStringLiteral("SELECT count(*) FROM ") + Index() + QStringLiteral("_docsize");
+}
+QString AssetCountStatement() {
+  return QStringLiteral("SELECT count(*) FROM assets");
+}
+
 // One batch of a build: the assets after `after` up to the next kBuildBatch of them. The last
 // record taken, or nullopt when none was left.
 std::optional<qint64> IndexBatch(Database& db, qint64 after, bool& ok) {
@@ -302,10 +310,36 @@ SearchIndexState CheckSearchIndex(Database& db, IndexCheck check) {
     }
   }
   if (check == IndexCheck::Schema) return SearchIndexState::InStep;
-  // FTS5 keeps one size row per entry: as many as there are assets, or a change went past it.
-  const auto entries =
-      CountOf(db, QStringLiteral("SELECT count(*) FROM ") + Index() + QStringLiteral("_docsize"));
-  const auto assets = CountOf(db, QStringLiteral("SELECT count(*) FROM assets"));
+  const auto entries = CountOf(db, EntryCountStatement());
+  const auto assets = CountOf(db, AssetCountStatement());
+  if (!entries || !assets || *entries != *assets) return SearchIndexState::OutOfStep;
+  return SearchIndexState::InStep;
+}
+
+SearchIndexState CountSearchIndexEntries(const QString& path) {
+  sqlite3* handle = nullptr;
+  if (sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr) !=
+      SQLITE_OK) {
+    sqlite3_close(handle);
+    return SearchIndexState::OutOfStep;
+  }
+  sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+  const auto count = [handle](const QString& sql) -> std::optional<qint64> {
+    sqlite3_stmt* statement = nullptr;
+    std::optional<qint64> value;
+    if (sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &statement, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+      value = sqlite3_column_int64(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    return value;
+  };
+  // Both counts in one read, so that a save between them cannot make them differ.
+  const bool reading = sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+  const auto entries = reading ? count(EntryCountStatement()) : std::nullopt;
+  const auto assets = reading ? count(AssetCountStatement()) : std::nullopt;
+  sqlite3_close_v2(handle);  // ends the read
   if (!entries || !assets || *entries != *assets) return SearchIndexState::OutOfStep;
   return SearchIndexState::InStep;
 }

@@ -38,6 +38,10 @@ enum class SearchIndexState {
 enum class IndexCheck { Schema, Entries };
 // Keyed reads of the schema and, for Entries, two counts; reads no asset text.
 SearchIndexState CheckSearchIndex(Database& db, IndexCheck check = IndexCheck::Entries);
+// The two counts of an Entries check alone, in one read on a read-only connection of its own to
+// the register file at `path`, so that it may run on another thread while the interface starts:
+// InStep when they agree, OutOfStep when they differ or cannot be read.
+SearchIndexState CountSearchIndexEntries(const QString& path);
 
 // Told how far a build has got: (0, total) first, then after every batch, (total, total) last.
 // Returning false cancels the build.

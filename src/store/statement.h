@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "store/database.h"
 
@@ -20,6 +21,9 @@ class Statement {
   // Binds `params` (texts, in order), steps to the end and resets. A damaged connection changes
   // nothing, as with Update.
   ChangeResult Run(const QStringList& params);
+  // For a SELECT run for many keys: the first column of its first row as text, nullopt when it
+  // gives no row (or fails, which Run's caller would see as a failure too).
+  std::optional<QString> FirstText(const QStringList& params);
   // The key of the row the last insert on the connection made.
   qint64 LastInsertedKey() const;
 

@@ -1,6 +1,7 @@
 #include "ui/dialogs.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -9,6 +10,9 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QStringList>
+#include <QUrl>
+
+#include "ui/window.h"
 
 namespace ui {
 namespace {
@@ -16,6 +20,7 @@ namespace {
 MessageHook messageHook;
 FileDialogHook fileDialogHook;
 FileDialogHook saveDialogHook;
+OpenDocumentHook openDocumentHook;
 PrintDialogHook printDialogHook;
 ProgressHook progressHook;
 QPointer<QProgressDialog> progress;
@@ -51,10 +56,11 @@ QMessageBox::Icon ToQtIcon(Icon icon) {
 class ActivationKeeper {
  public:
   ActivationKeeper() : previous_(QApplication::activeWindow()) {}
+  // The window a dialog belongs to and stays above: the active one, or the one whose loop runs.
+  QWidget* Owner() const { return previous_ ? previous_.data() : TopWindow(); }
   ~ActivationKeeper() {
     if (previous_ && previous_->isVisible()) previous_->activateWindow();
   }
-  QWidget* Previous() const { return previous_; }
 
  private:
   QPointer<QWidget> previous_;
@@ -69,13 +75,22 @@ int Message(const QString& title, const QString& text, Buttons buttons, Icon ico
   shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   QMessageBox box(ToQtIcon(icon), title, shown,
                   buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
-                  keeper.Previous());
+                  keeper.Owner());
   box.setTextFormat(Qt::PlainText);
-  // The program's windows stay on top while their loops run; a question must show above them.
-  box.setWindowFlag(Qt::WindowStaysOnTopHint);
   const int answer = box.exec();
   if (buttons == Buttons::Ok) return kOk;
   return answer == QMessageBox::Yes ? kYes : kNo;
+}
+
+bool OpenDocument(const QString& location) {
+  if (openDocumentHook) return openDocumentHook(location);
+  const QUrl url =
+      location.startsWith(QLatin1Char('/')) ? QUrl::fromLocalFile(location) : QUrl(location);
+  return QDesktopServices::openUrl(url);
+}
+
+void SetOpenDocumentHook(OpenDocumentHook hook) {
+  openDocumentHook = std::move(hook);
 }
 
 void SetMessageHook(MessageHook hook) {
@@ -93,7 +108,7 @@ QString OpenFileDialog(const QString& title, const QString& initialPath,
     const QString label = open < 0 ? filter.label : filter.label.left(open).trimmed();
     parts << label + QStringLiteral(" (") + filter.pattern + QStringLiteral(")");
   }
-  return QFileDialog::getOpenFileName(keeper.Previous(), title, initialPath,
+  return QFileDialog::getOpenFileName(keeper.Owner(), title, initialPath,
                                       parts.join(QStringLiteral(";;")));
 }
 
@@ -109,7 +124,7 @@ QString SaveFileDialog(const QString& title, const QString& initialPath,
   for (const FileFilter& filter : filters) {
     parts << filter.label + QStringLiteral(" (") + filter.pattern + QStringLiteral(")");
   }
-  return QFileDialog::getSaveFileName(keeper.Previous(), title, initialPath,
+  return QFileDialog::getSaveFileName(keeper.Owner(), title, initialPath,
                                       parts.join(QStringLiteral(";;")));
 }
 
@@ -120,8 +135,7 @@ void SetSaveFileDialogHook(FileDialogHook hook) {
 bool ChoosePrinter(QPrinter& printer) {
   if (printDialogHook) return printDialogHook(printer);
   const ActivationKeeper keeper;
-  QPrintDialog dialog(&printer, keeper.Previous());
-  dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+  QPrintDialog dialog(&printer, keeper.Owner());
   return dialog.exec() == QDialog::Accepted;
 }
 
@@ -134,7 +148,7 @@ void BeginProgress(const QString& label, int total, const QString& unit) {
   progressTotal = total;
   progressLabel = label;
   progressUnit = unit;
-  progressParent = QApplication::activeWindow();
+  progressParent = QApplication::activeWindow() ? QApplication::activeWindow() : TopWindow();
   progressStarted.start();
   progressShown.start();
 }
@@ -159,7 +173,6 @@ bool StepProgress(int done, const QString& detail) {
     progress = new QProgressDialog(progressLabel + pageLine, QStringLiteral("Cancel"), 0,
                                    progressTotal, progressParent);
     progress->setWindowModality(Qt::ApplicationModal);
-    progress->setWindowFlag(Qt::WindowStaysOnTopHint);
     progress->setAutoClose(false);
     progress->setAutoReset(false);
     progress->setMinimumDuration(0);

@@ -49,6 +49,12 @@ bool ChoosePrinter(QPrinter& printer);
 using PrintDialogHook = std::function<bool(QPrinter& printer)>;
 void SetPrintDialogHook(PrintDialogHook hook);
 
+// Opens `location` (a file's path, or a URL such as "man:quendale(1)") in the desktop's viewer
+// for its kind. False when no viewer took it.
+bool OpenDocument(const QString& location);
+using OpenDocumentHook = std::function<bool(const QString& location)>;
+void SetOpenDocumentHook(OpenDocumentHook hook);
+
 // A progress window for a long job the person may cancel, one at a time. It appears only when
 // the job looks like taking more than a few seconds, and is brought up to date (and repainted)
 // at most ten times a second, however often StepProgress is called. StepProgress returns false

@@ -1,9 +1,14 @@
 #include "ui/window.h"
 
 #include <QAbstractListModel>
+#include <QAbstractTableModel>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +16,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -20,10 +26,14 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTableView>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
+#include <numeric>
 
 #include "ui/events.h"
+#include "ui/kit_combo_box.h"
 
 namespace ui {
 namespace {
@@ -95,18 +105,27 @@ class LinesModel : public QAbstractListModel {
   int count_ = 0;
 };
 
-// The moving keys choose a row, whether one is chosen yet or not. With none chosen, the view
-// still keeps a row current (the first, once the list has the focus) that it does not select:
-// the first arrow key chooses the first row (the view would move on from the current one), and
-// Home, End, Page Up and Page Down choose the row they move to (Home and Page Up would otherwise
-// stay on the current row and choose nothing).
+// The moving keys choose a row, whether one is chosen yet or not. With none chosen the view keeps
+// no row current (see AddLineList): the first arrow key chooses the first row, and Home, End,
+// Page Up and Page Down move from the first row and choose the row they move to.
 class RowChoosingKeys : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* list = static_cast<QListView*>(watched);
+    if (event->type() == QEvent::FocusIn) {
+      // The row that looks current, and that a screen reader announces, is always the chosen
+      // one: the view makes a row current without choosing it when it gets the focus, and that
+      // is undone.
+      static_cast<QObject*>(list)->event(event);
+      const QModelIndex current = list->currentIndex();
+      if (current.isValid() && !list->selectionModel()->isSelected(current)) {
+        list->selectionModel()->clearCurrentIndex();
+      }
+      return true;
+    }
     if (event->type() != QEvent::KeyPress) return false;
     const auto* press = static_cast<QKeyEvent*>(event);
-    auto* list = static_cast<QListView*>(watched);
     if (CurrentRow(list) >= 0 || list->model()->rowCount() == 0) return false;
     switch (press->key()) {
       case Qt::Key_Down:
@@ -117,12 +136,9 @@ class RowChoosingKeys : public QObject {
       case Qt::Key_End:
       case Qt::Key_PageUp:
       case Qt::Key_PageDown: {
-        // The view moves as it always does (called past this filter), from the first row when
-        // it keeps none current, then the row it stands on is chosen.
-        if (!list->currentIndex().isValid()) {
-          list->selectionModel()->setCurrentIndex(list->model()->index(0, 0),
-                                                  QItemSelectionModel::NoUpdate);
-        }
+        // The view moves as it always does (called past this filter), from the first row, then
+        // the row it stands on is chosen.
+        list->setCurrentIndex(list->model()->index(0, 0));
         static_cast<QObject*>(list)->event(event);
         const QModelIndex current = list->currentIndex();
         if (current.isValid() && !list->selectionModel()->isSelected(current)) {
@@ -148,6 +164,136 @@ class ChosenRowFrame : public QStyledItemDelegate {
     if (!(option->state & QStyle::State_Selected)) option->state &= ~QStyle::State_HasFocus;
   }
 };
+
+// Rows of texts under named columns, shown in the order given or sorted by a column. Sorting
+// moves only a list of row numbers, and the chosen row stays chosen.
+class RowsModel : public QAbstractTableModel {
+ public:
+  RowsModel(const QStringList& columns, QObject* parent)
+      : QAbstractTableModel(parent), columns_(columns) {}
+  void Show(const QList<QStringList>& rows) {
+    beginResetModel();
+    rows_ = rows;
+    order_.resize(rows_.size());
+    std::iota(order_.begin(), order_.end(), 0);
+    endResetModel();
+  }
+  int GivenRow(int shown) const {
+    return shown >= 0 && shown < int(order_.size()) ? order_[std::size_t(shown)] : -1;
+  }
+  int ShownRow(int given) const {
+    const auto at = std::find(order_.begin(), order_.end(), given);
+    return at == order_.end() ? -1 : int(at - order_.begin());
+  }
+  QStringList RowTexts(int shown) const { return rows_.value(GivenRow(shown)); }
+
+  int rowCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : int(order_.size());
+  }
+  int columnCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : int(columns_.size());
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole || !index.isValid()) return QVariant();
+    return RowTexts(index.row()).value(index.column());
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QVariant();
+    return columns_.value(section);
+  }
+  // Column -1 gives back the order the rows were given in.
+  void sort(int column, Qt::SortOrder order) override {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    QList<int> givenRows;
+    for (const QModelIndex& index : before) givenRows << GivenRow(index.row());
+    std::iota(order_.begin(), order_.end(), 0);
+    if (column >= 0) {
+      std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+        const int c = Compare(rows_[a].value(column), rows_[b].value(column));
+        return order == Qt::AscendingOrder ? c < 0 : c > 0;
+      });
+    }
+    QModelIndexList after;
+    for (qsizetype i = 0; i < before.size(); ++i) {
+      after << index(ShownRow(givenRows[i]), before[i].column());
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+  }
+
+ private:
+  // Numbers as numbers, other texts without regard to case.
+  static int Compare(const QString& a, const QString& b) {
+    bool aNumber = false;
+    bool bNumber = false;
+    const double x = a.toDouble(&aNumber);
+    const double y = b.toDouble(&bNumber);
+    if (aNumber && bNumber) return x < y ? -1 : (y < x ? 1 : 0);
+    if (aNumber != bNumber) return aNumber ? -1 : 1;
+    return a.compare(b, Qt::CaseInsensitive);
+  }
+
+  QStringList columns_;
+  QList<QStringList> rows_;
+  std::vector<int> order_;
+};
+
+// Home and End choose the first and the last row, as in a list, rather than the first and the
+// last cell of the row.
+class RowKeys : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* press = static_cast<QKeyEvent*>(event);
+    if ((press->key() != Qt::Key_Home && press->key() != Qt::Key_End) ||
+        press->modifiers() != Qt::NoModifier) {
+      return false;
+    }
+    auto* table = static_cast<QTableView*>(watched);
+    const int rows = table->model()->rowCount();
+    if (rows == 0) return true;
+    const int column = std::max(0, table->currentIndex().column());
+    table->selectionModel()->setCurrentIndex(
+        table->model()->index(press->key() == Qt::Key_Home ? 0 : rows - 1, column),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return true;
+  }
+};
+
+// A combo named after its caption reads as its name, its choice as its value (Qt's own combo on
+// Linux reads its choice as both).
+class NamedComboAccessible : public QAccessibleWidget {
+ public:
+  explicit NamedComboAccessible(QComboBox* combo)
+      : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+  QString text(QAccessible::Text t) const override {
+    const auto* combo = static_cast<const QComboBox*>(widget());
+    if (t == QAccessible::Name) {
+      return combo->accessibleName().isEmpty() ? combo->currentText() : combo->accessibleName();
+    }
+    if (t == QAccessible::Value) return combo->currentText();
+    return QAccessibleWidget::text(t);
+  }
+};
+
+// What a screen reader is told of the program's own windows and named combos; everything else
+// is Qt's.
+QAccessibleInterface* ProgramAccessible(const QString& key, QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (!widget) return nullptr;
+  if (key == QLatin1String(KitComboBox::staticMetaObject.className())) {
+    return new NamedComboAccessible(static_cast<KitComboBox*>(widget));
+  }
+  // A window frame is a plain QWidget, which Qt would report as a filler.
+  if (key == QLatin1String("QWidget") && widget->isWindow() &&
+      widget->metaObject() == &QWidget::staticMetaObject) {
+    return new QAccessibleWidget(
+        widget, widget->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window);
+  }
+  return nullptr;
+}
 
 // Shrinks the client area of a window whose frame does not fit the available area.
 class FrameFitter : public QObject {
@@ -297,15 +443,19 @@ void ApplyControlFont(QWidget* widget) {
 }  // namespace
 
 Window CreateWindow(const QString& title, int width, int height, Frame frame) {
+  static const bool accessibleOnce = [] {
+    QAccessible::installFactory(ProgramAccessible);
+    return true;
+  }();
+  (void)accessibleOnce;
   Window window;
   window.frame = new QWidget(nullptr);
-  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  if (frame == Frame::Main) {
-    flags |= Qt::WindowMinimizeButtonHint;
-  } else {
-    flags |= Qt::WindowStaysOnTopHint;
-  }
+  // A child window is a dialog of the window it was opened from (its owner, see Present): the
+  // desktop keeps it above its owner, and other programs' windows may come in front of it.
+  Qt::WindowFlags flags = (frame == Frame::Main ? Qt::Window : Qt::Dialog) |
+                          Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint;
+  if (frame == Frame::Main) flags |= Qt::WindowMinimizeButtonHint;
   window.frame->setWindowFlags(flags);
   window.frame->setWindowTitle(title);
   window.frame->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -319,6 +469,16 @@ Window CreateWindow(const QString& title, int width, int height, Frame frame) {
   window.client->setFixedSize(width, height);
   layout->addWidget(window.client);
   InterceptClose(window.frame);
+  if (frame == Frame::Child) {
+    // Escape leaves the window exactly as its close box does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window.frame);
+    escape->setContext(Qt::WindowShortcut);
+    escape->setAutoRepeat(false);
+    QWidget* frameWidget = window.frame;
+    QObject::connect(escape, &QShortcut::activated, frameWidget, [frameWidget] {
+      Post({EventKind::Close, frameWidget, 0});
+    });
+  }
   return window;
 }
 
@@ -368,9 +528,45 @@ static void NameControls(Window& window) {
   }
 }
 
+// Tab goes through the controls as they stand, row by row from the top and left to right in a
+// row, whatever order they were built in.
+static void OrderTabByLayout(Window& window) {
+  QList<QWidget*> controls;
+  for (QWidget* child :
+       window.client->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (child->focusPolicy() & Qt::TabFocus) controls << child;
+  }
+  std::stable_sort(controls.begin(), controls.end(), [](const QWidget* a, const QWidget* b) {
+    return a->geometry().center().y() < b->geometry().center().y();
+  });
+  // A row: controls whose middles lie within a few pixels of the row's first one.
+  constexpr int kRowSlack = 10;
+  for (qsizetype start = 0; start < controls.size();) {
+    qsizetype end = start + 1;
+    const int top = controls[start]->geometry().center().y();
+    while (end < controls.size() && controls[end]->geometry().center().y() - top <= kRowSlack) {
+      ++end;
+    }
+    std::stable_sort(controls.begin() + start, controls.begin() + end,
+                     [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+    start = end;
+  }
+  for (qsizetype i = 1; i < controls.size(); ++i)
+    QWidget::setTabOrder(controls[i - 1], controls[i]);
+}
+
 static void Present(Window& window, int x, int y) {
+  // The window on top before this one is its owner: the desktop keeps it above the owner
+  // (transient for it), and the program's other windows and other programs' as they are.
+  shownWindows.removeAll(nullptr);
+  QWidget* owner = shownWindows.isEmpty() ? nullptr : shownWindows.last().data();
+  if (owner && owner != window.frame && owner->windowHandle()) {
+    window.frame->winId();
+    window.frame->windowHandle()->setTransientParent(owner->windowHandle());
+  }
   shownWindows.append(window.frame);
   NameControls(window);
+  if (!window.tabInBuildOrder) OrderTabByLayout(window);
   if (!window.shrinksToFit && QGuiApplication::primaryScreen()) {
     const QRect area = AvailableArea(window.frame);
     const QPoint at = InsideArea(QPoint(x, y), FitClient(window, area), area);
@@ -414,6 +610,11 @@ void ShowWindowAt(Window& window, int x, int y) {
 void KeepFrameOnScreen(Window& window) {
   window.shrinksToFit = true;
   window.frame->installEventFilter(new FrameFitter(window, window.frame));
+}
+
+QWidget* TopWindow() {
+  shownWindows.removeAll(nullptr);
+  return shownWindows.isEmpty() ? nullptr : shownWindows.last().data();
 }
 
 void BringForward() {
@@ -635,6 +836,102 @@ void FocusList(QListWidget* list, int row) {
   if (row < list->count()) list->setCurrentRow(row);
 }
 
+QComboBox* AddComboBox(Window& window, const QRect& rect, const QStringList& choices,
+                       Colour background, int control) {
+  auto* combo = new KitComboBox(window.client);
+  combo->setGeometry(rect);
+  combo->setEditable(false);
+  combo->addItems(choices);
+  ApplyControlFont(combo);
+  SetBackground(combo, background);
+  if (control != 0) {
+    QWidget* frame = window.frame;
+    QObject::connect(combo, &QComboBox::currentIndexChanged, frame, [frame, control] {
+      Post({EventKind::Control, frame, control});
+    });
+  }
+  return combo;
+}
+
+QPlainTextEdit* AddMultiLineBox(Window& window, const QRect& rect, bool readOnly,
+                                Colour background) {
+  auto* box = new QPlainTextEdit(window.client);
+  box->setGeometry(rect);
+  box->setReadOnly(readOnly);
+  box->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Tab moves on to the next control; it is never typed into the text.
+  box->setTabChangesFocus(true);
+  box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  ApplyControlFont(box);
+  SetBackground(box, background);
+  return box;
+}
+
+void ShowTextLines(QPlainTextEdit* box, const QStringList& lines) {
+  box->setPlainText(lines.join(QLatin1Char('\n')));
+  box->moveCursor(QTextCursor::Start);
+}
+
+QStringList TextLines(const QPlainTextEdit* box) {
+  const QString text = box->toPlainText();
+  if (text.isEmpty() && box->document()->blockCount() <= 1) return {};
+  return text.split(QLatin1Char('\n'));
+}
+
+QTableView* AddTable(Window& window, const QRect& rect, const QStringList& columns,
+                     Colour background) {
+  auto* table = new QTableView(window.client);
+  table->setGeometry(rect);
+  table->setModel(new RowsModel(columns, table));
+  table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table->setSelectionMode(QAbstractItemView::SingleSelection);
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setTabKeyNavigation(false);
+  table->setWordWrap(false);
+  table->verticalHeader()->setVisible(false);
+  table->verticalHeader()->setDefaultSectionSize(24);
+  table->horizontalHeader()->setStretchLastSection(true);
+  table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+  table->setSortingEnabled(true);
+  table->installEventFilter(new RowKeys(table));
+  ApplyControlFont(table);
+  SetBackground(table, background);
+  return table;
+}
+
+void ShowRows(QTableView* table, const QList<QStringList>& rows) {
+  table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+  static_cast<RowsModel*>(table->model())->Show(rows);
+  if (!rows.isEmpty()) ChooseRow(table, 0);
+}
+
+int ChosenRow(const QTableView* table) {
+  const QModelIndex index = table->currentIndex();
+  if (!index.isValid() || !table->selectionModel()->isRowSelected(index.row())) return -1;
+  return static_cast<const RowsModel*>(table->model())->GivenRow(index.row());
+}
+
+void ChooseRow(QTableView* table, int row) {
+  const int shown = static_cast<const RowsModel*>(table->model())->ShownRow(row);
+  if (shown < 0) return;
+  table->selectionModel()->setCurrentIndex(
+      table->model()->index(shown, 0),
+      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+QList<QStringList> ShownRows(const QTableView* table) {
+  const auto* model = static_cast<const RowsModel*>(table->model());
+  QList<QStringList> rows;
+  for (int r = 0; r < model->rowCount(QModelIndex()); ++r) rows << model->RowTexts(r);
+  return rows;
+}
+
+void KeepFocusInView(QScrollArea* area) {
+  QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* now) {
+    if (now && area->widget() && area->widget()->isAncestorOf(now)) area->ensureWidgetVisible(now);
+  });
+}
+
 QLabel* AddImageBox(Window& window, const QRect& rect) {
   auto* image = new QLabel(window.client);
   image->setGeometry(rect);
@@ -660,8 +957,14 @@ void SetBackground(QWidget* widget, Colour colour) {
   if (colour == kDefaultColour) return;
   QPalette palette = widget->palette();
   const QColor qcolour = ToQColor(colour);
-  if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractItemView*>(widget)) {
+  if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractScrollArea*>(widget)) {
     palette.setColor(QPalette::Base, qcolour);
+  } else if (qobject_cast<QComboBox*>(widget)) {
+    // The closed box shows Button (Window in some styles), its open list Base.
+    palette.setColor(QPalette::Base, qcolour);
+    palette.setColor(QPalette::Button, qcolour);
+    palette.setColor(QPalette::Window, qcolour);
+    widget->setAutoFillBackground(true);
   } else {
     palette.setColor(QPalette::Window, qcolour);
     widget->setAutoFillBackground(true);

@@ -11,8 +11,12 @@
 #include <QStringList>
 #include <functional>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
+class QScrollArea;
+class QTableView;
 class QListView;
 class QListWidget;
 class QMenuBar;
@@ -35,6 +39,9 @@ struct Window {
   QLabel* statusPrompt = nullptr;  // first status field
   QLabel* statusDate = nullptr;    // second status field
   bool shrinksToFit = false;       // KeepFrameOnScreen: the client gives up size, no scroll bars
+  // Tab follows the layout, row by row, unless the window keeps the order it built its
+  // controls in (a window whose areas are read one after the other).
+  bool tabInBuildOrder = false;
 };
 
 enum class Frame {
@@ -62,6 +69,10 @@ void KeepFrameOnScreen(Window& window);
 // message box or dialog waiting for an answer, and brings back any of the program's windows that
 // was minimised.
 void BringForward();
+
+// The window whose loop runs (the last one shown that is still open), or none: the owner of a
+// message box or dialog opened now.
+QWidget* TopWindow();
 
 // Destroys the window and every control on it.
 void DestroyWindow(Window& window);
@@ -131,6 +142,35 @@ int CurrentRow(const QListView* list);
 QString CurrentLine(const QListView* list);
 // Selects row `row` (when there is one) and gives the list the keyboard focus.
 void FocusLines(QListView* list, int row = 0);
+
+// A drop-down list of fixed choices, none typed; a change of choice by the person or the program
+// posts a Control event carrying `control` (none with 0).
+QComboBox* AddComboBox(Window& window, const QRect& rect, const QStringList& choices,
+                       Colour background, int control = 0);
+
+// A box of several lines, shown as they are: not wrapped, blank lines kept.
+QPlainTextEdit* AddMultiLineBox(Window& window, const QRect& rect, bool readOnly,
+                                Colour background);
+void ShowTextLines(QPlainTextEdit* box, const QStringList& lines);
+QStringList TextLines(const QPlainTextEdit* box);
+
+// A table of rows of texts under named columns. A click on a column's heading sorts the rows by
+// it (numbers as numbers), a second click the other way; the arrow keys, Home, End and the page
+// keys choose a row, one at a time; Tab leaves the table.
+QTableView* AddTable(Window& window, const QRect& rect, const QStringList& columns,
+                     Colour background);
+// Shows `rows` (each one text a column) in the order given, the first row chosen when there is
+// one; a sort of the rows shown before is undone.
+void ShowRows(QTableView* table, const QList<QStringList>& rows);
+// The chosen row as ShowRows was given it (whatever the sorting shows), -1 for none.
+int ChosenRow(const QTableView* table);
+// Chooses row `row` of those ShowRows was given.
+void ChooseRow(QTableView* table, int row);
+// The texts of the rows as they are shown now, top to bottom.
+QList<QStringList> ShownRows(const QTableView* table);
+
+// Scrolls `area` to the control inside it that gets the focus, as Tab goes through them.
+void KeepFocusInView(QScrollArea* area);
 
 // A picture box showing nothing until SetPicture.
 QLabel* AddImageBox(Window& window, const QRect& rect);

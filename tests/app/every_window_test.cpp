@@ -5,18 +5,26 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QCalendarWidget>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
 #include <functional>
+#include <optional>
 
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "assets/asset_picture.h"
 #include "assets/asset_window.h"
 #include "assets/memo_window.h"
+#include "assets/object_record_window.h"
 #include "backup/backup_window.h"
 #include "exchange/export_window.h"
 #include "exchange/import_window.h"
@@ -28,20 +36,34 @@
 #include "listings/location_listing.h"
 #include "listings/sort_criteria.h"
 #include "lookups/lookup_lists.h"
+#include "movements/move_reason.h"
+#include "movements/move_window.h"
 #include "preferences/colours_window.h"
 #include "preferences/date_picker.h"
 #include "preferences/insurer_change.h"
 #include "preferences/society_name.h"
 #include "preferences/working_date.h"
+#include "reports/movement_report_window.h"
 #include "reports/values_listing.h"
 #include "search/detail_search.h"
 #include "shell/app_state.h"
 #include "support/register_fixture.h"
+#include "ui/events.h"
 #include "ui/window.h"
 
 namespace {
 
 using namespace testing_support;
+
+// Whether `control` is found below `face` within `depth` steps of the accessible tree.
+bool InTree(QAccessibleInterface* face, QWidget* control, int depth) {
+  if (!face || depth < 0) return false;
+  if (face->object() == control) return true;
+  for (int i = 0; i < face->childCount(); ++i) {
+    if (InTree(face->child(i), control, depth - 1)) return true;
+  }
+  return false;
+}
 
 QString NameOf(QWidget* widget) {
   QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
@@ -83,6 +105,18 @@ void OpenHelpText(help::HelpViewWindow& w) {
 }
 
 // The main window, full-screen, shrinks its client area to fit instead of scrolling.
+void OpenObjectRecord(assets::ObjectRecordWindow& w) {
+  assets::OpenObjectRecordWindow(w, 1);
+}
+void OpenMoveReason(movements::MoveReasonWindow& w) {
+  movements::OpenMoveReasonWindow(w, QStringLiteral("SPINNING WHEEL"), QStringLiteral("BARN"),
+                                  QStringLiteral("HALL"));
+}
+template <reports::MovementReportKind kind>
+void OpenMovementReport(reports::MovementReportWindow& w) {
+  reports::OpenMovementReportWindow(w, kind);
+}
+
 void OpenMain(const std::function<void(ui::Window&)>& check) {
   ASSERT_TRUE(app::OpenMainWindow());
   QCoreApplication::processEvents();
@@ -139,6 +173,16 @@ class EveryWindow : public RegisterTest {
         {"spreadsheet export", Opener(exchange::OpenExportWindow)},
         {"detail search", Opener(search::OpenDetailSearchWindow)},
         {"detail search results", Opener(OpenDetailResults)},
+        {"object record", Opener(OpenObjectRecord)},
+        {"move", Opener(movements::OpenMoveWindow)},
+        {"move reason", Opener(OpenMoveReason)},
+        {"movement history report",
+         Opener(OpenMovementReport<reports::MovementReportKind::History>)},
+        {"movements between dates report",
+         Opener(OpenMovementReport<reports::MovementReportKind::Between>)},
+        {"objects at a location report",
+         Opener(OpenMovementReport<reports::MovementReportKind::AtLocation>)},
+        {"objects away report", Opener(OpenMovementReport<reports::MovementReportKind::Away>)},
     };
   }
 };
@@ -224,12 +268,150 @@ TEST_F(EveryWindow, ScreenReaderFindsANameForEveryBoxButtonAndList) {
                   2)
             << "a readable name: " << name.toStdString();
         if (button->text().remove(QLatin1Char('&')).size() <= 1 && !button->toolTip().isEmpty()) {
-          EXPECT_EQ(name, button->toolTip());
+          // Its tool tip, or more where several tool tips read alike.
+          EXPECT_TRUE(name.startsWith(button->toolTip())) << name.toStdString();
         }
       }
+      // A table, a combo or a box of several lines is named after its caption: a label of the
+      // window (or, in a table's cell, the row's first cell) that starts with the name.
+      const auto captioned = [&](QWidget* control) {
+        const QString name = NameOf(control);
+        SCOPED_TRACE(control->objectName().toStdString() + " named " + name.toStdString());
+        EXPECT_GE(std::count_if(name.begin(), name.end(), [](QChar ch) { return ch.isLetter(); }),
+                  2);
+        if (auto* combo = qobject_cast<QComboBox*>(control)) {
+          EXPECT_NE(name, combo->currentText()) << "named after what it chooses, not its value";
+        }
+        bool found = false;
+        for (QLabel* label : window.client->findChildren<QLabel*>()) {
+          found = found || (!name.isEmpty() && label->text().startsWith(name));
+        }
+        EXPECT_TRUE(found) << "a caption holds the name";
+        EXPECT_TRUE(InTree(QAccessible::queryAccessibleInterface(window.frame), control, 12))
+            << "a screen reader finds it from the window";
+      };
       for (QAbstractItemView* list : window.client->findChildren<QAbstractItemView*>()) {
-        EXPECT_EQ(NameOf(list), purpose.trimmed());
+        if (qobject_cast<QComboBox*>(list->parentWidget()) ||
+            (list->parentWidget() && qobject_cast<QComboBox*>(list->parentWidget()->parent()))) {
+          continue;  // the drop-down of a combo
+        }
+        // The calendar's month is a table of days, named as a list is.
+        const bool month =
+            list->parentWidget() && qobject_cast<QCalendarWidget*>(list->parentWidget());
+        if (qobject_cast<QTableView*>(list) && !month) {
+          captioned(list);
+        } else {
+          EXPECT_EQ(NameOf(list), purpose.trimmed());
+        }
       }
+      for (QComboBox* combo : window.client->findChildren<QComboBox*>()) captioned(combo);
+      for (QPlainTextEdit* box : window.client->findChildren<QPlainTextEdit*>()) captioned(box);
+      // A picture has a name; the window is a frame (the main one) or a dialog, not a filler.
+      for (QLabel* label : window.client->findChildren<QLabel*>()) {
+        if (label->text().isEmpty() && label->height() > 40) {
+          EXPECT_GE(NameOf(label).size(), 5) << label->objectName().toStdString();
+        }
+      }
+      QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(window.frame);
+      ASSERT_NE(frame, nullptr);
+      EXPECT_EQ(frame->role(), QLatin1String(c.name) == QLatin1String("main")
+                                   ? QAccessible::Window
+                                   : QAccessible::Dialog);
+      EXPECT_EQ(frame->text(QAccessible::Name), window.frame->windowTitle());
+    });
+  }
+}
+
+// The event the window queues for `key` pressed where its focus is, or none.
+std::optional<ui::Event> EventOfKey(ui::Window& window, Qt::Key key) {
+  ui::DrainEvents();
+  QWidget* target = window.frame->focusWidget() ? window.frame->focusWidget() : window.frame;
+  QTest::keyClick(target, key);
+  bool queued = true;
+  ui::SetWaitHook([&] {
+    queued = false;
+    ui::Post({ui::EventKind::Command, nullptr, -1});
+  });
+  const ui::Event e = ui::WaitEvent();
+  ui::SetWaitHook({});
+  if (!queued) return std::nullopt;
+  return e;
+}
+
+TEST_F(EveryWindow, EscapeLeavesAsTheCloseBoxDoes) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    c.open([&](ui::Window& window) {
+      window.frame->activateWindow();
+      QCoreApplication::processEvents();
+      const std::optional<ui::Event> e = EventOfKey(window, Qt::Key_Escape);
+      if (QLatin1String(c.name) == QLatin1String("main")) {
+        EXPECT_FALSE(e.has_value()) << "Escape never closes the program";
+        return;
+      }
+      ASSERT_TRUE(e.has_value());
+      EXPECT_EQ(e->kind, ui::EventKind::Close);
+      EXPECT_EQ(e->window, window.frame);
+    });
+  }
+}
+
+// Tab goes through a window's controls row by row, left to right; the asset window keeps the
+// order its boxes are filled in (its own test).
+TEST_F(EveryWindow, TabFollowsTheLayout) {
+  for (const Case& c : Cases()) {
+    if (QLatin1String(c.name) == QLatin1String("asset")) continue;
+    SCOPED_TRACE(c.name);
+    c.open([&](ui::Window& window) {
+      QList<QWidget*> controls;
+      for (QWidget* child :
+           window.client->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if ((child->focusPolicy() & Qt::TabFocus) && child->isEnabled() &&
+            child->isVisibleTo(window.frame)) {
+          controls << child;
+        }
+      }
+      if (controls.size() < 2) return;
+      const auto before = [](const QWidget* a, const QWidget* b) {
+        const int dy = a->geometry().center().y() - b->geometry().center().y();
+        return dy < -10 || (std::abs(dy) <= 10 && a->x() < b->x());
+      };
+      std::stable_sort(controls.begin(), controls.end(), before);
+      window.frame->activateWindow();
+      controls.first()->setFocus();
+      QCoreApplication::processEvents();
+      for (qsizetype i = 1; i < controls.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        // Tab may go through a control's own parts first (the combos in a table's cells).
+        for (int parts = 0; now && controls[i - 1]->isAncestorOf(now) && parts < 100; ++parts) {
+          QCoreApplication::processEvents();
+          QTest::keyClick(now, Qt::Key_Tab);
+          now = QApplication::focusWidget();
+        }
+        EXPECT_EQ(now, controls[i]) << controls[i - 1]->objectName().toStdString() << " -> "
+                                    << (now ? now->objectName().toStdString() : "nothing")
+                                    << ", not " << controls[i]->objectName().toStdString();
+        if (now != controls[i]) break;
+      }
+    });
+  }
+}
+
+// For looking at the windows: QUENDALE_GRAB_DIR=/some/folder ctest -R EveryWindow.At1024 saves
+// a picture of each, named after its frame's objectName.
+TEST_F(EveryWindow, HasAnObjectNameOfItsOwn) {
+  const QString grabs = qEnvironmentVariable("QUENDALE_GRAB_DIR");
+  QStringList names;
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    c.open([&](ui::Window& window) {
+      const QString name = window.frame->objectName();
+      EXPECT_FALSE(name.isEmpty());
+      EXPECT_FALSE(names.contains(name)) << name.toStdString();
+      names << name;
+      if (!grabs.isEmpty())
+        window.frame->grab().save(grabs + QLatin1Char('/') + name + QStringLiteral(".png"));
     });
   }
 }

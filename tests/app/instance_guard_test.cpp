@@ -8,15 +8,18 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDate>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
 
+#include "shell/version.h"
 #include "support/gui_test.h"
 #include "ui/window.h"
 
@@ -103,19 +106,32 @@ TEST(InstanceGuard, SecondCopyEndsAtOnceAndTheGuardDiesWithTheFirst) {
   Stop(after);
 }
 
-TEST(InstanceGuard, WithoutAUsableRuntimeFolderTheGuardMovesToAPrivateTemporaryFolder) {
-  QTemporaryDir tmp, first;
-  for (const QString& runtime : {QStringLiteral("/nonexistent/runtime"), QString()}) {
-    SCOPED_TRACE(runtime.toStdString());
+// The user's lock is in the home folder's state folder, which every copy finds: a copy without a
+// runtime folder, or with one the group may write to, or with another temporary folder, still
+// finds the first, on whatever register folder; no folder is made in the temporary folder.
+TEST(InstanceGuard, WhateverTheRuntimeAndTemporaryFoldersOnlyOneCopyRuns) {
+  QTemporaryDir tmp, otherTmp, runtime, shared, first;
+  ASSERT_TRUE(QFile::setPermissions(shared.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                       QFile::ExeOwner | QFile::WriteGroup |
+                                                       QFile::ExeGroup | QFile::ReadGroup));
+  for (const QString& start : {QStringLiteral("/nonexistent/runtime"), QString(), runtime.path()}) {
+    SCOPED_TRACE(start.toStdString());
     QProcess running;
-    Start(running, first.path(), Runtime(runtime, tmp.path()));
+    Start(running, first.path(), Runtime(start, tmp.path()));
     ASSERT_TRUE(WaitForDatabase(first.path())) << "the program must start";
-    ExpectSecondCopyEnds(Runtime(runtime, tmp.path()));
-    const QFileInfo folder(tmp.path() + QLatin1Char('/') + GuardFolderName());
-    EXPECT_TRUE(folder.isDir());
-    EXPECT_EQ(folder.permissions() &
+    for (const QString& second :
+         {QStringLiteral("/nonexistent/runtime"), QString(), shared.path(), runtime.path()}) {
+      SCOPED_TRACE(second.toStdString());
+      ExpectSecondCopyEnds(Runtime(second, otherTmp.path()));
+    }
+    const QFileInfo state(TestHome() + QStringLiteral("/.local/state/quendale"));
+    EXPECT_TRUE(QFile::exists(state.filePath() + QStringLiteral("/ZaDiredezera.lock")));
+    EXPECT_EQ(state.permissions() &
                   (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
               QFile::Permissions());
+    EXPECT_FALSE(QFileInfo::exists(tmp.path() + QLatin1Char('/') + GuardFolderName()))
+        << "the temporary folder alone never chooses the lock";
+    EXPECT_EQ(running.state(), QProcess::Running) << "the first copy is unaffected";
     Stop(running);
     QFile::remove(first.path() + QStringLiteral("/Zovizavuro.db"));
   }
@@ -282,17 +298,34 @@ TEST(SecondStart, BringsTheRunningCopysTopWindowForward) {
     EXPECT_TRUE(WaitUntil([&] { return again.state() == QProcess::NotRunning; }));
     EXPECT_EQ(again.exitCode(), 0);
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Zovizavuro.db")));
+    return QString::fromLocal8Bit(again.readAllStandardError());
   };
 
-  // Before the running copy listens, a second start changes nothing here.
+  // Before the running copy listens, a second start says that it cannot reach it, and changes
+  // nothing here.
   ASSERT_TRUE(backToMain());
-  startAgain(second.path());
+  {
+    QProcess again;
+    Start(again, second.path(), Runtime(runtime.path()));
+    QByteArray said;
+    EXPECT_TRUE(WaitUntil([&] {
+      said += again.readAllStandardError();
+      return said.contains("QUENDALE is already running and could not be asked to come forward");
+    })) << said.constData();
+    Stop(again);
+    EXPECT_FALSE(QFile::exists(second.path() + QStringLiteral("/Zovizavuro.db")));
+  }
   QCoreApplication::processEvents();
   EXPECT_EQ(QApplication::activeWindow(), main.frame);
 
   app::ListenForSecondStarts();
   ASSERT_TRUE(backToMain());
-  startAgain(third.path());
+  // Started on another folder, the second start says the running copy keeps its own.
+  const QString said = startAgain(third.path());
+  EXPECT_TRUE(said.contains(QStringLiteral("already running with the register folder ") +
+                            QDir::currentPath() + QStringLiteral("; it keeps that folder, and ") +
+                            third.path() + QStringLiteral(" was not opened")))
+      << said.toStdString();
   EXPECT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == top.frame; }))
       << "the top window is active again";
 
@@ -310,6 +343,75 @@ TEST(SecondStart, BringsTheRunningCopysTopWindowForward) {
   ui::DestroyWindow(main);
   app::ReleaseInstanceGuard();
   qunsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST(CommandLine, HelpAndVersionAnswerWithoutADisplayAndOtherArgumentsAreRefused) {
+  const struct {
+    const char* argument;
+    int status;
+    const char* out;  // the start of stdout
+    const char* err;  // the start of stderr
+  } cases[] = {
+      {"--help", 0, "Usage: quendale [--help | --version]\n", ""},
+      {"--version", 0, "QUENDALE ", ""},  // the rest: the next test
+      {"--frobnicate", 2, "", "quendale: unknown argument --frobnicate\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    QTemporaryDir folder;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+      env.remove(QLatin1String(name));
+    }
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(folder.path());
+    process.start(QStringLiteral(QUENDALE_EXECUTABLE), {QLatin1String(c.argument)});
+    ASSERT_TRUE(process.waitForFinished(20000));
+    EXPECT_EQ(process.exitCode(), c.status);
+    const QByteArray out = process.readAllStandardOutput();
+    const QByteArray err = process.readAllStandardError();
+    EXPECT_TRUE(out.startsWith(c.out)) << out.toStdString();
+    EXPECT_TRUE(err.startsWith(c.err)) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(folder.path() + QStringLiteral("/Zovizavuro.db")));
+  }
+}
+
+// One version, with one build date, in the program, its manual page and its metainfo; and one
+// licence.
+TEST(CommandLine, VersionAndLicenceAreTheSameEverywhere) {
+  QProcess process;
+  process.start(QStringLiteral(QUENDALE_EXECUTABLE), {QStringLiteral("--version")});
+  ASSERT_TRUE(process.waitForFinished(20000));
+  EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()),
+            QStringLiteral("QUENDALE ") + shell::VersionAndBuild() + QLatin1Char('\n') +
+                shell::LicenceLine() + QLatin1Char('\n'));
+  EXPECT_EQ(shell::ProgramVersion(), QStringLiteral(QUENDALE_PROJECT_VERSION));
+  const auto read = [](const char* name) {
+    QFile file(QStringLiteral(QUENDALE_PACKAGING_BUILD "/") + QLatin1String(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return QString::fromUtf8(file.readAll());
+  };
+  const QDate built = QDate::fromString(shell::BuildDate(), QStringLiteral("dd-MM-yyyy"));
+  ASSERT_TRUE(built.isValid());
+  const QString manual = read("quendale.1");
+  EXPECT_TRUE(manual.startsWith(QStringLiteral(".TH QUENDALE 1 \"") +
+                                QLocale::c().toString(built, QStringLiteral("MMMM yyyy")) +
+                                QStringLiteral("\" \"QUENDALE ") + shell::ProgramVersion() +
+                                QLatin1Char('"')))
+      << manual.left(80).toStdString();
+  EXPECT_TRUE(manual.contains(QStringLiteral("GNU General Public License, version 3 or\nlater")));
+  const QString metainfo = read("org.quendale.Quendale.metainfo.xml");
+  EXPECT_TRUE(metainfo.contains(QStringLiteral("<release version=\"") + shell::ProgramVersion() +
+                                QStringLiteral("\" date=\"") + built.toString(Qt::ISODate) +
+                                QStringLiteral("\"/>")));
+  EXPECT_TRUE(
+      metainfo.contains(QStringLiteral("<project_license>GPL-3.0-or-later</project_license>")));
+  QFile copyright(QStringLiteral(QUENDALE_SOURCE_DIR "/packaging/copyright"));
+  ASSERT_TRUE(copyright.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(copyright.readAll().contains(
+      "\nFiles: *\nCopyright: 2010-2026 The QUENDALE developers\nLicense: GPL-3+\n"));
+  EXPECT_TRUE(QFile::exists(QStringLiteral(QUENDALE_SOURCE_DIR "/COPYING")));
 }
 
 TEST(NoDisplay, ProgramSaysSoInOneLineAndEndsWithStatusOne) {

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,9 +8,12 @@
 #include <QMenuBar>
 #include <QScreen>
 
+#include "help/help_view.h"
 #include "shell/app_state.h"
 #include "shell/settings.h"
+#include "support/printed_pdf.h"
 #include "support/register_fixture.h"
+#include "ui/dialogs.h"
 #include "ui/events.h"
 
 namespace {
@@ -58,8 +62,11 @@ TEST_F(MainWindowTest, MenuHoldsEveryCommandInOrder) {
           "27 Search All Asset/Item &Details|-|10 &Add/View Asset/Item Category|-|11 Add/&View "
           "Asset/Item Location|-|"
           "[&Reports]|12 &Asset/Item List Report|-|13 Asset/Item &Values Report|-|"
-          "14 Asset/Item &Location Report|-|"
-          "[&Help]|15 &View Help File|-|16 &Help File Print|-|"
+          "14 Asset/Item &Location Report|-|30 Asset/Item &Movement History|-|"
+          "31 Movements &Between Dates|-|32 Asset/Items At A L&ocation|-|"
+          "33 Asset/Items Away From &Normal Location|-|"
+          "[&Procedures]|29 &Move Asset/Items|-|"
+          "[&Help]|15 &View Help File|-|16 &Help File Print|-|28 Read The &Manual|-|"
           "[&Sundry]|17 &About|-|18 &Back-Up/Restore|-|19 Set Display Colours/&Font Type|-|"
           "20 &Change Insurer/Policy Details|-|21 New/Edit Society &Title|-|22 &Delete Demo Data|-|"
           "23 New Working Date|-|25 &Import Asset/Items From Spreadsheet|-|"
@@ -119,10 +126,9 @@ TEST_F(MainWindowTest, MissingOrBrokenPictureLeavesTheWindowEmpty) {
 TEST_F(MainWindowTest, InformationCommandsShowTheirMessages) {
   OpenMain();
   {
+    // Help File Print without a help file in the register folder says so.
     MessageResponder messages;
-    messages.Expect(
-        QStringLiteral("Use Any Wordprocessor or Wordpad To Print Help File\rASCII Text "
-                       "[AssetHelp.txt] Help File\rLocated In Working Directory/Folder"));
+    messages.Expect(QStringLiteral("Cannot Find [AssetHelp.txt] Help File"));
     ScriptedInput script;
     script.Then([] { MenuAction(app::kHelpPrint)->trigger(); }).Then([] {
       MenuAction(app::kProgramClose)->trigger();
@@ -130,7 +136,7 @@ TEST_F(MainWindowTest, InformationCommandsShowTheirMessages) {
     app::RunMainWindow();
     EXPECT_EQ(app::TheMainWindow().window.frame, nullptr) << "Program Close ends the loop";
     for (const auto& call : messages.Calls()) {
-      EXPECT_EQ(call.title, QStringLiteral("INFORMATION >>>"));
+      EXPECT_EQ(call.title, QStringLiteral("ERROR >>>"));
       EXPECT_EQ(call.buttons, ui::Buttons::Ok);
       EXPECT_EQ(call.icon, ui::Icon::Warning);
     }
@@ -146,8 +152,11 @@ TEST_F(MainWindowTest, InformationCommandsShowTheirMessages) {
   ui::SetMessageHook(nullptr);
   ASSERT_EQ(about.size(), 4);
   EXPECT_EQ(about[0], QStringLiteral("QUENDALE"));
-  EXPECT_FALSE(about[1].isEmpty());
-  EXPECT_EQ(about[2], QStringLiteral("Version 1.01 [Build 11-10-2010]"));
+  EXPECT_TRUE(about[1].endsWith(
+      QStringLiteral("Free software under the GNU General Public License, version 3 or later")))
+      << about[1].toStdString();
+  EXPECT_EQ(about[2], QStringLiteral("Version ") + shell::App().VersionText);
+  EXPECT_TRUE(about[2].startsWith(QStringLiteral("Version " QUENDALE_PROJECT_VERSION " [Build ")));
   EXPECT_FALSE(about[3].isEmpty());
 }
 
@@ -241,6 +250,58 @@ TEST_F(MainWindowTest, ViewHelpFileOpensTheSubjectsAndAChildCloseBoxClosesTheChi
         MenuAction(app::kProgramClose)->trigger();
       });
   app::RunMainWindow();
+}
+
+TEST_F(MainWindowTest, HelpFilePrintPrintsTheWholeFileUnderTheSocietysNameWithPageNumbers) {
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDALE_SOURCE_DIR "/data/AssetHelp.txt"),
+                          PathOf(QStringLiteral("AssetHelp.txt"))));
+  shell::App().SocietyName = QStringLiteral("LARKMOOR MILL SOCIETY");
+  PrintResponder printer(Folder());
+  MessageResponder none;
+  app::RunMainCommand(app::kHelpPrint);
+  ASSERT_EQ(printer.Printed().size(), 1);
+  EXPECT_EQ(printer.JobNames(), QStringList{QStringLiteral("QUENDALE Help File")});
+  const PrintedPdf pdf = ReadPrintedPdf(printer.Printed()[0]);
+  ASSERT_TRUE(pdf.ok);
+  ASSERT_GT(pdf.pages, 5) << "the whole file, not one subject";
+  QStringList printed;
+  for (int page = 1; page <= pdf.pages; ++page) {
+    const QStringList lines = pdf.Lines(page);
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("HELP FILE [AssetHelp.txt] >>>>"));
+    EXPECT_EQ(lines[1], QStringLiteral("ACCOUNT ---> LARKMOOR MILL SOCIETY"));
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("Page No, :- ") + QString::number(page)))
+        << lines[2].toStdString();
+    printed << lines.mid(3);
+  }
+  EXPECT_EQ(printed.first(), QStringLiteral("==== AN OVERVIEW OF QUENDALE PROGRAM ===="));
+  EXPECT_EQ(printed.last(), QStringLiteral("<<>>"));
+  EXPECT_TRUE(printed.contains(QStringLiteral("==== WORKING DATE ====")));
+}
+
+TEST_F(MainWindowTest, ReadTheManualOpensTheInstalledReadmeOrTheManualPage) {
+  OpenMain();
+  EXPECT_EQ(help::ManualLocations(QStringLiteral("/usr/libexec/quendale")),
+            (QStringList{QStringLiteral("/usr/share/quendale/README.md"),
+                         QStringLiteral("man:quendale(1)")}));
+  // Here no README lies beside the program: the manual page is asked for, then how to read it
+  // is said when no viewer takes it.
+  QStringList asked;
+  bool viewer = true;
+  ui::SetOpenDocumentHook([&](const QString& location) {
+    asked << location;
+    return viewer;
+  });
+  MessageResponder messages;
+  app::RunMainCommand(app::kReadManual);
+  EXPECT_EQ(asked, QStringList{QStringLiteral("man:quendale(1)")});
+  viewer = false;
+  messages.Expect(
+      QStringLiteral("No Viewer For The Manual Was Found\rType  man quendale  In A "
+                     "Terminal\rOr Read README.md Of The Program's Source"));
+  app::RunMainCommand(app::kReadManual);
+  ui::SetOpenDocumentHook({});
+  ASSERT_NE(MenuAction(app::kReadManual), nullptr);
 }
 
 }  // namespace

@@ -182,7 +182,9 @@ TEST_F(AssetEditingTest, LockedRegisterOffersNoNumberAndSavesOnceItIsFree) {
   ASSERT_TRUE(store::Update(other, QStringLiteral("BEGIN EXCLUSIVE")).ok);
   sqlite3_busy_timeout(Db().handle, 50);  // a short wait stands in for the real one
   MessageResponder messages;
-  messages.Expect(QStringLiteral("New Asset Record Has Failed To Be Inserted Into Database"))
+  // Said once, as the window finds the counter held, not again at the failed save.
+  messages.Expect(InUseMessage())
+      .Expect(QStringLiteral("New Asset Record Has Failed To Be Inserted Into Database"))
       .Expect(kInserted);
   ScriptedInput script;
   script

@@ -78,7 +78,7 @@ TEST_F(AssetWindowTest, LayoutFollowsItsTable) {
     // Tab goes through boxes and buttons in the order a person fills the window in.
     QStringList order;
     QWidget* at = w.numberBox;
-    for (int i = 0; i < 40; ++i, at = at->nextInFocusChain()) {
+    for (int i = 0; i < 41; ++i, at = at->nextInFocusChain()) {
       while (at->focusPolicy() == Qt::NoFocus) at = at->nextInFocusChain();
       order << at->objectName();
     }
@@ -90,7 +90,8 @@ TEST_F(AssetWindowTest, LayoutFollowsItsTable) {
     EXPECT_EQ(order.mid(27, 3),
               (QStringList{QStringLiteral("pictureFileBox"), QStringLiteral("enlargeButton"),
                            QStringLiteral("pictureFileButton")}));
-    EXPECT_EQ(order.last(), QStringLiteral("exitButton"));
+    EXPECT_EQ(order.mid(39, 2),
+              (QStringList{QStringLiteral("objectButton"), QStringLiteral("exitButton")}));
     PressAlt(Qt::Key_E);
   });
   RunWindow(QStringLiteral("true"));
@@ -350,6 +351,46 @@ TEST_F(AssetWindowTest, DeleteRemovesTheAssetOnlyWhenConfirmed) {
   EXPECT_EQ(StoredNames(), QStringList{QStringLiteral("1:ONE")});
 }
 
+TEST_F(AssetWindowTest, DeleteTakesTheAssetsSideRowsWithItOrLeavesBoth) {
+  // A side table keyed by record; one note it refuses to give up.
+  AddNotesTable({QStringLiteral(
+      "CREATE TRIGGER IF NOT EXISTS museum_notes_kept BEFORE DELETE ON museum_notes WHEN "
+      "old.NOTE='KEPT' BEGIN SELECT RAISE(ABORT, 'kept'); END")});
+  StoreAsset(QStringLiteral("ONE"));
+  StoreAsset(QStringLiteral("TWO"));
+  StoreAsset(QStringLiteral("THREE"));
+  AddNote(Db(), QStringLiteral("2"), QStringLiteral("CRACKED"));
+  AddNote(Db(), QStringLiteral("1"), QStringLiteral("ON LOAN"));
+  AddNote(Db(), QStringLiteral("2"), QStringLiteral("MENDED"));
+  AddNote(Db(), QStringLiteral("3"), QStringLiteral("KEPT"));
+  const QString notes =
+      QStringLiteral("SELECT record || ':' || NOTE FROM museum_notes ORDER BY rowid");
+  const QString question = QStringLiteral("Delete Asset/Item [ %1 ]\rAre You Sure?.");
+  {
+    MessageResponder messages;
+    messages.Expect(question.arg(QLatin1String("TWO")), ui::kYes)
+        .Expect(QStringLiteral("Asset Has Been DELETED"));
+    ScriptedInput script;
+    script.Then([] { PressAlt(Qt::Key_D); });
+    RunWindow(QStringLiteral("false"), QStringLiteral("2"));
+  }
+  EXPECT_EQ(StoredNames(), (QStringList{QStringLiteral("1:ONE"), QStringLiteral("3:THREE")}));
+  EXPECT_EQ(Rows(notes), (QStringList{QStringLiteral("1:ON LOAN"), QStringLiteral("3:KEPT")}));
+  {
+    MessageResponder messages;
+    messages.Expect(question.arg(QLatin1String("THREE")), ui::kYes)
+        .Expect(QStringLiteral("Asset Has Failed To Be DELETED From The Database"));
+    ScriptedInput script;
+    script.Then([] { PressAlt(Qt::Key_D); }).Then([&] {
+      EXPECT_TRUE(w.window.frame->isVisible());
+      PressAlt(Qt::Key_E);
+    });
+    RunWindow(QStringLiteral("false"), QStringLiteral("3"));
+  }
+  EXPECT_EQ(StoredNames(), (QStringList{QStringLiteral("1:ONE"), QStringLiteral("3:THREE")}));
+  EXPECT_EQ(Rows(notes), (QStringList{QStringLiteral("1:ON LOAN"), QStringLiteral("3:KEPT")}));
+}
+
 TEST_F(AssetWindowTest, AssetRemovedMeanwhileIsNeitherUpdatedNorDeleted) {
   StoreAsset(QStringLiteral("ONE"));
   MessageResponder messages;
@@ -420,7 +461,8 @@ TEST_F(AssetWindowTest, AwkwardTextIsStoredAndReadBackExactly) {
 TEST_F(AssetWindowTest, StoreThatRefusesWritesKeepsTheEntries) {
   StoreAsset(QStringLiteral("ONE"));
   MessageResponder messages;
-  messages.Expect(QStringLiteral("Existing Asset Record Failed To Be Updated In The Database"))
+  messages.Expect(InUseMessage())
+      .Expect(QStringLiteral("Existing Asset Record Failed To Be Updated In The Database"))
       .Expect(QStringLiteral("New Asset Record Has Failed To Be Inserted Into Database"))
       .Expect(kQuestion, ui::kNo);
   store::Database other;

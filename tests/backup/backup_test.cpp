@@ -18,7 +18,9 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "app/main_window.h"
@@ -29,10 +31,13 @@
 #include "backup/backup_archive.h"
 #include "backup/backup_window.h"
 #include "backup/register_copy.h"
+#include "records/movements.h"
 #include "shell/app_state.h"
 #include "shell/records.h"
 #include "shell/settings.h"
+#include "store/asset_rows.h"
 #include "store/columns.h"
+#include "store/side_tables.h"
 #include "support/register_fixture.h"
 #include "ui/picture.h"
 
@@ -81,6 +86,46 @@ QByteArray MemberOf(const QString& zipPath, const char* name) {
   }
   zip_discard(archive);
   return bytes;
+}
+
+// The back-up `good` with its register replaced by `registerBytes`, manifest and seal made
+// anew as anybody can, written to `path`.
+void Repack(const QString& good, const QByteArray& registerBytes, const QString& path,
+            const std::function<void(QJsonObject& registerEntry)>& edit = {}) {
+  QJsonObject manifest = QJsonDocument::fromJson(MemberOf(good, backup::kManifestName)).object();
+  QJsonArray members = manifest.value(QStringLiteral("members")).toArray();
+  QStringList others;
+  for (qsizetype i = 0; i < members.size(); ++i) {
+    QJsonObject entry = members[i].toObject();
+    const QString name = entry.value(QStringLiteral("name")).toString();
+    if (name != QLatin1String("Zovizavuro.db")) {
+      others << name;
+      continue;
+    }
+    entry.insert(QStringLiteral("size"), double(registerBytes.size()));
+    entry.insert(QStringLiteral("sha256"),
+                 QString::fromLatin1(
+                     QCryptographicHash::hash(registerBytes, QCryptographicHash::Sha256).toHex()));
+    if (edit) edit(entry);
+    members[i] = entry;
+  }
+  manifest.insert(QStringLiteral("members"), members);
+  const QByteArray manifestBytes = QJsonDocument(manifest).toJson();
+  QList<QByteArray> kept;  // alive until the archive is closed
+  int error = 0;
+  zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(archive, nullptr);
+  zip_file_add(archive, "Zovizavuro.db",
+               zip_source_buffer(archive, registerBytes.constData(), registerBytes.size(), 0), 0);
+  for (const QString& name : others) {
+    kept << MemberOf(good, name.toUtf8().constData());
+    zip_file_add(archive, name.toUtf8().constData(),
+                 zip_source_buffer(archive, kept.last().constData(), kept.last().size(), 0), 0);
+  }
+  zip_file_add(archive, backup::kManifestName,
+               zip_source_buffer(archive, manifestBytes.constData(), manifestBytes.size(), 0), 0);
+  ASSERT_EQ(zip_close(archive), 0);
+  ASSERT_TRUE(backup::SealArchive(path));
 }
 
 // Answers the save dialog with `path`, every time, and records the path each one offered.
@@ -162,6 +207,31 @@ class BackupTest : public RegisterTest {
         backup::WriteBackup(Db(), Folder(), shell::App().VersionText, target);
     EXPECT_TRUE(result.ok) << result.error.toStdString();
     return target;
+  }
+
+  // Restore through the window from `path`, answering Yes; every message shown, as
+  // "title|text".
+  QStringList RestoreThroughWindow(const QString& path) {
+    FileDialogResponder files;
+    files.Answer(path);
+    QStringList shown;
+    ui::SetMessageHook(
+        [&shown](const QString& title, const QString& text, ui::Buttons buttons, ui::Icon) {
+          shown << title + QLatin1Char('|') + text;
+          return buttons == ui::Buttons::YesNo ? ui::kYes : ui::kOk;
+        });
+    ScriptedInput script;
+    script.Then([] { PressAlt(Qt::Key_R); }).Then([] { PressAlt(Qt::Key_E); });
+    RunBackupCommand();
+    ui::SetMessageHook(nullptr);
+    return shown;
+  }
+
+  // The schema of the register in use, as sqlite_master holds it.
+  QStringList Schema() {
+    return Rows(QStringLiteral(
+        "SELECT type || ' ' || name || ' ' || tbl_name || ' ' || ifnull(sql, '') FROM "
+        "sqlite_master ORDER BY type, name"));
   }
 
   // Restore through the window from `path`, which it refuses with a message beginning so; the
@@ -813,6 +883,404 @@ TEST_F(BackupTest, PicturesStillShowAfterTheRegisterFolderIsRenamed) {
             renamed + QStringLiteral("/Images/") + stored[1].section(QLatin1Char('/'), -1));
   EXPECT_EQ(assets::PictureFileToLoad(QStringLiteral("/nowhere/at/all.jpg")), QString());
   EXPECT_EQ(assets::PictureFileToLoad(QStringLiteral("/x/../../Zovizavuro.db/..")), QString());
+}
+
+TEST_F(BackupTest, ASideTableIsCarriedAndAnOlderBackUpWithoutItRestores) {
+  // A side table keyed by record, registered as a later procedure's would be.
+  AddNotesTable();
+  Exec(QStringLiteral("INSERT INTO assets (ASSETNAME) VALUES('LAMP')"));
+  Exec(QStringLiteral("INSERT INTO assets (ASSETNAME) VALUES('LOOM')"));
+  AddNote(Db(), QStringLiteral("2"), QStringLiteral("CRACKED"));
+  AddNote(Db(), QStringLiteral("1"), QStringLiteral("ON LOAN"));
+  const QString notes =
+      QStringLiteral("SELECT record || ':' || NOTE FROM museum_notes ORDER BY rowid");
+  const QStringList written = Rows(notes);
+  const QString withNotes = QuickBackup(QStringLiteral("with-notes.zip"));
+  const QStringList schema = Schema();
+
+  UseRegister(Sub(QStringLiteral("elsewhere")));
+  QStringList shown = RestoreThroughWindow(withNotes);
+  ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(shown[1].startsWith(QStringLiteral("MESSAGE >>>|The Register Has Been Restored")));
+  EXPECT_EQ(Rows(notes), written) << "carried by the back-up";
+  EXPECT_EQ(Schema(), schema);
+
+  // A back-up of an earlier version: no notes, and from before the register had a version,
+  // without the side tables that came with the first one.
+  ui::DestroyWindow(app::TheMainWindow().window);
+  store::RemoveAddedSideTables();
+  UseRegister(Sub(QStringLiteral("earlier")));
+  Exec(QStringLiteral("INSERT INTO assets (ASSETNAME, LOCATION) VALUES('CLOCK', 'Attic')"));
+  Exec(QStringLiteral(
+      "DROP TABLE imported_files; DROP TABLE backup_places; DROP TRIGGER "
+      "location_checks_on_insert; DROP TRIGGER location_checks_on_update; DROP TABLE "
+      "location_checks; DROP TABLE movement_lines; DROP TABLE movements; DROP TABLE "
+      "object_records; DROP TABLE reference_counters; PRAGMA user_version=0"));
+  const QString earlier = QuickBackup(QStringLiteral("earlier.zip"));
+  AddNotesTable();
+  UseRegister(Sub(QStringLiteral("elsewhere")));
+  shown = RestoreThroughWindow(earlier);
+  ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(shown[1].startsWith(QStringLiteral("MESSAGE >>>|The Register Has Been Restored")));
+  EXPECT_EQ(Rows(QStringLiteral("SELECT ASSETNAME FROM assets")),
+            QStringList{QStringLiteral("CLOCK")});
+  EXPECT_EQ(Rows(notes), QStringList()) << "starts empty";
+  EXPECT_EQ(Schema(), schema) << "every side table of this version is there";
+  EXPECT_EQ(Rows(QStringLiteral("PRAGMA user_version")),
+            QStringList{QString::number(store::RegisterVersion())});
+  EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM assets_search")),
+            QStringList{QStringLiteral("1")})
+      << "the search index is built from the restored assets";
+  // The objects' history begins where they stood in the back-up.
+  EXPECT_EQ(Rows(QStringLiteral("SELECT m.note, l.to_location FROM movements m JOIN "
+                                "movement_lines l ON l.movement = m.movement")),
+            QStringList{QLatin1String(records::kBaselineNote) + QStringLiteral("|Attic")});
+  EXPECT_TRUE(records::AssetsOutOfStep(Db()).isEmpty());
+  AddNote(Db(), QStringLiteral("1"), QStringLiteral("WORKS"));
+}
+
+TEST_F(BackupTest, ARestoredRegisterHoldsOnlyTheProgramsSchemaAndTheKnownRows) {
+  for (const char* name : {"LAMP", "LOOM", "CLOCK"}) {
+    Exec(QStringLiteral("INSERT INTO assets (ASSETNAME, PICTURE) VALUES(?, '')"),
+         {QLatin1String(name)});
+  }
+  Exec(QStringLiteral("INSERT INTO categories (CATEGORYNAME) VALUES('TOOLS')"));
+  Exec(QStringLiteral("DELETE FROM assets WHERE ASSETNAME='CLOCK'"));
+  Exec(QStringLiteral("INSERT INTO assets (ASSETNAME, PICTURE) VALUES('CLOCK', '')"));
+  const QString good = QuickBackup(QStringLiteral("good.zip"));
+  const QStringList schema = Schema();
+  const QStringList rows = Dump(Db());
+  const QString clean = Sub(QStringLiteral("clean.db"));
+  ASSERT_TRUE(QFile::copy(PathOf(QStringLiteral("Zovizavuro.db")), clean));
+
+  const QString noProper = QStringLiteral("The Register In It Has No Proper ");
+  const struct {
+    const char* what;
+    QString sql;      // run on a copy of the register
+    QString refusal;  // "" when it restores
+  } cases[] = {
+      {"a trigger that deletes what is saved",
+       QStringLiteral("CREATE TRIGGER eat AFTER UPDATE ON assets BEGIN DELETE FROM assets WHERE "
+                      "record=new.record; END"),
+       QString()},
+      {"tables, views and indexes of its own, and WAL mode",
+       QStringLiteral("CREATE TABLE mine(A TEXT); INSERT INTO mine VALUES('x'); CREATE VIEW "
+                      "theirs AS SELECT * FROM assets; CREATE INDEX odd ON assets(MODELNO); "
+                      "PRAGMA journal_mode=WAL"),
+       QString()},
+      {"categories without UNIQUE",
+       QStringLiteral("CREATE TABLE c2(CATEGORYNAME TEXT, record INTEGER PRIMARY KEY "
+                      "AUTOINCREMENT); INSERT INTO c2 SELECT * FROM categories; DROP TABLE "
+                      "categories; ALTER TABLE c2 RENAME TO categories"),
+       QString()},
+      {"categories with a name twice",
+       QStringLiteral("CREATE TABLE c2(CATEGORYNAME TEXT, record INTEGER PRIMARY KEY "
+                      "AUTOINCREMENT); INSERT INTO c2 SELECT * FROM categories; INSERT INTO c2 "
+                      "(CATEGORYNAME) VALUES('TOOLS'); DROP TABLE categories; ALTER TABLE c2 "
+                      "RENAME TO categories"),
+       QStringLiteral(
+           "The Rows Of The [categories] Table In It Do Not Fit The Program's Register")},
+      {"assets a view",
+       QStringLiteral("CREATE TABLE a2 AS SELECT * FROM assets; DROP TABLE assets; CREATE VIEW "
+                      "assets AS SELECT * FROM a2"),
+       noProper + QStringLiteral("[assets] Table")},
+      {"record not the key",
+       QStringLiteral("CREATE TABLE l2(LOCATIONNAME TEXT, record TEXT); DROP TABLE locations; "
+                      "ALTER TABLE l2 RENAME TO locations"),
+       noProper + QStringLiteral("[locations] Table: It Is Not Keyed By record")},
+      {"a side table that is a view",
+       QStringLiteral("DROP TABLE imported_files; CREATE VIEW imported_files AS SELECT * FROM "
+                      "assets"),
+       noProper + QStringLiteral("[imported_files] Table")},
+      {"a later version",
+       QStringLiteral("PRAGMA user_version=%1").arg(store::RegisterVersion() + 1),
+       QStringLiteral("It Was Written By A Later Version Of The Program")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString copy = Sub(QStringLiteral("crafted.db"));
+    QFile::remove(copy);
+    QFile::remove(copy + QStringLiteral("-wal"));
+    QFile::remove(copy + QStringLiteral("-shm"));
+    ASSERT_TRUE(QFile::copy(clean, copy));
+    {
+      store::Database crafted;
+      ASSERT_EQ(store::OpenConnection(crafted, copy), store::OpenResult::Opened);
+      ASSERT_TRUE(store::Update(crafted, c.sql).ok);
+      store::CloseConnection(crafted);
+    }
+    const QString archive = Sub(QStringLiteral("crafted.zip"));
+    Repack(good, Bytes(copy), archive);
+    if (!c.refusal.isEmpty()) {
+      ExpectRefused(archive, c.refusal);
+      continue;
+    }
+    const QStringList shown = RestoreThroughWindow(archive);
+    ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(shown[1].startsWith(
+        QStringLiteral("MESSAGE >>>|The Register Has Been Restored\rAssets/Items: 3\t")))
+        << shown[1].toStdString();
+    EXPECT_EQ(Schema(), schema) << "exactly the program's schema";
+    EXPECT_EQ(Dump(Db()), rows);
+    EXPECT_EQ(store::NextAssetNumber(Db()), 5) << "no number is given twice";
+    EXPECT_EQ(Rows(QStringLiteral("PRAGMA journal_mode")), QStringList{QStringLiteral("delete")});
+    // A save stays saved.
+    ASSERT_TRUE(store::UpdateAssetRow(Db(), QStringLiteral("1"),
+                                      {{QLatin1String("MODELNO"), QStringLiteral("M1")}})
+                    .ok);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM assets")),
+              QStringList{QStringLiteral("3")});
+    Exec(QStringLiteral("UPDATE assets SET MODELNO=NULL"));
+  }
+  EXPECT_TRUE(Rows(QStringLiteral("SELECT name FROM sqlite_master WHERE name='mine'")).isEmpty());
+}
+
+TEST_F(BackupTest, SizesNoFileCanHaveAreRefused) {
+  Exec(QStringLiteral("INSERT INTO assets (ASSETNAME, PICTURE) VALUES('LAMP', '')"));
+  const QString good = QuickBackup(QStringLiteral("good.zip"));
+  const QByteArray registerBytes = MemberOf(good, "Zovizavuro.db");
+  for (const double size : {1e300, -1e300, 1e19, 1e16, 0.5, -1.0}) {
+    SCOPED_TRACE(size);
+    const QString path = Sub(QStringLiteral("sized.zip"));
+    Repack(good, registerBytes, path,
+           [size](QJsonObject& entry) { entry.insert(QStringLiteral("size"), size); });
+    ExpectRefused(path, QStringLiteral("It Is Not A QUENDALE Back-Up"));
+  }
+}
+
+TEST_F(BackupTest, AnAutomaticCopyRestoresOverADamagedRegisterWhichIsKept) {
+  const QString live = PathOf(QStringLiteral("Zovizavuro.db"));
+  const QString damage =
+      QStringLiteral("ERROR >>>|The Register [") + live +
+      QStringLiteral(
+          "] Is Damaged\rNothing more is written to it while the program runs, so "
+          "that it gets no worse.\rIts automatic copies are kept in ") +
+      Folder() +
+      QStringLiteral("Backups/\rTo go back to one, use Back-Up/Restore in the Sundry menu.");
+  for (const Damage kind : {Damage::Truncated, Damage::DamagedPage}) {
+    SCOPED_TRACE(int(kind));
+    UseRegister(Folder());
+    Exec(QStringLiteral("DELETE FROM assets"));
+    for (const char* name : {"LAMP", "LOOM", "CLOCK"}) {
+      Exec(QStringLiteral("INSERT INTO assets (ASSETNAME, PICTURE) VALUES(?, '')"),
+           {QLatin1String(name)});
+    }
+    QDir(PathOf(QStringLiteral("Backups"))).removeRecursively();
+    ASSERT_TRUE(backup::MakeAutomaticCopy(Folder(), Db()));
+    const QStringList copies = QDir(PathOf(QStringLiteral("Backups")))
+                                   .entryList({QStringLiteral("Zovizavuro-*.db")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    const QString copy = PathOf(QStringLiteral("Backups/")) + copies[0];
+    const QStringList rows = Dump(Db());
+
+    // The register is found damaged as the program runs.
+    store::CloseConnection(Db());
+    const QByteArray damaged = WriteDamagedRegister(live, kind);
+    QStringList shown;
+    ui::SetMessageHook([&shown](const QString& title, const QString& text, ui::Buttons, ui::Icon) {
+      shown << title + QLatin1Char('|') + text;
+      return ui::kOk;
+    });
+    shell::OpenDatabaseFile();
+    store::StartQuickCheck(Db(), nullptr);
+    store::TakeQuickCheck(Db(), true);
+    ui::SetMessageHook(nullptr);
+    EXPECT_EQ(shown, QStringList{damage});
+    ASSERT_TRUE(Db().damaged);
+
+    shown = RestoreThroughWindow(copy);
+    ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral(
+        "CONFIRM >>>|Restore The Register From This Back-Up?\rSociety/Museum: (No Name)\r"
+        "Assets/Items: 3\tPicture Files: 0\r")))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral(
+        "MESSAGE >>>|The Register Has Been Restored\rAssets/Items: 3\tPicture Files: 0\rThe "
+        "Previous Register Is Kept As Zovizavuro-before-restore-")))
+        << shown[1].toStdString();
+    EXPECT_FALSE(Db().damaged);
+    EXPECT_EQ(Dump(Db()), rows);
+    const QStringList kept =
+        QDir(Folder()).entryList({QStringLiteral("Zovizavuro-before-restore-*.db")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(Bytes(PathOf(kept[0])) == damaged) << "the damaged register is kept as it was";
+    QFile::remove(PathOf(kept[0]));
+    EXPECT_TRUE(Bytes(copy).startsWith("SQLite format 3")) << "the copy is left as it was";
+  }
+}
+
+TEST_F(BackupTest, PicturesWithTheLongestNamesAreBackedUpAndRestored) {
+  ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("Images"))));
+  // 240 bytes, and 255 (the most a name may have), the second with letters of two bytes.
+  const QString names[] = {QString(236, QLatin1Char('p')) + QStringLiteral(".jpg"),
+                           QString(123, QChar(0xE9)) + QStringLiteral("abcde.png")};
+  QStringList stored;
+  for (const QString& name : names) {
+    ASSERT_LE(QFile::encodeName(name).size(), 255);
+    const QString path = PathOf(QStringLiteral("Images/") + name);
+    WriteBytes(path, name.toUtf8());
+    Exec(QStringLiteral("INSERT INTO assets (ASSETNAME, PICTURE) VALUES('LONG', ?)"), {path});
+    stored << path;
+  }
+  const QString target = QuickBackup(QStringLiteral("long.zip"));
+  // Elsewhere, a different file already has the second name: the restored one takes a new
+  // name, which must fit as well.
+  const QString other = Sub(QStringLiteral("other"));
+  ASSERT_TRUE(QDir().mkpath(other + QStringLiteral("/Images")));
+  WriteBytes(other + QStringLiteral("/Images/") + names[1], "another picture");
+  UseRegister(other);
+  // What is made durable before the restored register takes its name.
+  QStringList steps;
+  backup::SetFileStepHook([&steps](backup::FileStep step, const QString& path, const QString& to) {
+    steps << QString::number(int(step)) + QLatin1Char(' ') + QDir::cleanPath(path) +
+                 (to.isEmpty() ? QString() : QStringLiteral(" > ") + QDir::cleanPath(to));
+  });
+  const QStringList shown = RestoreThroughWindow(target);
+  backup::SetFileStepHook(nullptr);
+  ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(shown[1].startsWith(
+      QStringLiteral("MESSAGE >>>|The Register Has Been Restored\rAssets/Items: 2\tPicture "
+                     "Files: 2\r1 Pictures Took New Names")))
+      << shown[1].toStdString();
+  const QStringList restored = Rows(QStringLiteral("SELECT PICTURE FROM assets ORDER BY record"));
+  ASSERT_EQ(restored.size(), 2);
+  const qsizetype registerRenamed = steps.indexOf(QRegularExpression(
+      QStringLiteral("^2 .* > ") +
+      QRegularExpression::escape(other + QStringLiteral("/Zovizavuro.db")) + QLatin1Char('$')));
+  ASSERT_GE(registerRenamed, 0) << steps.join(QLatin1Char('\n')).toStdString();
+  const QStringList durableFirst{QStringLiteral("0 ") + restored[0],
+                                 QStringLiteral("0 ") + restored[1],
+                                 QStringLiteral("1 ") + other + QStringLiteral("/Images")};
+  for (const QString& step : durableFirst) {
+    const qsizetype at = steps.indexOf(step);
+    EXPECT_GE(at, 0) << step.toStdString();
+    EXPECT_LT(at, registerRenamed) << step.toStdString();
+  }
+  EXPECT_EQ(restored[0], other + QStringLiteral("/Images/") + names[0]);
+  EXPECT_NE(restored[1], other + QStringLiteral("/Images/") + names[1]);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(Bytes(restored[i]), names[i].toUtf8());
+    EXPECT_LE(QFile::encodeName(QFileInfo(restored[i]).fileName()).size(), 255);
+  }
+  EXPECT_EQ(Bytes(other + QStringLiteral("/Images/") + names[1]), "another picture");
+}
+
+TEST_F(BackupTest, LeftoversOfAStoppedBackUpOrRestoreGoAtStartAndAtTheNextBackUp) {
+  ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("Images"))));
+  ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("Backups"))));
+  const QStringList leftovers{
+      QStringLiteral(".Zovizavuro-restore-k2j4-register.db"),
+      QStringLiteral(".Zovizavuro-restore-k2j4-rebuilt.db-journal"),
+      QStringLiteral(".restore-k2j4-file"),
+      QStringLiteral(".Zovizavuro-backup-k2j4-copy.db"),
+      QStringLiteral(".Zovizavuro-before-restore-2026-12-21-0830.db.part"),
+      QStringLiteral(".QUENDALE-backup-k2j4-part.zip.Xa81Qz"),
+      QStringLiteral("Images/.restore-k2j4-picture"),
+      QStringLiteral("Backups/.Zovizavuro-2026-12-21-083015.db.part"),
+  };
+  const QStringList kept{
+      QStringLiteral(".hidden-notes"),
+      QStringLiteral("Zovizavuro-before-restore-2026-12-21-0830.db"),
+      QStringLiteral("Images/.thumbnail.jpg"),
+      QStringLiteral("Images/restore-me.jpg"),
+      QStringLiteral("Backups/Zovizavuro-2025-01-01-120000.db"),
+  };
+  for (const QString& name : leftovers + kept) WriteBytes(PathOf(name), "x");
+  // The program started and closed in the folder.
+  store::CloseConnection(Db());
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(Folder()));
+  {
+    ScriptedInput script;
+    script.Then([] { CloseBox(app::TheMainWindow().window.frame); });
+    app::RunProgram();
+  }
+  QDir::setCurrent(previous);
+  for (const QString& name : leftovers)
+    EXPECT_FALSE(QFile::exists(PathOf(name))) << name.toStdString();
+  for (const QString& name : kept) EXPECT_TRUE(QFile::exists(PathOf(name))) << name.toStdString();
+
+  // A back-up into a folder where one was stopped: what it left goes, nothing else.
+  UseRegister(Folder());
+  const QString stick = Sub(QStringLiteral("stick"));
+  ASSERT_TRUE(QDir().mkpath(stick));
+  for (const char* name :
+       {".QUENDALE-backup-z9-part.zip", ".QUENDALE-backup-z9-part.zip.QwErTy", ".weekly.zip.part",
+        ".weekly.zip.part.AbC123", "notes.txt", ".hidden.zip"}) {
+    WriteBytes(stick + QLatin1Char('/') + QLatin1String(name), "x");
+  }
+  QuickBackup(QStringLiteral("stick/new.zip"));
+  EXPECT_EQ(FilesIn(stick), (QStringList{QStringLiteral(".hidden.zip"), QStringLiteral("new.zip"),
+                                         QStringLiteral("notes.txt")}));
+}
+
+TEST_F(BackupTest, AutomaticCopiesArePrunedInTheOrderTheyWereMadeWhateverTheClockSaid) {
+  const QString copies = PathOf(QStringLiteral("Backups"));
+  const QDateTime today(QDate(2026, 12, 21), QTime(8, 30, 0));
+  // Copies of an earlier build, then nine of this one, a minute apart.
+  ASSERT_TRUE(QDir().mkpath(copies));
+  WriteBytes(copies + QStringLiteral("/Zovizavuro-2026-12-20-120000.db"), "old");
+  WriteBytes(copies + QStringLiteral("/Zovizavuro-2026-12-20-120000_02.db"), "old");
+  const auto copyWith = [&](const QString& model, const QDateTime& when) {
+    UseRegister(Folder());
+    Exec(QStringLiteral("UPDATE assets SET MODELNO=?"), {model});
+    ASSERT_TRUE(backup::MakeAutomaticCopy(Folder(), Db(), when));
+  };
+  Exec(QStringLiteral("INSERT INTO assets (ASSETNAME) VALUES('LOOM')"));
+  for (int i = 0; i < 9; ++i) copyWith(QString::number(i), today.addSecs(qint64(60) * i));
+  ASSERT_EQ(QDir(copies).entryList({QStringLiteral("Zovizavuro-*.db")}, QDir::Files).size(), 10);
+  EXPECT_FALSE(QFile::exists(copies + QStringLiteral("/Zovizavuro-2026-12-20-120000.db")));
+  // The clock set back two years: the copy made now is kept, the first made goes.
+  copyWith(QStringLiteral("SET BACK"), QDateTime(QDate(2024, 3, 1), QTime(9, 0, 0)));
+  QStringList names = QDir(copies).entryList({QStringLiteral("Zovizavuro-*.db")}, QDir::Files);
+  ASSERT_EQ(names.size(), 10);
+  EXPECT_FALSE(QFile::exists(copies + QStringLiteral("/Zovizavuro-2026-12-20-120000_02.db")));
+  const QStringList setBack = names.filter(QStringLiteral("2024-03-01"));
+  ASSERT_EQ(setBack.size(), 1);
+  EXPECT_EQ(setBack[0], QStringLiteral("Zovizavuro-2024-03-01-090000-n10.db"));
+  {
+    store::Database copy;
+    ASSERT_EQ(store::OpenConnection(copy, copies + QLatin1Char('/') + setBack[0]),
+              store::OpenResult::Opened);
+    EXPECT_EQ(RowsOf(copy, QStringLiteral("SELECT MODELNO FROM assets")),
+              QStringList{QStringLiteral("SET BACK")});
+    store::CloseConnection(copy);
+  }
+  // The clock right again: the oldest made goes, not the one that only looks old.
+  copyWith(QStringLiteral("RIGHT"), today.addSecs(3600));
+  names = QDir(copies).entryList({QStringLiteral("Zovizavuro-*.db")}, QDir::Files);
+  ASSERT_EQ(names.size(), 10);
+  EXPECT_TRUE(names.contains(setBack[0]));
+  EXPECT_FALSE(names.contains(QStringLiteral("Zovizavuro-2026-12-21-083000-n1.db")));
+  EXPECT_TRUE(names.contains(QStringLiteral("Zovizavuro-2026-12-21-093000-n11.db")));
+}
+
+TEST_F(BackupTest, EveryFileIsOnTheDiskBeforeItTakesItsName) {
+  Exec(QStringLiteral("INSERT INTO assets (ASSETNAME, PICTURE) VALUES('LAMP', '')"));
+  QStringList steps;
+  backup::SetFileStepHook([&steps](backup::FileStep step, const QString& path, const QString& to) {
+    steps << QString::number(int(step)) + QLatin1Char(' ') + QDir::cleanPath(path) +
+                 (to.isEmpty() ? QString() : QStringLiteral(" > ") + QDir::cleanPath(to));
+  });
+  const QString stick = Sub(QStringLiteral("stick"));
+  ASSERT_TRUE(QDir().mkpath(stick));
+  QuickBackup(QStringLiteral("stick/weekly.zip"));
+  ASSERT_TRUE(backup::MakeAutomaticCopy(Folder(), Db()));
+  backup::SetFileStepHook(nullptr);
+  // Each rename into a name anybody reads: its file synced before, its folder after.
+  int renames = 0;
+  for (qsizetype i = 0; i < steps.size(); ++i) {
+    if (!steps[i].startsWith(QLatin1String("2 "))) continue;
+    ++renames;
+    const QString from = steps[i].mid(2).section(QStringLiteral(" > "), 0, 0);
+    const QString to = steps[i].section(QStringLiteral(" > "), 1);
+    SCOPED_TRACE(to.toStdString());
+    const qsizetype synced = steps.indexOf(QStringLiteral("0 ") + from);
+    EXPECT_GE(synced, 0);
+    EXPECT_LT(synced, i);
+    EXPECT_GT(steps.indexOf(QStringLiteral("1 ") + QFileInfo(to).path(), i), i);
+  }
+  EXPECT_EQ(renames, 2) << steps.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

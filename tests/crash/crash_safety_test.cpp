@@ -1,5 +1,5 @@
-// Saves survive the program being killed at any moment: the real save code runs in another
-// process that is killed with SIGKILL again and again, and after each kill the register is
+// Saves and moves survive the program being killed at any moment: the real save code runs in
+// another process that is killed with SIGKILL again and again, and after each kill the register is
 // sound and holds exactly the acknowledged saves (and at most the one in flight).
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <QThread>
 #include <optional>
 
+#include "records/movements.h"
 #include "store/database.h"
 #include "store/schema.h"
 #include "store/search_index.h"
@@ -19,13 +20,16 @@
 
 namespace {
 
-// record -> name|model
+// record -> name|model|location
 using Register = QMap<QString, QString>;
 
 Register Read(store::Database& db) {
   Register rows;
-  store::Query query(db, QStringLiteral("SELECT record, ASSETNAME, MODELNO FROM assets"));
-  while (query.Next()) rows.insert(query.Text(0), query.Text(1) + QLatin1Char('|') + query.Text(2));
+  store::Query query(db, QStringLiteral("SELECT record, ASSETNAME, MODELNO, LOCATION FROM assets"));
+  while (query.Next()) {
+    rows.insert(query.Text(0), query.Text(1) + QLatin1Char('|') + query.Text(2) + QLatin1Char('|') +
+                                   query.Text(3));
+  }
   return rows;
 }
 
@@ -34,11 +38,20 @@ struct Op {
 };
 
 void Apply(Register& model, const Op& op) {
+  const auto field = [&model](const QString& record, int n) {
+    return model.value(record).section(QLatin1Char('|'), n, n);
+  };
   if (op.what == QLatin1String("insert")) {
-    model.insert(op.record, op.value + QLatin1Char('|'));
+    model.insert(op.record, op.value + QStringLiteral("||Attic"));
   } else if (op.what == QLatin1String("update")) {
     model[op.record] =
-        model.value(op.record).section(QLatin1Char('|'), 0, 0) + QLatin1Char('|') + op.value;
+        field(op.record, 0) + QLatin1Char('|') + op.value + QLatin1Char('|') + field(op.record, 2);
+  } else if (op.what == QLatin1String("move")) {
+    // Several objects, all to one place.
+    for (const QString& record : op.record.split(QLatin1Char(','))) {
+      model[record] =
+          field(record, 0) + QLatin1Char('|') + field(record, 1) + QLatin1Char('|') + op.value;
+    }
   } else {
     model.remove(op.record);
   }
@@ -95,6 +108,8 @@ TEST(CrashSafety, EveryAcknowledgedSaveSurvivesAKill) {
     store::Query check(db, QStringLiteral("PRAGMA integrity_check"));
     ASSERT_TRUE(check.Next());
     EXPECT_EQ(check.Text(0), QStringLiteral("ok"));
+    // A move wrote all its lines and locations or none: each LOCATION ends its history.
+    EXPECT_TRUE(records::AssetsOutOfStep(db).isEmpty());
     // The full-text index went with every save or with none of it.
     EXPECT_EQ(store::CheckSearchIndex(db), store::SearchIndexState::InStep);
     EXPECT_TRUE(store::Update(db, QStringLiteral("INSERT INTO assets_search(assets_search, rank) "
@@ -109,7 +124,7 @@ TEST(CrashSafety, EveryAcknowledgedSaveSurvivesAKill) {
       if (inFlight->what == QLatin1String("insert")) {
         for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
           if (!model.contains(it.key()))
-            withIt.insert(it.key(), inFlight->value + QLatin1Char('|'));
+            withIt.insert(it.key(), inFlight->value + QStringLiteral("||Attic"));
         }
         EXPECT_EQ(withIt.size(), model.size() + 1);
       } else {

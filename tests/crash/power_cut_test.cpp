@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "crash/power_cut_vfs.h"
+#include "records/movements.h"
 #include "store/asset_rows.h"
 #include "store/columns.h"
 #include "store/database.h"
@@ -33,6 +34,8 @@ struct Scenario {
   int saves;  // how many the run makes, each to be acknowledged
   std::function<void(store::Database&)> prepare;
   std::function<void(store::Database&, const Acknowledge&)> run;
+  // Each asset's LOCATION must end its movement history in every register that comes back.
+  bool historyInStep = false;
 };
 
 struct Figures {
@@ -51,6 +54,8 @@ QByteArray Contents(store::Database& db) {
     statements << QStringLiteral("SELECT * FROM ") + table->Name() +
                       QStringLiteral(" ORDER BY record");
   }
+  statements << QStringLiteral("SELECT * FROM movements ORDER BY movement")
+             << QStringLiteral("SELECT * FROM movement_lines ORDER BY line");
   for (const QString& sql : statements) {
     store::Query query(db, sql);
     while (query.Next()) {
@@ -73,7 +78,8 @@ struct Recovery {
 };
 
 // Writes the surviving files into `folder` and opens the register there as the program does.
-Recovery Reopen(const powercut::Files& files, const QString& folder, int acknowledged) {
+Recovery Reopen(const powercut::Files& files, const QString& folder, int acknowledged,
+                bool historyInStep) {
   QDir dir(folder);
   for (const QString& name : dir.entryList(QDir::Files)) dir.remove(name);
   for (auto it = files.cbegin(); it != files.cend(); ++it) {
@@ -95,7 +101,8 @@ Recovery Reopen(const powercut::Files& files, const QString& folder, int acknowl
     if (check.Failed()) verdict << QStringLiteral("failed");
   }
   recovery.contents = Contents(db);
-  recovery.sound = verdict == QStringList{QStringLiteral("ok")} && !recovery.contents.isEmpty();
+  recovery.sound = verdict == QStringList{QStringLiteral("ok")} && !recovery.contents.isEmpty() &&
+                   (!historyInStep || records::AssetsOutOfStep(db).isEmpty());
   store::CloseConnection(db);
   return recovery;
 }
@@ -140,7 +147,8 @@ Figures CutThePower(const Scenario& scenario, const char* pragma, quint32 seed) 
       }
       auto known = reopened.find(key.result());
       if (known == reopened.end()) {
-        known = reopened.insert(key.result(), Reopen(files, check.path(), 0));
+        known =
+            reopened.insert(key.result(), Reopen(files, check.path(), 0, scenario.historyInStep));
       }
       recoveries.push_back({acknowledged, known->sound, known->contents});
     }
@@ -291,6 +299,25 @@ const Scenario kScenarios[] = {
          }
        }
      }},
+    {"bulk move", 6,
+     [](store::Database& db) {
+       AddAssets(db, 30);
+       EXPECT_TRUE(records::RecordBaseline(db, records::Date{2026, 12, 1}));
+     },
+     [](store::Database& db, const Acknowledge& ack) {
+       // Ten objects at a time to one place and on to the next: all lines and locations or none.
+       for (int n = 0; n < 6; ++n) {
+         QList<records::MoveLine> lines;
+         for (int k = 0; k < 10; ++k) {
+           lines.append({1 + (n * 7 + k) % 30, QStringLiteral("Store %1").arg(n)});
+         }
+         const records::MoveResult moved = records::RecordMovement(
+             db, {.movedOn = records::Date{2026, 12, 2 + n}, .reason = QStringLiteral("Storage")},
+             lines);
+         if (moved.ok && moved.moved == 10) ack();
+       }
+     },
+     true},
 };
 
 void Report(const char* setting, const Scenario& scenario, const Figures& f) {

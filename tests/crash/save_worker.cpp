@@ -12,6 +12,7 @@
 #include "assets/asset_saving.h"
 #include "assets/asset_validation.h"
 #include "assets/asset_window.h"
+#include "records/movements.h"
 #include "shell/app_state.h"
 #include "shell/records.h"
 #include "store/asset_rows.h"
@@ -77,7 +78,23 @@ int main(int argc, char** argv) {
       app.SelectedRecord = record;
       app.NewRecordMode = shell::kFalse;
       assets::LoadAssetRecord(w);
-      if (choice < 8) {
+      if (choice == 7) {
+        // A move of a few objects to a new place, as the Move window saves it.
+        QStringList moved;
+        QList<records::MoveLine> lines;
+        for (int k = 0; k < 4; ++k) {
+          const QString one = records[int(random.bounded(qint64(records.size())))];
+          if (moved.contains(one)) continue;
+          moved << one;
+          lines.append({one.toLongLong(), QStringLiteral("Shelf-") + value});
+        }
+        Say("BEGIN move", moved.join(QLatin1Char(',')), QStringLiteral("Shelf-") + value);
+        const records::MoveResult result = records::RecordMovement(
+            app.DatabaseId,
+            {.movedOn = records::Date{2026, 12, 21}, .reason = QStringLiteral("Storage")}, lines);
+        if (!result.ok || result.moved != int(moved.size())) return 7;
+        Say("ACK move", moved.join(QLatin1Char(',')), QStringLiteral("Shelf-") + value);
+      } else if (choice < 8) {
         w.modelBox->setText(value);
         Say("BEGIN update", record, value);
         assets::SaveAssetRecord(w);

@@ -4,6 +4,7 @@
 #include "exchange/csv_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -190,6 +191,48 @@ TEST(CsvReaderTest, UnclosedQuoteNamesTheRowItOpenedIn) {
         read(QByteArray("Name,Notes\nJug,ok\nBowl,\"runs on\nand on\n"));
     EXPECT_EQ(int(sheet.error), int(SheetError::UnclosedQuote));
     EXPECT_EQ(sheet.errorRow, 3);
+  }
+}
+
+TEST(CsvReaderTest, ACellTooLongOrASheetTooWideIsRefusedAtItsRow) {
+  const QByteArray longest(exchange::kLongestCell, 'x');
+  const QByteArray half(exchange::kLongestCell / 2 + 1, 'y');  // twice, with the quote, too long
+  const QByteArray widest = QByteArray("x,").repeated(exchange::kMostColumns - 1) + "x";
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    SheetError error;
+    int row;
+  } cases[] = {
+      {"longest cell", "Name,Notes\nJug," + longest + "\n", SheetError::None, 0},
+      {"longest cell quoted", "Name,Notes\nJug,\"" + longest + "\"\n", SheetError::None, 0},
+      {"one more", "Name,Notes\nJug," + longest + "x\n", SheetError::CellTooLong, 2},
+      // The doubled quote counts as the one it stands for; what follows the quote counts too.
+      {"quoted, doubled quote", "Name,Notes\n\nJug,\"" + half + "\"\"" + half + "\"\n",
+       SheetError::CellTooLong, 3},
+      {"after the closing quote", "Name,Notes\nJug,\"" + longest + "\"z\n", SheetError::CellTooLong,
+       2},
+      {"widest", widest + "\n" + widest + "\n", SheetError::None, 0},
+      {"one column more", "Name\n" + widest + ",x\n", SheetError::TooManyColumns, 2},
+  };
+  for (const auto& c : cases) {
+    for (const Reader read : kReaders) {
+      SCOPED_TRACE(c.name);
+      const exchange::CsvSheet sheet = read(c.bytes);
+      EXPECT_EQ(int(sheet.error), int(c.error));
+      EXPECT_EQ(sheet.errorRow, c.row);
+      EXPECT_EQ(exchange::RowCount(sheet), c.error == SheetError::None ? 1 : 0);
+    }
+  }
+}
+
+TEST(CsvReaderTest, OnlyAPlainFileIsOpened) {
+  QTemporaryDir folder;
+  const QString pipe = folder.filePath(QStringLiteral("pipe.csv"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  for (const QString& path : {folder.path(), pipe, QStringLiteral("/dev/zero"),
+                              folder.filePath(QStringLiteral("missing.csv"))}) {
+    EXPECT_FALSE(exchange::OpenCsvFile(path, nullptr).has_value()) << path.toStdString();
   }
 }
 

@@ -2,6 +2,8 @@
 // comes in with its problems listed and nothing of it lost, and the register goes out to CSV and
 // XLSX that a spreadsheet reader reads with accents, numbers and dates right.
 
+#include <sys/stat.h>
+
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -10,7 +12,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QTableView>
 #include <QTableWidget>
 
 #include "app/main_window.h"
@@ -23,6 +27,7 @@
 #include "shell/records.h"
 #include "store/columns.h"
 #include "store/search_index.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -118,7 +123,18 @@ TEST_F(ExchangeWindowsTest, MessyCatalogueComesInWithTheGoodRowsAndTheOthersSetA
       .Expect(QStringLiteral("Import Complete..[3] Asset/Items Added\r[1] Categories Added\r[3] "
                              "Locations Added\r[2] Rows With Problems Set Aside In\r") +
               aside);
-  const auto problems = [] { return RowsOf(Import<QListView>("problemList")); };
+  // The problems table's rows, each as one line: row, column, problem and the value it found.
+  const auto problems = [] {
+    QStringList lines;
+    for (const QStringList& row : ui::ShownRows(Import<QTableView>("problemTable"))) {
+      QString line =
+          QStringLiteral("Row %1  [%2]  %3").arg(row.value(0), row.value(1), row.value(2));
+      if (!row.value(3).isEmpty())
+        line += QStringLiteral("  [ ") + row.value(3) + QStringLiteral(" ]");
+      lines << line;
+    }
+    return lines;
+  };
   ScriptedInput script;
   script.Then([] { PressAlt(Qt::Key_O); })
       .Then([&] {
@@ -315,6 +331,15 @@ TEST_F(ExchangeWindowsTest, FilesThatAreNoSheetsAreRefusedWithAClearMessage) {
        "No Asset/Item Rows Below The Header Row..Nothing To Import"},
       {"quote.csv", QByteArray("Name\n\"Jug\nBowl\n"),
        "Quoted Text Not Closed..Starting At Row [ 2 ]"},
+      // A cell longer than any box holds, quoted or not, and a sheet too wide: refused as read.
+      {"long.csv", QByteArray("Name,Notes\nJug,") + QByteArray(32768, 'x') + "\n",
+       "Spreadsheet Cell Too Long..Row [ 2 ]\r[32767] Characters Allowed"},
+      {"long-quoted.csv",
+       QByteArray("Name,Notes\nJug,ok\nBowl,\"") + QByteArray(20000, 'x') + "\"\"" +
+           QByteArray(20000, 'y') + "\"\n",
+       "Spreadsheet Cell Too Long..Row [ 3 ]\r[32767] Characters Allowed"},
+      {"wide.csv", QByteArray("Name") + QByteArray(",x").repeated(1000) + "\nJug\n",
+       "Spreadsheet Has Too Many Columns..Row [ 1 ]\r[1000] Columns Allowed"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -322,6 +347,20 @@ TEST_F(ExchangeWindowsTest, FilesThatAreNoSheetsAreRefusedWithAClearMessage) {
     files.Answer(WriteFile(QLatin1String(c.name), c.bytes));
     MessageResponder messages;
     messages.Expect(QLatin1String(c.message));
+    ScriptedInput script;
+    script.Then([] { PressAlt(Qt::Key_O); }).Then([] { PressAlt(Qt::Key_E); });
+    app::RunMainCommand(app::kImportSpreadsheet);
+    EXPECT_EQ(messages.Calls().size(), 1u);
+  }
+  // A pipe, which opening would wait on for ever, and a device that never ends: not opened.
+  const QString pipe = PathOf(QStringLiteral("pipe.csv"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  for (const QString& path : {pipe, QStringLiteral("/dev/zero")}) {
+    SCOPED_TRACE(path.toStdString());
+    FileDialogResponder files;
+    files.Answer(path);
+    MessageResponder messages;
+    messages.Expect(QStringLiteral("Cannot Open File [ ") + path + QStringLiteral(" ]"));
     ScriptedInput script;
     script.Then([] { PressAlt(Qt::Key_O); }).Then([] { PressAlt(Qt::Key_E); });
     app::RunMainCommand(app::kImportSpreadsheet);
@@ -542,10 +581,10 @@ TEST_F(ExchangeWindowsTest, F1ShowsEachWindowsHelpSubject) {
   ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDALE_SOURCE_DIR "/data/AssetHelp.txt"),
                           PathOf(QStringLiteral("AssetHelp.txt"))));
   const auto firstHelpLine = [] {
-    QListWidget* text =
-        Find<QListWidget>(WindowTitled(QStringLiteral("  VIEW HELP FILE SUBJECT SELECTED >>>")),
-                          QStringLiteral("helpTextList"));
-    return text && text->count() > 0 ? text->item(0)->text() : QString();
+    auto* text =
+        Find<QPlainTextEdit>(WindowTitled(QStringLiteral("  VIEW HELP FILE SUBJECT SELECTED >>>")),
+                             QStringLiteral("helpTextList"));
+    return text ? ui::TextLines(text).value(0) : QString();
   };
   for (const auto& [command, name] : {std::pair{app::kImportSpreadsheet, "IMPORT SPREADSHEET"},
                                       std::pair{app::kExportSpreadsheet, "EXPORT SPREADSHEET"}}) {

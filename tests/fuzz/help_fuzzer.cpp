@@ -1,5 +1,5 @@
-// libFuzzer target: any bytes as the help file, read and cut into every subject's text as the
-// help view does.
+// libFuzzer target: any bytes as the help file, its headings read and the file cut into every
+// subject's text as the help view does.
 
 #include <QCoreApplication>
 #include <cstdint>
@@ -11,6 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QStringList lines = store::SplitLines(
       store::DecodeText(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))));
+  if (help::HeadingSubjects(lines).size() > lines.size()) abort();
   for (const QString& subject : help::HelpSubjects()) {
     const QStringList text = help::SubjectLines(lines, subject);
     if (text.size() > lines.size()) abort();

@@ -2,13 +2,13 @@
 # Builds the fuzz targets with clang and runs each for SECONDS (default 60) on a copy of its
 # seed corpus; what the run finds stays in build/fuzz, the repository keeps only the seeds.
 # Usage: tests/fuzz/run.sh [SECONDS] [TARGET...]   (targets: picture_fuzzer help_fuzzer
-#        leading_number_fuzzer csv_fuzzer)
+#        leading_number_fuzzer csv_fuzzer archive_fuzzer)
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
 
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(picture_fuzzer help_fuzzer leading_number_fuzzer csv_fuzzer)
+[ ${#targets[@]} -gt 0 ] || targets=(picture_fuzzer help_fuzzer leading_number_fuzzer csv_fuzzer archive_fuzzer)
 install_missing "${QUENDALE_PACKAGES[@]}" clang libclang-rt-14-dev
 tree="$QUENDALE_ROOT/build/fuzz"
 CC=clang CXX=clang++ build_tree "$tree" RelWithDebInfo -DQUENDALE_TESTS=OFF -DQUENDALE_FUZZ=ON

@@ -26,12 +26,19 @@ QString Heading(const QString& subject) {
 TEST(ShippedHelpFile, EverySubjectStandsAtItsOwnHeadingAndEndsAtItsMarker) {
   const QStringList lines = ShippedHelpLines();
   QStringList subjects = help::HelpSubjects();
-  subjects.removeLast();  // "Last Entry"
-  // Subjects reached only through F1 in their windows.
-  subjects << QStringLiteral("CHANGE INSURANCE DETAILS")
-           << QLatin1String(exchange::kImportHelpSubject)
-           << QLatin1String(exchange::kExportHelpSubject)
-           << QLatin1String(search::kDetailSearchHelp) << QStringLiteral("BACK-UP/RESTORE WINDOW");
+  ASSERT_EQ(subjects.takeLast(), QStringLiteral("Last Entry"));
+  // Every heading of the file is a subject of the list, in the file's order.
+  EXPECT_EQ(subjects, help::HeadingSubjects(lines));
+  EXPECT_EQ(lines.filter(QStringLiteral("==== ")).size(), subjects.size());
+  // The subjects reached through F1 in their windows are listed too.
+  for (const QString& f1 :
+       {QStringLiteral("CHANGE INSURANCE DETAILS"),
+        QString(QLatin1String(exchange::kImportHelpSubject)),
+        QString(QLatin1String(exchange::kExportHelpSubject)),
+        QString(QLatin1String(search::kDetailSearchHelp)), QStringLiteral("BACK-UP/RESTORE WINDOW"),
+        QStringLiteral("ASSET DETAILS"), QStringLiteral("WORKING DATE")}) {
+    EXPECT_TRUE(subjects.contains(f1)) << f1.toStdString();
+  }
   for (const QString& subject : subjects) {
     SCOPED_TRACE(subject.toStdString());
     const QStringList shown = help::SubjectLines(lines, subject);
@@ -48,8 +55,21 @@ TEST(ShippedHelpFile, EverySubjectStandsAtItsOwnHeadingAndEndsAtItsMarker) {
       EXPECT_TRUE(end + 1 == lines.size() || lines[end + 1].startsWith(QStringLiteral("==== ")));
     }
   }
-  // Nothing in the file is a subject nobody can reach.
-  EXPECT_EQ(lines.filter(QStringLiteral("==== ")).size(), subjects.size());
+}
+
+TEST(HeadingSubjects, AreTheTextsBetweenTheHeadingMarks) {
+  const QStringList lines = {
+      QStringLiteral("==== ASSET DETAILS ===="),
+      QStringLiteral("text ==== NOT A HEADING ===="),
+      QStringLiteral("==== ===="),
+      QStringLiteral(" ==== INDENTED ===="),
+      QStringLiteral("==== CALENDAR ===="),
+      QStringLiteral("==== OPEN ==="),
+      QStringLiteral("==== A ===="),
+  };
+  EXPECT_EQ(help::HeadingSubjects(lines),
+            (QStringList{QStringLiteral("ASSET DETAILS"), QStringLiteral("CALENDAR"),
+                         QStringLiteral("A")}));
 }
 
 }  // namespace

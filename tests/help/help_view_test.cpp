@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -15,6 +16,7 @@
 #include "store/text.h"
 #include "support/register_fixture.h"
 #include "ui/events.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -69,14 +71,13 @@ class HelpViewTest : public RegisterTest {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
   }
-  static QListWidget* TextList() {
-    return Find<QListWidget>(WindowTitled(QStringLiteral("  VIEW HELP FILE SUBJECT SELECTED >>>")),
-                             QStringLiteral("helpTextList"));
+  static QPlainTextEdit* TextList() {
+    return Find<QPlainTextEdit>(
+        WindowTitled(QStringLiteral("  VIEW HELP FILE SUBJECT SELECTED >>>")),
+        QStringLiteral("helpTextList"));
   }
-  static QStringList Rows(QListWidget* list) {
-    QStringList rows;
-    for (int i = 0; list && i < list->count(); ++i) rows << list->item(i)->text();
-    return rows;
+  static QStringList Rows(const QPlainTextEdit* box) {
+    return box ? ui::TextLines(box) : QStringList();
   }
 };
 
@@ -87,8 +88,11 @@ TEST_F(HelpViewTest, SubjectsWindowShowsTheChosenSubject) {
   ScriptedInput script;
   script
       .Then([&] {
-        ASSERT_EQ(subjects.subjectList->count(), 28);
-        EXPECT_EQ(subjects.subjectList->item(27)->text(), QStringLiteral("WORKING DATE"));
+        // The headings of the shipped help file, in its order.
+        ASSERT_EQ(subjects.subjectList->count(), 33);
+        EXPECT_EQ(subjects.subjectList->item(32)->text(), QStringLiteral("WORKING DATE"));
+        EXPECT_EQ(subjects.subjectList->item(7)->text(),
+                  QStringLiteral("CHANGE INSURANCE DETAILS"));
         EXPECT_TRUE(subjects.subjectList->findItems(QStringLiteral("Last Entry"), Qt::MatchExactly)
                         .isEmpty());
         EXPECT_EQ(subjects.subjectList->currentRow(), 0);
@@ -108,7 +112,7 @@ TEST_F(HelpViewTest, SubjectsWindowShowsTheChosenSubject) {
       .Then([&] {
         // Back in the subjects, the first subject is selected again; a click shows a subject.
         EXPECT_EQ(subjects.subjectList->currentRow(), 0);
-        const QRect row = subjects.subjectList->visualItemRect(subjects.subjectList->item(5));
+        const QRect row = subjects.subjectList->visualItemRect(subjects.subjectList->item(6));
         QTest::mouseClick(subjects.subjectList->viewport(), Qt::LeftButton, {}, row.center());
       })
       .Then([&] {
@@ -160,7 +164,7 @@ TEST_F(HelpViewTest, UnreadableHelpFileShowsAnEmptyView) {
     ScriptedInput script;
     script.Then([] {
       ASSERT_NE(TextList(), nullptr);
-      EXPECT_EQ(TextList()->count(), 0);
+      EXPECT_EQ(Rows(TextList()).size(), 0);
       CloseBox();
     });
     help::RunHelpCommand(QStringLiteral("ASSET DETAILS"));
@@ -173,7 +177,7 @@ TEST_F(HelpViewTest, UnknownSubjectShowsAnEmptyView) {
   ScriptedInput script;
   script.Then([] {
     ASSERT_NE(TextList(), nullptr);
-    EXPECT_EQ(TextList()->count(), 0);
+    EXPECT_EQ(Rows(TextList()).size(), 0);
     PressAlt(Qt::Key_E);
   });
   help::RunHelpCommand(QStringLiteral("CHANGE INSURANCE DETAILS"));
@@ -191,7 +195,8 @@ TEST_F(HelpViewTest, F1InAWindowShowsItsSubjectAndGivesTheFocusBack) {
       shell::OpenStandardWindow({.title = QStringLiteral("  CHANGE WORKING DATE >>>"),
                                  .width = 400,
                                  .height = 140,
-                                 .help = true});
+                                 .help = true,
+                                 .objectName = QStringLiteral("dateWindow")});
   QLineEdit* box = shell::InputBox(window, {170, 15, 90, 25});
   QLineEdit* other = shell::InputBox(window, {170, 50, 90, 25});
   shell::ShowStandardWindow(window, box);

@@ -337,11 +337,17 @@ TEST_F(AwkwardRegisterTest, MovingKeysInANewListChooseTheRowTheyMoveTo) {
     EXPECT_EQ(app.SelectedRecord, QStringLiteral("2"));
   }
   {
-    // Enter at once still asks about an empty row, as before.
+    // Enter at once asks about the first row, which the filled list opens on; No and the close
+    // box leave no asset.
     MessageResponder messages;
-    messages.Expect(QStringLiteral("Asset/Item [  ] Selected ?."), ui::kYes);
     ScriptedInput script;
-    script.Then([] { PressKey(Qt::Key_Return); });
+    script
+        .Then([&] {
+          messages.Expect(Question(RowsOf(InWindow("assetSelectionWindow", "assetList")).value(0)),
+                          ui::kNo);
+          PressKey(Qt::Key_Return);
+        })
+        .Then([] { CloseBox(); });
     listings::SelectAsset();
     EXPECT_EQ(app.SelectedRecord, QString());
   }

@@ -109,14 +109,18 @@ TEST_F(ListingWindowsTest, CriterionIsConfirmedOrTheEarlierOneKept) {
     EXPECT_EQ(app.SortLabel, furniture);
   }
   {
-    // Enter before any row is chosen asks about nothing; Yes leaves no criterion.
-    MessageResponder messages;
-    messages.Expect(QStringLiteral("Sorting Criteria [  ] Selected ?."), ui::kYes);
+    // Enter before any row is chosen asks nothing and does nothing: the window stays, and the
+    // close box keeps the criterion in force.
+    MessageResponder none;
     ScriptedInput script;
-    script.Then([] { PressKey(Qt::Key_Return); });
+    script.Then([] { PressKey(Qt::Key_Return); }).Then([&] {
+      EXPECT_NE(criteria(), nullptr) << "still open";
+      EXPECT_EQ(ui::CurrentRow(criteria()), -1);
+      CloseBox();
+    });
     listings::ChooseSortCriterion();
-    EXPECT_EQ(app.SortIndex, -1);
-    EXPECT_EQ(app.SortLabel, QString());
+    EXPECT_EQ(app.SortIndex, 22);
+    EXPECT_EQ(app.SortLabel, furniture);
   }
   {
     // The location criteria clear the label however they are left.
@@ -161,7 +165,8 @@ TEST_F(ListingWindowsTest, SelectionListPicksAnAssetToStepOnFrom) {
         EXPECT_EQ(list->window()->findChild<QLabel*>(QStringLiteral("statusPrompt"))->text(),
                   QStringLiteral("LISTING SORTED USING --> [ALL] BY NAME Excluding Disposal "
                                  "Asset/Items"));
-        PressKey(Qt::Key_Down);    // the first row
+        EXPECT_EQ(ui::CurrentRow(list), 0) << "the filled list opens on its first row, chosen";
+        EXPECT_TRUE(list->hasFocus());
         PressKey(Qt::Key_Return);  // No: the first row is chosen again
       })
       .Then([] { PressKey(Qt::Key_Return); });
@@ -358,16 +363,24 @@ TEST_F(ListingWindowsTest, FindWithoutMatchOrWithoutAPickLeavesNoAsset) {
     EXPECT_EQ(app.SelectedRecord, QStringLiteral("0"));
   }
   {
-    // Enter with no row chosen and Yes: still no asset, not an empty number.
+    // Enter on the results just opened asks about their first row; No and the close box leave
+    // no asset.
     MessageResponder messages;
-    messages.Expect(QStringLiteral("Asset/Item [  ] Selected ?."), ui::kYes);
     ScriptedInput script;
     script
         .Then([&] {
           TypeInto(box(), QStringLiteral(" JUG"));
           PressAlt(Qt::Key_S);
         })
-        .Then([] { PressKey(Qt::Key_Return); });
+        .Then([&] {
+          const QStringList rows = RowsOf(InWindow("findResultsWindow", "resultsList"));
+          ASSERT_FALSE(rows.isEmpty());
+          messages.Expect(
+              QStringLiteral("Asset/Item [ ") + rows.first() + QStringLiteral(" ] Selected ?."),
+              ui::kNo);
+          PressKey(Qt::Key_Return);
+        })
+        .Then([] { CloseBox(); });
     listings::FindAsset();
     EXPECT_EQ(app.SelectedRecord, QStringLiteral("0"));
   }

@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "app/main_window.h"
+#include "assets/asset_window.h"
 #include "listings/asset_listing.h"
 #include "listings/listing_fixture.h"
 #include "preferences/colours_window.h"
@@ -19,6 +20,7 @@
 #include "preferences/society_name.h"
 #include "preferences/working_date.h"
 #include "reports/listing_reports.h"
+#include "shell/app_state.h"
 #include "shell/settings.h"
 #include "support/printed_pdf.h"
 
@@ -413,6 +415,7 @@ TEST_F(PreferencesTest, DemoRemovalAsksThriceThenEmptiesTheRegisterKeepingTheCol
     sqlite3_busy_timeout(Db().handle, 50);
     MessageResponder messages;
     for (const QString& q : questions) messages.Expect(q, ui::kYes);
+    messages.Expect(InUseMessage());
     messages.Expect(QStringLiteral("Demo Data Has Failed To Be Deleted"));
     preferences::DeleteDemoData();
     EXPECT_EQ(shell::App().RecordsExist, QStringLiteral("false"));
@@ -448,6 +451,51 @@ TEST_F(PreferencesTest, DemoRemovalAsksThriceThenEmptiesTheRegisterKeepingTheCol
   EXPECT_EQ(
       shell::App().MainWindowTitle,
       QStringLiteral("[NO NAME] HISTORICAL/MUSEUM SOCIETY -----> ASSET/ITEMS MAIN WINDOW >>>"));
+}
+
+TEST_F(PreferencesTest, DemoRemovalEmptiesTheSideTablesSoNothingAttachesToTheNextAsset) {
+  AddNotesTable();
+  AddAsset(QStringLiteral("DEMO CLOCK"));
+  AddAsset(QStringLiteral("DEMO LOOM"));
+  AddNote(Db(), QStringLiteral("1"), QStringLiteral("DEMONSTRATION NOTE"));
+  Exec(QStringLiteral("INSERT INTO imported_files VALUES('abc', 'demo.csv', '01/02/2026', 2)"));
+  Exec(QStringLiteral("INSERT INTO backup_places (record, FOLDER) VALUES(1, '/media/stick')"));
+  ASSERT_TRUE(app::OpenMainWindow());
+  {
+    MessageResponder messages;
+    for (const QString& q : DemoQuestions()) messages.Expect(q, ui::kYes);
+    messages.Expect(QStringLiteral("Demo Data Has Been Deleted"));
+    app::RunMainCommand(app::kDeleteDemoData);
+  }
+  for (const store::SideTable& table : store::SideTables()) {
+    EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM ") + table.name),
+              QStringList{QStringLiteral("0")})
+        << table.name.toStdString();
+  }
+  // The first real asset gets number 1, and nothing recorded for the demonstration comes with it.
+  {
+    MessageResponder messages;
+    messages.Expect(QStringLiteral("New Asset Record Has Been Inserted Into Database"));
+    shell::App().NewRecordMode = shell::kTrue;
+    assets::AssetWindow w;
+    ScriptedInput script;
+    script
+        .Then([&] {
+          EXPECT_EQ(w.numberBox->text(), QStringLiteral("1"));
+          w.dateAcquiredBox->setText(QStringLiteral("17/12/2026"));
+          w.giftBox->setText(QStringLiteral("Y"));
+          TypeInto(w.assetNameBox, QStringLiteral("REAL LAMP"));
+          w.categoryBox->setText(QStringLiteral("SUNDRY"));
+          w.locationBox->setText(QStringLiteral("AnyWhere"));
+          PressAlt(Qt::Key_S);
+        })
+        .Then([] { PressAlt(Qt::Key_E); });
+    assets::OpenAssetWindow(w);
+    assets::RunAssetWindow(w);
+  }
+  EXPECT_EQ(Rows(QStringLiteral("SELECT record FROM assets")), QStringList{QStringLiteral("1")});
+  EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM museum_notes WHERE record=1")),
+            QStringList{QStringLiteral("0")});
 }
 
 TEST_F(PreferencesTest, ReportsAfterDemoRemovalNameNoSociety) {

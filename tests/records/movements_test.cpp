@@ -4,6 +4,7 @@
 
 #include "records/object_record.h"
 #include "register_fixture.h"
+#include "store/columns.h"
 #include "store/movement_tables.h"
 
 namespace {
@@ -27,11 +28,10 @@ class MovementsTest : public records_testing::CoreRegisterTest {
 };
 
 TEST_F(MovementsTest, ABulkMoveWritesOneMovementWithEveryLineAndEachLocation) {
-  ASSERT_TRUE(records::RecordBaseline(db_, D("01/12/2026")));
   const qint64 a = AddAsset(QStringLiteral("CHURN"), QStringLiteral("BARN"));
   const qint64 b = AddAsset(QStringLiteral("LOOM"), QStringLiteral("STORE 1"));
   const qint64 c = AddAsset(QStringLiteral("QUERN"), QStringLiteral("STORE 2"));
-  ASSERT_TRUE(records::RecordBaseline(db_, D("01/12/2026")));  // the new ones start their history
+  ASSERT_TRUE(records::RecordBaseline(db_, D("01/12/2026")));
 
   const QString store2 = QStringLiteral("STORE 2");
   const records::MoveResult moved = records::RecordMovement(
@@ -39,7 +39,7 @@ TEST_F(MovementsTest, ABulkMoveWritesOneMovementWithEveryLineAndEachLocation) {
   ASSERT_TRUE(moved.ok);
   // Listed twice moves once; already there or unknown gets no line.
   EXPECT_EQ(moved.moved, 2);
-  EXPECT_EQ(moved.reference, QStringLiteral("M2026.3"));
+  EXPECT_EQ(moved.reference, QStringLiteral("M2026.2"));
   EXPECT_EQ(Rows(QStringLiteral("SELECT record, from_location, to_location FROM movement_lines "
                                 "l JOIN movements m ON m.movement = l.movement WHERE "
                                 "m.reference = ? ORDER BY line"),
@@ -56,7 +56,7 @@ TEST_F(MovementsTest, ABulkMoveWritesOneMovementWithEveryLineAndEachLocation) {
   EXPECT_EQ(none.moved, 0);
   EXPECT_EQ(none.reference, QString());
   EXPECT_EQ(records::RecordMovement(db_, Move(), {{a, QStringLiteral("BARN")}}).reference,
-            QStringLiteral("M2026.4"));
+            QStringLiteral("M2026.3"));
   // Each year counts from 1.
   EXPECT_EQ(records::RecordMovement(db_, Move("02/01/2027"), {{a, store2}}).reference,
             QStringLiteral("M2027.1"));
@@ -236,6 +236,70 @@ TEST_F(PlacesTest, LocationReportsFlagObjectsAwayFromTheirNormalPlace) {
   EXPECT_EQ(december[0].objectNumber, QStringLiteral("1994.2"));
   EXPECT_EQ(december[0].toLocation, QStringLiteral("HALL"));
   EXPECT_EQ(records::MovementsBetween(db_, D("01/12/2026"), D("01/12/2026")).size(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+class AssetSavesTest : public MovementsTest {};
+
+TEST_F(AssetSavesTest, EnteringAndEditingAnAssetKeepItsHistoryInStep) {
+  using store::ColumnValue;
+  const std::optional<qint64> placed =
+      records::InsertAssetWithHistory(db_,
+                                      {{store::col::AssetName, QStringLiteral("CHURN")},
+                                       {store::col::Location, QStringLiteral("BARN")}},
+                                      D("01/12/2026"));
+  const std::optional<qint64> nowhere = records::InsertAssetWithHistory(
+      db_, {{store::col::AssetName, QStringLiteral("SPOON")}}, D("01/12/2026"));
+  ASSERT_TRUE(placed && nowhere);
+  ASSERT_EQ(records::MovementHistory(db_, *placed).size(), 1);
+  EXPECT_EQ(records::MovementHistory(db_, *placed)[0].note, records::kEnteredNote);
+  EXPECT_TRUE(records::MovementHistory(db_, *nowhere).isEmpty());
+  EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM location_checks")),
+            QStringList{QStringLiteral("0")});
+
+  Movement correction = Move("02/12/2026");
+  correction.reason = records::kReasonCorrection;
+  const QString record = QString::number(*placed);
+  store::ChangeResult result =
+      records::UpdateAssetMoving(db_, record,
+                                 {{store::col::AssetName, QStringLiteral("BUTTER CHURN")},
+                                  {store::col::Location, QStringLiteral("HALL")}},
+                                 correction);
+  EXPECT_TRUE(result.ok);
+  EXPECT_EQ(result.changes, 1);
+  EXPECT_EQ(LocationOf(*placed), QStringLiteral("HALL"));
+  EXPECT_EQ(store::ReadAssetRow(db_, record)->value(store::col::AssetName),
+            QStringLiteral("BUTTER CHURN"));
+  EXPECT_EQ(records::MovementHistory(db_, *placed)[0].reason, records::kReasonCorrection);
+  ExpectInStep();
+
+  // Other columns alone write no movement.
+  result = records::UpdateAssetMoving(
+      db_, record, {{store::col::AssetName, QStringLiteral("CHURN")}}, correction);
+  EXPECT_TRUE(result.ok && result.changes == 1);
+  EXPECT_EQ(records::MovementHistory(db_, *placed).size(), 2);
+
+  // A failed write of the other columns takes the move back with it.
+  ASSERT_TRUE(store::Update(db_, QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE OF "
+                                                "ASSETNAME ON assets BEGIN SELECT RAISE(ABORT, "
+                                                "'refused'); END"))
+                  .ok);
+  result = records::UpdateAssetMoving(db_, record,
+                                      {{store::col::AssetName, QStringLiteral("CHURNS")},
+                                       {store::col::Location, QStringLiteral("ATTIC")}},
+                                      correction);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(LocationOf(*placed), QStringLiteral("HALL"));
+  EXPECT_EQ(records::MovementHistory(db_, *placed).size(), 2);
+  ExpectInStep();
+
+  // An asset removed meanwhile changes nothing.
+  result = records::UpdateAssetMoving(
+      db_, QStringLiteral("999"), {{store::col::Location, QStringLiteral("ATTIC")}}, correction);
+  EXPECT_EQ(result.changes, 0);
 }
 
 }  // namespace

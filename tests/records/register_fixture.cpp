@@ -12,7 +12,6 @@ void CoreRegisterTest::SetUp() {
   ASSERT_EQ(store::OpenConnection(db_, dir_.filePath(QStringLiteral("Zovizavuro.db"))),
             store::OpenResult::Opened);
   store::CreateTables(db_);
-  store::CreateMovementTables(db_);
 }
 
 void CoreRegisterTest::TearDown() {

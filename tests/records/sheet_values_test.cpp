@@ -214,4 +214,42 @@ TEST(SheetFieldsTest, FieldsCarryTheCataloguesCaptionsLimitsAndCapitals) {
   }
 }
 
+// The wrapping as it was first written, copying what is left at every line: the reference.
+QStringList WrapByCopying(const QString& text, int width) {
+  QStringList lines;
+  QString rest = text;
+  while (rest.size() > width) {
+    qsizetype cut = rest.lastIndexOf(QLatin1Char(' '), width);
+    if (cut <= 0) cut = width;
+    lines << rest.left(cut);
+    rest = rest.mid(cut).trimmed();
+  }
+  if (!rest.isEmpty() || lines.isEmpty()) lines << rest;
+  return lines;
+}
+
+TEST(SheetValuesTest, MemoTextWrapsAtBlanksAndStopsOnceItCannotFit) {
+  const QString texts[] = {
+      QString(),
+      QStringLiteral("short"),
+      QStringLiteral(" lead and trail  "),
+      QStringLiteral("Notes: ") + QStringLiteral("word ").repeated(60),
+      QStringLiteral("Notes: ") + QString(300, QLatin1Char('x')),
+      QStringLiteral("a") + QString(10, QLatin1Char(' ')) + QString(90, QLatin1Char('b')) +
+          QStringLiteral(" \t\n end \t"),
+      QStringLiteral("x ").repeated(100),
+  };
+  for (const QString& text : texts) {
+    SCOPED_TRACE(text.toStdString());
+    for (const int width : {1, 10, 75}) {
+      EXPECT_EQ(records::WrapMemoText(text, width), WrapByCopying(text, width)) << width;
+    }
+  }
+  // A long cell is cut only as far as it could fit: the memo's lines and one more.
+  const QString huge = QStringLiteral("Notes: ") + QStringLiteral("letters ").repeated(500000);
+  const QStringList capped = records::WrapMemoText(huge, 75, 12);
+  EXPECT_EQ(capped.size(), 13);
+  EXPECT_EQ(capped, WrapByCopying(huge.left(13 * 76 + 100), 75).mid(0, 13));
+}
+
 }  // namespace

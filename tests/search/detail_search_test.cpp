@@ -10,11 +10,13 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "app/main_window.h"
 #include "search/search_fixture.h"
 #include "shell/records.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -28,11 +30,10 @@ QString Blanks(int n) {
   return QString(n, QLatin1Char(' '));
 }
 
+// The lines of the help text a window shows.
 QStringList RowsOfList(QWidget* window) {
-  QStringList rows;
-  const auto* list = window->findChild<QListWidget*>();
-  for (int i = 0; list && i < list->count(); ++i) rows << list->item(i)->text();
-  return rows;
+  const auto* box = window->findChild<QPlainTextEdit*>();
+  return box ? ui::TextLines(box) : QStringList();
 }
 
 class DetailSearchTest : public SearchTest {
@@ -154,11 +155,16 @@ TEST_F(DetailSearchTest, EmptyOperatorsAndNoMatchSaySoAndOpenNothing) {
     EXPECT_EQ(app.SelectedRecord, QStringLiteral("0"));
   }
   {
-    // Enter with no line chosen and Yes: no asset.
+    // Enter on the results just opened asks about the first match; No and the close box leave
+    // no asset.
     MessageResponder messages;
-    messages.Expect(Question(QString()), ui::kYes);
     ScriptedInput script;
-    script.Then(Search(QStringLiteral("mill"))).Then([] { PressKey(Qt::Key_Return); });
+    script.Then(Search(QStringLiteral("mill")))
+        .Then([&] {
+          messages.Expect(Question(RowsOf(Results()).value(0)), ui::kNo);
+          PressKey(Qt::Key_Return);
+        })
+        .Then([] { CloseBox(); });
     app::RunMainCommand(app::kSearchDetails);
     EXPECT_EQ(app.SelectedRecord, QStringLiteral("0"));
   }

@@ -264,6 +264,39 @@ TEST_F(SearchIndexTest, AnIndexOutOfStepIsBuiltAgainAtStartUp) {
   EXPECT_EQ(Found(QStringLiteral("lantern")), Records{});
 }
 
+TEST_F(SearchIndexTest, EntriesOutOfStepAreCountedAfterStartUpAndBuiltBeforeTheFirstSearch) {
+  // Of this build's shape, but missing an asset added while its triggers were away: only the
+  // counts tell.
+  const auto damage = [this] {
+    store::DropSearchIndex(Db());
+    Exec(QStringLiteral("INSERT INTO assets (ASSETNO, ASSETNAME) VALUES('9', 'QUINCE PRESS')"));
+    store::Update(Db(), store::SearchIndexStatement());
+    Exec(
+        QStringLiteral("INSERT INTO assets_search(rowid, ASSETNAME) SELECT record, ASSETNAME "
+                       "FROM assets WHERE ASSETNO <> '9'"));
+    for (const QString& trigger : store::SearchTriggerStatements()) store::Update(Db(), trigger);
+  };
+  shell::AppState& app = shell::App();
+  for (const bool countedOffThread : {true, false}) {
+    SCOPED_TRACE(countedOffThread ? "counted once the main window shows" : "counted at the search");
+    damage();
+    ASSERT_EQ(store::CheckSearchIndex(Db(), store::IndexCheck::Schema),
+              store::SearchIndexState::InStep);
+    ASSERT_EQ(store::CheckSearchIndex(Db()), store::SearchIndexState::OutOfStep);
+    store::CloseConnection(app.DatabaseId);
+    shell::OpenDatabaseFile();
+    // The opening itself counts nothing.
+    EXPECT_EQ(store::CheckSearchIndex(Db()), store::SearchIndexState::OutOfStep);
+    if (countedOffThread) shell::StartRegisterCheck();
+    EXPECT_EQ(shell::EnsureSearchIndex(), store::BuildResult::Built);
+    EXPECT_EQ(store::CheckSearchIndex(Db()), store::SearchIndexState::InStep);
+    EXPECT_TRUE(IndexMatchesAssets());
+    EXPECT_EQ(Found(QStringLiteral("quince")).size(), 1);
+    store::TakeQuickCheck(Db(), true);
+    Exec(QStringLiteral("DELETE FROM assets WHERE ASSETNO = '9'"));
+  }
+}
+
 TEST_F(SearchIndexTest, AMatchTellsItsFieldsAndTheWordsAroundIt) {
   const auto position = [](const char* column) {
     const auto columns = store::SearchIndexColumns();

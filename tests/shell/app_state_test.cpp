@@ -1,6 +1,7 @@
 #include "shell/app_state.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "support/gui_test.h"
@@ -23,7 +24,13 @@ TEST(AppState, StartValues) {
   EXPECT_EQ(app.WorkingDate.size(), 10);
   EXPECT_EQ(app.WorkingDate, app.StatusBarDate);
   EXPECT_EQ(QDate::fromString(app.WorkingDate, QStringLiteral("dd/MM/yyyy")), QDate::currentDate());
-  EXPECT_EQ(app.VersionText, QStringLiteral("1.01 [Build 11-10-2010]"));
+  // The project's version and the day the program was built.
+  const QRegularExpressionMatch version =
+      QRegularExpression(QStringLiteral("^(.+) \\[Build (\\d\\d-\\d\\d-\\d{4})\\]$"))
+          .match(app.VersionText);
+  ASSERT_TRUE(version.hasMatch()) << app.VersionText.toStdString();
+  EXPECT_EQ(version.captured(1), QStringLiteral(QUENDALE_PROJECT_VERSION));
+  EXPECT_TRUE(QDate::fromString(version.captured(2), QStringLiteral("dd-MM-yyyy")).isValid());
   EXPECT_EQ(app.FontName, QStringLiteral("Times_New_Roman"));
   EXPECT_EQ(app.FontSize, 9);
   EXPECT_EQ(app.BoldFontFlags, 256);

@@ -32,7 +32,8 @@ struct NameWindow {
                                         .width = 400,
                                         .height = 130,
                                         .help = true,
-                                        .prompt = QStringLiteral(">>>>> Enter a Name Or Exit")});
+                                        .prompt = QStringLiteral(">>>>> Enter a Name Or Exit"),
+                                        .objectName = QStringLiteral("nameWindow")});
     nameBox = shell::InputBox(window, {10, 10, 300, 25}, {.maxLength = 60});
     saveButton = ui::AddButton(window, {10, 50, 70, 25}, QStringLiteral("&Save"), kSave);
     exitButton = ui::AddButton(window, {100, 50, 70, 25}, QStringLiteral("&Exit"), kExit);

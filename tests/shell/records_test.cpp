@@ -39,13 +39,19 @@ TEST_F(RecordsTest, NewRegisterHasFourEmptyTablesWithTheExactSchema) {
                    QStringLiteral("sundries|") + StoredForm(store::SundriesTableStatement()),
                    QStringLiteral("categories|") + StoredForm(store::CategoriesTableStatement()),
                    QStringLiteral("locations|") + StoredForm(store::LocationsTableStatement()),
-                   // The program's own table beside the four: which spreadsheets came in.
+                   // The program's own tables beside the four, made as the register opens:
+                   // which spreadsheets came in, and where the last back-up went.
                    QStringLiteral("imported_files|CREATE TABLE imported_files(FILEHASH TEXT "
                                   "PRIMARY KEY, FILENAME TEXT, IMPORTED TEXT, ASSETS INTEGER)"),
-                   // And the mapping each set of sheet headings was last imported with.
-                   QStringLiteral("import_mappings|CREATE TABLE import_mappings(HEADINGS TEXT "
-                                  "PRIMARY KEY, MAPPING TEXT, TYPEWORDS TEXT, SAVED TEXT)")} +
-       MovementTables()));
+                   QStringLiteral("backup_places|CREATE TABLE backup_places(FOLDER TEXT, "
+                                  "record INTEGER PRIMARY KEY AUTOINCREMENT)")} +
+       MovementTables() +
+       // And, made by a later upgrade, the mapping each set of sheet headings was last imported
+       // with.
+       QStringList{QStringLiteral("import_mappings|CREATE TABLE import_mappings(HEADINGS TEXT "
+                                  "PRIMARY KEY, MAPPING TEXT, TYPEWORDS TEXT, SAVED TEXT)")}));
+  EXPECT_EQ(Rows(QStringLiteral("PRAGMA user_version")),
+            QStringList{QString::number(store::RegisterVersion())});
   for (const char* table : {"assets", "sundries", "categories", "locations"}) {
     EXPECT_EQ(store::CountRows(Db(), QStringLiteral("SELECT COUNT(record) AS totalrecs FROM ") +
                                          QLatin1String(table)),

@@ -110,6 +110,8 @@ TEST_F(AssetRowsTest, NewAssetTakesTheNextNumberAtTheMomentItIsStored) {
   // While the other program holds the register, nothing is stored and the transaction is gone.
   ASSERT_TRUE(store::Update(other, QStringLiteral("BEGIN EXCLUSIVE")).ok);
   sqlite3_busy_timeout(Db().handle, 50);
+  MessageResponder messages;
+  messages.Expect(InUseMessage());
   EXPECT_EQ(store::InsertNewAsset(Db(), values), std::nullopt);
   EXPECT_EQ(store::NextAssetNumber(Db()), std::nullopt) << "a locked counter is not read as 1";
   ASSERT_TRUE(store::Update(other, QStringLiteral("ROLLBACK")).ok);

@@ -8,6 +8,7 @@
 #include "store/asset_rows.h"
 #include "store/columns.h"
 #include "store/schema.h"
+#include "store/side_tables.h"
 #include "ui/events.h"
 
 namespace testing_support {
@@ -21,6 +22,7 @@ void RegisterTest::SetUp() {
 
 void RegisterTest::TearDown() {
   store::CloseConnection(shell::App().DatabaseId);
+  store::RemoveAddedSideTables();
   store::SetBusyTimeout(store::kBusyTimeoutMs);
   ui::SetWaitHook(nullptr);
   ui::SetMessageHook(nullptr);
@@ -56,6 +58,30 @@ QStringList RowsOf(store::Database& db, const QString& sql) {
 
 QStringList RegisterTest::Rows(const QString& sql) {
   return RowsOf(Db(), sql);
+}
+
+QString InUseMessage() {
+  return QStringLiteral("The Register [") + shell::App().ProgramFolder +
+         QStringLiteral(
+             "Zovizavuro.db] Is In Use By Another Program\rNothing can be read from it "
+             "or saved to it until that program lets it go.\rClose it there, then try "
+             "again.");
+}
+
+void AddNotesTable(const QStringList& extraStatements) {
+  store::AddSideTable({QLatin1String(kNotesTable), QStringLiteral("record"), true,
+                       QStringList{QStringLiteral("CREATE TABLE IF NOT EXISTS museum_notes(NOTE "
+                                                  "TEXT, record INTEGER)")} +
+                           extraStatements,
+                       nullptr});
+  if (shell::App().DatabaseId.IsOpen()) shell::OpenDatabaseFile();
+}
+
+void AddNote(store::Database& db, const QString& record, const QString& note) {
+  ASSERT_TRUE(store::Update(db,
+                            QStringLiteral("INSERT INTO museum_notes(NOTE, record) VALUES(?, ?)"),
+                            {note, record})
+                  .ok);
 }
 
 void RegisterTest::Exec(const QString& sql, const QStringList& params) {

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "store/database.h"
+#include "store/side_tables.h"
 #include "support/gui_test.h"
 
 namespace testing_support {
@@ -23,6 +24,17 @@ class RegisterTest : public ::testing::Test {
 
   QTemporaryDir dir_;
 };
+
+// A side table of the tests' own, registered with its upgrade as a later procedure's would be:
+// museum_notes(NOTE TEXT, record INTEGER), a row per note on the asset `record`. The register
+// in use is opened again, so that it gets the table. The registry forgets it at tear-down.
+inline constexpr char kNotesTable[] = "museum_notes";
+void AddNotesTable(const QStringList& extraStatements = {});
+// Adds a note on asset `record`.
+void AddNote(store::Database& db, const QString& record, const QString& note);
+
+// What the program says, once, when another program holds the register in ProgramFolder.
+QString InUseMessage();
 
 // Every row of `sql` on `db`, as texts joined by '|'.
 QStringList RowsOf(store::Database& db, const QString& sql);

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include "support/gui_test.h"
 #include "ui/events.h"
@@ -63,11 +64,26 @@ TEST(Window, ClientAreaKeepsItsExactSizeBelowTheMenu) {
             200 - ui::kStatusBarHeight);
   EXPECT_TRUE(b.window.statusDate->alignment() & Qt::AlignHCenter);
   const Qt::WindowFlags flags = b.window.frame->windowFlags();
-  EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
+  EXPECT_FALSE(flags & Qt::WindowStaysOnTopHint) << "above its owner only, not other programs";
   EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
   EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
   ui::DestroyWindow(b.window);
+}
+
+TEST(Window, AWindowIsOwnedByTheOneItWasOpenedFrom) {
+  ui::Window main = ui::CreateWindow(QStringLiteral("MAIN"), 300, 200, ui::Frame::Main);
+  ui::ShowWindow(main);
+  ui::Window child = ui::CreateWindow(QStringLiteral("CHILD"), 200, 100);
+  ui::ShowWindow(child);
+  ui::Window grandchild = ui::CreateWindow(QStringLiteral("GRANDCHILD"), 100, 50);
+  ui::ShowWindow(grandchild);
+  ASSERT_NE(child.frame->windowHandle(), nullptr);
+  EXPECT_EQ(child.frame->windowHandle()->transientParent(), main.frame->windowHandle());
+  EXPECT_EQ(grandchild.frame->windowHandle()->transientParent(), child.frame->windowHandle());
+  EXPECT_EQ(main.frame->windowHandle()->transientParent(), nullptr);
+  EXPECT_EQ(ui::TopWindow(), grandchild.frame) << "the owner of a message shown now";
+  for (ui::Window* w : {&grandchild, &child, &main}) ui::DestroyWindow(*w);
 }
 
 TEST(Window, ButtonsAndShortcutsPostTheirNumbers) {
@@ -172,11 +188,11 @@ struct LineListWindow {
 TEST(Window, LineListShowsNoRowChosenUntilOneIs) {
   LineListWindow w(5);
   ASSERT_EQ(ui::CurrentRow(w.list), -1);
-  ASSERT_TRUE(w.list->currentIndex().isValid()) << "the view keeps a row current on its own";
-  // The row the view keeps current looks as if no row were current at all.
+  // The view would make a row current on getting the focus; none is, so none looks chosen or is
+  // announced as the current one.
+  EXPECT_TRUE(w.list->hasFocus());
+  EXPECT_FALSE(w.list->currentIndex().isValid()) << "no row current before one is chosen";
   const QImage shown = w.list->grab().toImage();
-  w.list->selectionModel()->clearCurrentIndex();
-  EXPECT_TRUE(w.list->grab().toImage() == shown) << "no row may look chosen";
   ui::FocusLines(w.list, 0);
   EXPECT_FALSE(w.list->grab().toImage() == shown) << "a chosen row shows";
 }
