@@ -60,10 +60,12 @@ MovementReport ObjectHistoryReport(store::Database& db, qint64 record) {
     report.lines.append(PadRight(entry.movedOn, 12) + PadRight(entry.reference, 12) +
                         PadRight(entry.fromLocation.left(25), 26) +
                         PadRight(entry.toLocation.left(25), 26) + entry.reason.left(26));
-    const QStringList who = {entry.movedBy, entry.authorisedBy, entry.note};
-    if (!entry.movedBy.isEmpty() || !entry.authorisedBy.isEmpty() || !entry.note.isEmpty()) {
-      report.lines.append(Blanks(24) + who.join(QStringLiteral(" / ")).left(76));
-    }
+    // Who moved it, who said so and why, each only where it was written.
+    QStringList who;
+    if (!entry.movedBy.isEmpty()) who << QStringLiteral("By ") + entry.movedBy;
+    if (!entry.authorisedBy.isEmpty()) who << QStringLiteral("Authorised ") + entry.authorisedBy;
+    if (!entry.note.isEmpty()) who << entry.note;
+    if (!who.isEmpty()) report.lines.append(Blanks(24) + who.join(QStringLiteral(" / ")).left(76));
     report.sheet.append({assetNumber, object.objectNumber, name, entry.movedOn, entry.reference,
                          entry.fromLocation, entry.toLocation, entry.reason, entry.movedBy,
                          entry.authorisedBy, entry.note});
@@ -94,7 +96,10 @@ MovementReport MovementsBetweenReport(store::Database& db, const records::Date& 
                         PadRight(row.objectNumber.left(15), 16) + row.name.left(40));
     report.lines.append(Blanks(12) + PadRight(row.fromLocation.left(27), 28) +
                         PadRight(row.toLocation.left(27), 28) +
-                        QString(row.reason + QStringLiteral(" / ") + row.movedBy).left(36));
+                        QString(row.movedBy.isEmpty()
+                                    ? row.reason
+                                    : row.reason + QStringLiteral(" / ") + row.movedBy)
+                            .left(36));
     report.sheet.append({row.movedOn, row.reference, row.assetNumber, row.objectNumber, row.name,
                          row.fromLocation, row.toLocation, row.reason, row.movedBy});
     ++report.rows;
