@@ -131,7 +131,8 @@ void OpenDatabaseFile() {
   store::LooksSound(app.DatabaseId);
   // Whether LOCATIONs written by another tool since the last run were noted as they were made.
   const bool notedOutsideWrites = store::LocationTriggersPresent(app.DatabaseId);
-  const store::UpgradeResult upgrade = store::CreateTables(app.DatabaseId, SearchIndexProgress(), store::IndexCheck::Schema);
+  const store::UpgradeResult upgrade =
+      store::CreateTables(app.DatabaseId, SearchIndexProgress(), store::IndexCheck::Schema);
   if (upgrade == store::UpgradeResult::Current) BringHistoryUpToDate(notedOutsideWrites);
   if (upgrade == store::UpgradeResult::Newer) {
     // Never downgraded: what the later version keeps in it stays as it is.
