@@ -44,7 +44,8 @@ trap cleanup EXIT
 # The launcher as the menu starts it: no runtime folder, a fresh home and temporary folder. env
 # and the launcher exec the program, so $! is the program's own process.
 person=(env -i HOME="$home" TMPDIR="$tmp" PATH=/usr/bin:/bin LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen)
-socket="$tmp/ZaDiredezera-$(id -u)/ZaDiredezera.socket"
+# The socket lies beside the user's lock, in the home folder's state folder.
+socket="$home/.local/state/quendale/ZaDiredezera.socket"
 
 # start_and_check FOLDER [NAME=VALUE...]: starts the installed launcher with the extra
 # environment, waits until the program is up (it listens for a second start once its main window
