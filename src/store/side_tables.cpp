@@ -4,6 +4,7 @@
 
 #include "store/import_log.h"
 #include "store/movement_tables.h"
+#include "store/stocktake_tables.h"
 
 namespace store {
 namespace {
@@ -38,6 +39,19 @@ std::vector<SideTable> OwnSideTables() {
        MovementTableStatements(kReferenceCountersTable), nullptr},
       {QLatin1String(kLocationChecksTable), QStringLiteral("record"), false,
        MovementTableStatements(kLocationChecksTable), nullptr},
+      // Stocktakes: what each expected and found; an object's rows go with it.
+      {QLatin1String(kStocktakesTable), QString(), true, StocktakeTableStatements(kStocktakesTable),
+       nullptr},
+      {QLatin1String(kStocktakeLocationsTable), QString(), true,
+       StocktakeTableStatements(kStocktakeLocationsTable), nullptr},
+      {QLatin1String(kStocktakeObjectsTable), QStringLiteral("record"), true,
+       StocktakeTableStatements(kStocktakeObjectsTable), nullptr},
+      {QLatin1String(kStocktakeScansTable), QStringLiteral("record"), true,
+       StocktakeTableStatements(kStocktakeScansTable), nullptr},
+      {QLatin1String(kStocktakeUnknownTable), QString(), true,
+       StocktakeTableStatements(kStocktakeUnknownTable), nullptr},
+      {QLatin1String(kObjectStocktakesTable), QStringLiteral("record"), true,
+       StocktakeTableStatements(kObjectStocktakesTable), nullptr},
   };
 }
 
@@ -51,6 +65,8 @@ std::vector<Upgrade> OwnUpgrades() {
        }},
       // Object records and movements; start-up then begins each object's history.
       {2, [](Database& db) { return CreateMovementTables(db); }},
+      // Stocktakes and each object's last stocktake.
+      {3, [](Database& db) { return CreateStocktakeTables(db); }},
   };
 }
 

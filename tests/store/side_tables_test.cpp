@@ -38,11 +38,14 @@ TEST_F(SideTablesTest, EverySideTableIsListedOnceAndMadeAtStart) {
         << "made empty or built, one of the two: " << table.name.toStdString();
     EXPECT_TRUE(HasTable(table.name)) << table.name.toStdString();
   }
-  EXPECT_EQ(names,
-            (QStringList{QStringLiteral("imported_files"), QStringLiteral("backup_places"),
-                         QStringLiteral("assets_search"), QStringLiteral("object_records"),
-                         QStringLiteral("movements"), QStringLiteral("movement_lines"),
-                         QStringLiteral("reference_counters"), QStringLiteral("location_checks")}));
+  EXPECT_EQ(names, (QStringList{
+                       QStringLiteral("imported_files"), QStringLiteral("backup_places"),
+                       QStringLiteral("assets_search"), QStringLiteral("object_records"),
+                       QStringLiteral("movements"), QStringLiteral("movement_lines"),
+                       QStringLiteral("reference_counters"), QStringLiteral("location_checks"),
+                       QStringLiteral("stocktakes"), QStringLiteral("stocktake_locations"),
+                       QStringLiteral("stocktake_objects"), QStringLiteral("stocktake_scans"),
+                       QStringLiteral("stocktake_unknown"), QStringLiteral("object_stocktakes")}));
   EXPECT_EQ(Version(), store::RegisterVersion());
   EXPECT_GE(store::RegisterVersion(), 1);
 }
