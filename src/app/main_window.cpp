@@ -31,6 +31,7 @@
 #include "shell/messages.h"
 #include "shell/records.h"
 #include "shell/window_conventions.h"
+#include "stocktake/stocktake_window.h"
 #include "ui/events.h"
 #include "ui/picture.h"
 
@@ -254,6 +255,11 @@ bool MoveAssets() {
   return true;
 }
 
+bool TakeStock() {
+  stocktake::TakeStock();
+  return true;
+}
+
 // One report of movements and locations; its window asks what it is about.
 template <reports::MovementReportKind kind>
 bool ShowMovementReport() {
@@ -358,6 +364,7 @@ const std::vector<CommandRow>& Commands() {
        nullptr,
        {ShowMovementReport<reports::MovementReportKind::Away>}},
       {kMoveAssets, M::Procedures, "&Move Asset/Items", true, nullptr, {MoveAssets}},
+      {kStocktake, M::Procedures, "&Stocktake", true, nullptr, {TakeStock}},
       {kViewHelp, M::Help, "&View Help File", false, nullptr, {ViewHelp}},
       {kHelpPrint, M::Help, "&Help File Print", false, nullptr, {TellHowToPrintHelp}},
       {kAbout, M::Sundry, "&About", false, nullptr, {ShowAbout}},

@@ -39,6 +39,7 @@ enum MainCommand {
   kMovementsBetweenReport = 30,
   kObjectsAtLocationReport = 31,
   kObjectsAwayReport = 32,
+  kStocktake = 40,
 };
 
 struct MainWindow {

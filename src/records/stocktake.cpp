@@ -153,7 +153,9 @@ bool MarkFound(Database& db, const Stocktake& stocktake, ScanResult& result) {
   const Place before = PlaceOf(expectedAt, expected, foundAt, found);
   const Place after = PlaceOf(expectedAt, expected, here, true);
   if (found && foundAt == here) {
-    result.outcome = ScanOutcome::AlreadyFound;
+    // Counted once; an object in the wrong place is still said to be so.
+    result.repeated = true;
+    result.outcome = before == Place::Found ? ScanOutcome::AlreadyFound : ScanOutcome::Elsewhere;
     return true;
   }
   result.outcome = after == Place::Found ? ScanOutcome::Found : ScanOutcome::Elsewhere;

@@ -75,7 +75,7 @@ struct ScanResult {
   QString objectNumber;
   QString name;
   QString registerLocation;  // where the register has the object
-  bool repeated = false;     // an unknown code scanned before
+  bool repeated = false;     // scanned here before, so not counted again
   StocktakeCounts counts;    // after the scan
 };
 // Takes one scan at the stocktake's current location, in one transaction.

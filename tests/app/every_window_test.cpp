@@ -41,10 +41,13 @@
 #include "preferences/insurer_change.h"
 #include "preferences/society_name.h"
 #include "preferences/working_date.h"
+#include "records/stocktake.h"
 #include "reports/movement_report_window.h"
 #include "reports/values_listing.h"
 #include "search/detail_search.h"
 #include "shell/app_state.h"
+#include "stocktake/stocktake_review.h"
+#include "stocktake/stocktake_window.h"
 #include "support/register_fixture.h"
 #include "ui/window.h"
 
@@ -102,6 +105,13 @@ void OpenMoveReason(movements::MoveReasonWindow& w) {
 template <reports::MovementReportKind kind>
 void OpenMovementReport(reports::MovementReportWindow& w) {
   reports::OpenMovementReportWindow(w, kind);
+}
+
+void OpenStocktakeReview(stocktake::StocktakeReviewWindow& w) {
+  store::Database& db = shell::App().DatabaseId;
+  std::optional<records::Stocktake> running = records::RunningStocktake(db);
+  if (!running) running = records::StartStocktake(db, {}, true, records::Date::Today()).stocktake;
+  stocktake::OpenStocktakeReviewWindow(w, *running);
 }
 
 void OpenMain(const std::function<void(ui::Window&)>& check) {
@@ -170,6 +180,8 @@ class EveryWindow : public RegisterTest {
         {"objects at a location report",
          Opener(OpenMovementReport<reports::MovementReportKind::AtLocation>)},
         {"objects away report", Opener(OpenMovementReport<reports::MovementReportKind::Away>)},
+        {"stocktake", Opener(stocktake::OpenStocktakeWindow)},
+        {"stocktake review", Opener(OpenStocktakeReview)},
     };
   }
 };

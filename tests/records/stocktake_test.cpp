@@ -116,6 +116,8 @@ TEST_F(StocktakeTest, EachScanAnswersAndMovesTheCounts) {
       {"2001.5", ScanOutcome::Elsewhere, {3, 2, 1, 0, 0}, "STORE 1"},
       // Not expected at all: on the register in the hall.
       {"2010.1", ScanOutcome::Elsewhere, {3, 2, 2, 0, 0}, "STORE 1"},
+      // Again: counted once, and still in the wrong place.
+      {"2010.1", ScanOutcome::Elsewhere, {3, 2, 2, 0, 0}, "STORE 1"},
       {"ZZ-99 é", ScanOutcome::Unknown, {3, 2, 2, 1, 0}, "STORE 1"},
       {"ZZ-99 é", ScanOutcome::Unknown, {3, 2, 2, 1, 0}, "STORE 1"},
       {"   ", ScanOutcome::Ignored, {3, 2, 2, 1, 0}, "STORE 1"},
@@ -138,7 +140,7 @@ TEST_F(StocktakeTest, EachScanAnswersAndMovesTheCounts) {
   EXPECT_EQ(byAsset.record, lamp_);
   // Every scan but the blank one is kept, in order, with its answer.
   EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM stocktake_scans")),
-            QStringList{QStringLiteral("15")});
+            QStringList{QStringLiteral("16")});
   EXPECT_EQ(Rows(QStringLiteral("SELECT scanned FROM stocktake_unknown")),
             QStringList{QString::fromUtf8("ZZ-99 é")});
 
