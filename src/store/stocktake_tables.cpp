@@ -83,6 +83,12 @@ const std::vector<TableStatements>& AllStatements() {
 
 }  // namespace
 
+QStringList StocktakeTableStatements() {
+  QStringList all;
+  for (const TableStatements& table : AllStatements()) all += table.statements;
+  return all;
+}
+
 QStringList StocktakeTableStatements(QLatin1String table) {
   for (const TableStatements& each : AllStatements()) {
     if (each.table == table) return each.statements;
@@ -91,10 +97,8 @@ QStringList StocktakeTableStatements(QLatin1String table) {
 }
 
 bool CreateStocktakeTables(Database& db) {
-  for (const TableStatements& table : AllStatements()) {
-    for (const QString& statement : table.statements) {
-      if (!Update(db, statement).ok) return false;
-    }
+  for (const QString& statement : StocktakeTableStatements()) {
+    if (!Update(db, statement).ok) return false;
   }
   return true;
 }

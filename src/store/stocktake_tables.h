@@ -18,7 +18,9 @@ inline constexpr QLatin1String kStocktakeScansTable("stocktake_scans");
 inline constexpr QLatin1String kStocktakeUnknownTable("stocktake_unknown");
 inline constexpr QLatin1String kObjectStocktakesTable("object_stocktakes");
 
-// The CREATE statements (IF NOT EXISTS) of one of the tables with its indexes; empty for another
+// The CREATE statements (IF NOT EXISTS) of every table with its indexes, in order.
+QStringList StocktakeTableStatements();
+// Those of one of the tables with its indexes; empty for another
 // name.
 QStringList StocktakeTableStatements(QLatin1String table);
 // Runs those of every table; false when one failed.

@@ -6,6 +6,7 @@
 #include "shell/app_state.h"
 #include "store/movement_tables.h"
 #include "store/schema.h"
+#include "store/stocktake_tables.h"
 #include "support/register_fixture.h"
 
 namespace {
@@ -16,10 +17,11 @@ QString StoredForm(QString statement) {
   return statement.remove(QStringLiteral(" IF NOT EXISTS"));
 }
 
-// The tables of object records and movements, as their statements make them.
+// The tables of object records, movements and stocktakes, as their statements make them.
 QStringList MovementTables() {
   QStringList tables;
-  for (const QString& statement : store::MovementTableStatements()) {
+  for (const QString& statement :
+       store::MovementTableStatements() + store::StocktakeTableStatements()) {
     if (!statement.startsWith(QLatin1String("CREATE TABLE"))) continue;
     const QString stored = StoredForm(statement);
     tables.append(stored.section(QLatin1Char(' '), 2, 2) + QLatin1Char('|') + stored);
