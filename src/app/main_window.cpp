@@ -31,6 +31,7 @@
 #include "shell/messages.h"
 #include "shell/records.h"
 #include "shell/window_conventions.h"
+#include "stocktake/label_window.h"
 #include "stocktake/stocktake_window.h"
 #include "ui/events.h"
 #include "ui/picture.h"
@@ -260,6 +261,11 @@ bool TakeStock() {
   return true;
 }
 
+bool PrintLabels() {
+  stocktake::PrintAssetLabels();
+  return true;
+}
+
 // One report of movements and locations; its window asks what it is about.
 template <reports::MovementReportKind kind>
 bool ShowMovementReport() {
@@ -365,6 +371,7 @@ const std::vector<CommandRow>& Commands() {
        {ShowMovementReport<reports::MovementReportKind::Away>}},
       {kMoveAssets, M::Procedures, "&Move Asset/Items", true, nullptr, {MoveAssets}},
       {kStocktake, M::Procedures, "&Stocktake", true, nullptr, {TakeStock}},
+      {kPrintLabels, M::Procedures, "Print &Labels", true, nullptr, {PrintLabels}},
       {kViewHelp, M::Help, "&View Help File", false, nullptr, {ViewHelp}},
       {kHelpPrint, M::Help, "&Help File Print", false, nullptr, {TellHowToPrintHelp}},
       {kAbout, M::Sundry, "&About", false, nullptr, {ShowAbout}},

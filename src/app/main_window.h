@@ -40,6 +40,7 @@ enum MainCommand {
   kObjectsAtLocationReport = 31,
   kObjectsAwayReport = 32,
   kStocktake = 40,
+  kPrintLabels = 41,
 };
 
 struct MainWindow {

@@ -46,6 +46,7 @@
 #include "reports/values_listing.h"
 #include "search/detail_search.h"
 #include "shell/app_state.h"
+#include "stocktake/label_window.h"
 #include "stocktake/stocktake_review.h"
 #include "stocktake/stocktake_window.h"
 #include "support/register_fixture.h"
@@ -182,6 +183,7 @@ class EveryWindow : public RegisterTest {
         {"objects away report", Opener(OpenMovementReport<reports::MovementReportKind::Away>)},
         {"stocktake", Opener(stocktake::OpenStocktakeWindow)},
         {"stocktake review", Opener(OpenStocktakeReview)},
+        {"labels", Opener(stocktake::OpenLabelWindow)},
     };
   }
 };

@@ -61,7 +61,7 @@ TEST_F(MainWindowTest, MenuHoldsEveryCommandInOrder) {
           "14 Asset/Item &Location Report|-|29 Asset/Item &Movement History|-|"
           "30 Movements &Between Dates|-|31 Asset/Items At A L&ocation|-|"
           "32 Asset/Items Away From &Normal Location|-|"
-          "[&Procedures]|28 &Move Asset/Items|-|40 &Stocktake|-|"
+          "[&Procedures]|28 &Move Asset/Items|-|40 &Stocktake|-|41 Print &Labels|-|"
           "[&Help]|15 &View Help File|-|16 &Help File Print|-|"
           "[&Sundry]|17 &About|-|18 &Back-Up/Restore|-|19 Set Display Colours/&Font Type|-|"
           "20 &Change Insurer/Policy Details|-|21 New/Edit Society &Title|-|22 &Delete Demo Data|-|"
