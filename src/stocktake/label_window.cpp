@@ -124,7 +124,7 @@ void OpenLabelWindow(LabelWindow& w) {
   w.window = shell::OpenStandardWindow(
       {.title = QStringLiteral("  PRINT ASSET/ITEM LABELS >>>"),
        .width = 600,
-       .height = 370,
+       .height = 380,
        .help = true,
        .prompt = QStringLiteral(">>>>> Choose The Labels And The Sheet, Then Print"),
        .objectName = QStringLiteral("labelWindow")});
