@@ -80,11 +80,13 @@ bool PaintLabel(QPainter& painter, const Label& label, const QRectF& box, double
   const QRectF textBox(qrBox.right() + gap, inner.top(), inner.right() - qrBox.right() - gap, top);
   painter.save();
   painter.setPen(Qt::black);
-  painter.setFont(FittedFont(label.big, textBox.width(), textBox.height() * 0.42, true));
+  const QFont bigFont = FittedFont(label.big, textBox.width(), textBox.height() * 0.42, true);
+  painter.setFont(bigFont);
   painter.drawText(QRectF(textBox.left(), textBox.top(), textBox.width(), textBox.height() * 0.55),
                    Qt::AlignLeft | Qt::AlignTop, label.big);
-  const QFont nameFont =
-      FittedFont(QStringLiteral("M"), textBox.width(), textBox.height() * 0.22, false);
+  // The name never outgrows the number above it.
+  QFont nameFont = FittedFont(QStringLiteral("M"), textBox.width(), textBox.height() * 0.22, false);
+  nameFont.setPixelSize(std::min(nameFont.pixelSize(), bigFont.pixelSize()));
   painter.setFont(nameFont);
   const QRectF nameBox(textBox.left(), textBox.top() + textBox.height() * 0.58, textBox.width(),
                        textBox.height() * 0.42);
