@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "app/main_window.h"
+#include "assets/object_record_window.h"
 #include "listings/listing_fixture.h"
 #include "records/movements.h"
 #include "records/object_record.h"
@@ -243,6 +244,16 @@ TEST_F(StocktakeWindowTest, AWholeStocktakeFromStartThroughScansToTheConfirmedCl
   EXPECT_EQ(records::ReadObjectStocktakeDates(Db(), box_.toLongLong()).lastStocktake,
             records::Date::Today().Shown());
   EXPECT_FALSE(records::RunningStocktake(Db()).has_value());
+  // The object record shows both dates: the missing quern's mark, the churn's last check.
+  for (const auto& [record, since] :
+       {std::pair{quern_, records::Date::Today().Shown()}, std::pair{churn_, QString()}}) {
+    assets::ObjectRecordWindow w;
+    assets::OpenObjectRecordWindow(w, record.toLongLong());
+    EXPECT_EQ(Find<QLineEdit>(w.window.frame, QStringLiteral("unlocatedSinceBox"))->text(), since);
+    EXPECT_EQ(Find<QLineEdit>(w.window.frame, QStringLiteral("lastStocktakeBox"))->text(),
+              records::Date::Today().Shown());
+    ui::DestroyWindow(w.window);
+  }
 }
 
 TEST_F(StocktakeWindowTest, AStocktakeLeftRunningGoesOnWhereItStopped) {
