@@ -227,7 +227,9 @@ QString LineSql(const QString& where, const QString& order) {
   return QStringLiteral("SELECT s.record, ") + a + store::col::AssetNo +
          QStringLiteral(", o.object_number, ") + a + store::col::AssetName + QStringLiteral(", ") +
          a + store::col::Location +
-         QStringLiteral(", s.expected_at, s.found_at FROM stocktake_objects s JOIN assets a ON ") +
+         QStringLiteral(
+             ", s.expected_at, s.found_at, o.normal_location FROM stocktake_objects s "
+             "JOIN assets a ON ") +
          a + store::col::Record +
          QStringLiteral(" = s.record LEFT JOIN object_records o ON o.record = s.record WHERE ") +
          where + QStringLiteral(" ORDER BY ") + order;
@@ -238,7 +240,7 @@ QList<StocktakeLine> ReadLines(Database& db, const QString& sql, const QStringLi
   store::Query query(db, sql, params);
   while (query.Next()) {
     lines.append({query.Integer(0), query.Text(1), query.Text(2), query.Text(3), query.Text(4),
-                  query.Text(5), query.Text(6)});
+                  query.Text(5), query.Text(6), query.Text(7)});
   }
   return lines;
 }

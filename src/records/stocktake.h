@@ -93,6 +93,7 @@ struct StocktakeLine {
   QString registerLocation;  // the asset's LOCATION now
   QString expectedAt;        // "" for one not expected
   QString foundAt;           // "" while not found
+  QString normalLocation;
 };
 // The objects expected at `location`, by asset number, found or not.
 QList<StocktakeLine> ExpectedAt(store::Database& db, qint64 stocktake, const QString& location);

@@ -2,18 +2,22 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 
+#include "exchange/sheet_export.h"
 #include "help/help_view.h"
 #include "lookups/lookup_lists.h"
 #include "shell/app_state.h"
 #include "shell/messages.h"
 #include "shell/window_conventions.h"
+#include "stocktake/stocktake_reports.h"
 #include "stocktake/stocktake_review.h"
 #include "store/lookup_rows.h"
+#include "ui/dialogs.h"
 #include "ui/events.h"
 
 namespace stocktake {
@@ -26,6 +30,9 @@ enum {
   kStart,
   kTick,
   kClose,
+  kChecklist,
+  kResult,
+  kCsv,
   kExit,
 };
 
@@ -70,6 +77,27 @@ const shell::ButtonSpec<W> kButtons[] = {
      kClose,
      "Review And Close The Stocktake",
      Qt::Key_C},
+    {&W::checklistButton,
+     "checklistButton",
+     "Print C&hecklist",
+     {250, 520, 120, 25},
+     kChecklist,
+     "Print A Checklist Of Each Location For A Stocktake On Paper",
+     Qt::Key_H},
+    {&W::resultButton,
+     "resultButton",
+     "Print &Result",
+     {380, 520, 110, 25},
+     kResult,
+     "Print The Stocktake's Result So Far",
+     Qt::Key_R},
+    {&W::csvButton,
+     "csvButton",
+     "Result To CS&V",
+     {500, 520, 110, 25},
+     kCsv,
+     "Save The Stocktake's Result As A CSV File",
+     Qt::Key_V},
     {&W::exitButton,
      "exitButton",
      "&Exit",
@@ -140,8 +168,10 @@ void ShowState(W& w) {
         static_cast<QWidget*>(w.allButton), static_cast<QWidget*>(w.startButton)}) {
     before->setEnabled(!running);
   }
-  for (QWidget* during : {static_cast<QWidget*>(w.scanBox), static_cast<QWidget*>(w.tickButton),
-                          static_cast<QWidget*>(w.closeButton)}) {
+  for (QWidget* during :
+       {static_cast<QWidget*>(w.scanBox), static_cast<QWidget*>(w.tickButton),
+        static_cast<QWidget*>(w.closeButton), static_cast<QWidget*>(w.checklistButton),
+        static_cast<QWidget*>(w.resultButton), static_cast<QWidget*>(w.csvButton)}) {
     during->setEnabled(running);
   }
   if (running) {
@@ -222,6 +252,27 @@ void CloseStocktake(W& w) {
     w.everyLocation = false;
     ShowState(w);
     w.answerLabel->clear();
+  }
+  FocusWork(w);
+}
+
+void SaveResult(W& w) {
+  if (!w.running) return;
+  const QString suggested =
+      QDir(shell::App().ProgramFolder)
+          .filePath(QStringLiteral("Stocktake ") + w.running->reference + QStringLiteral(".csv"));
+  const QString path =
+      ui::SaveFileDialog(QStringLiteral("Save The Report As"), suggested,
+                         {{QStringLiteral("CSV Files (*.csv)"), QStringLiteral("*.csv")}});
+  if (!path.isEmpty()) {
+    const reports::MovementReport report = StocktakeResult(shell::App().DatabaseId, *w.running);
+    if (exchange::WriteCsvFile(path, report.sheet)) {
+      shell::ShowMessage(QStringLiteral("Report Saved As [ ") + QDir::toNativeSeparators(path) +
+                         QStringLiteral(" ]"));
+    } else {
+      shell::ShowError(QStringLiteral("Report Could Not Be Saved As [ ") +
+                       QDir::toNativeSeparators(path) + QStringLiteral(" ]"));
+    }
   }
   FocusWork(w);
 }
@@ -367,6 +418,17 @@ void RunStocktakeWindow(StocktakeWindow& w) {
       }
       case kClose:
         CloseStocktake(w);
+        break;
+      case kChecklist:
+      case kResult:
+        if (w.running) {
+          reports::PrintMovementReport(e.id == kChecklist ? StocktakeChecklist(db, *w.running)
+                                                          : StocktakeResult(db, *w.running));
+        }
+        FocusWork(w);
+        break;
+      case kCsv:
+        SaveResult(w);
         break;
       default:
         break;

@@ -42,6 +42,9 @@ struct StocktakeWindow {
   QTableView* expectedTable = nullptr;
   QPushButton* tickButton = nullptr;
   QPushButton* closeButton = nullptr;
+  QPushButton* checklistButton = nullptr;
+  QPushButton* resultButton = nullptr;
+  QPushButton* csvButton = nullptr;
   QPushButton* exitButton = nullptr;
   // Chosen before the start.
   QStringList chosen;

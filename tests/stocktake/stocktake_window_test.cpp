@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,8 @@
 #include "records/movements.h"
 #include "records/object_record.h"
 #include "records/stocktake.h"
+#include "support/printed_pdf.h"
+#include "ui/dialogs.h"
 #include "ui/window.h"
 
 namespace {
@@ -296,6 +299,68 @@ TEST_F(StocktakeWindowTest, AStocktakeLeftRunningGoesOnWhereItStopped) {
   app::RunMainCommand(app::kStocktake);
   EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM stocktakes")),
             QStringList{QStringLiteral("1")});
+}
+
+TEST_F(StocktakeWindowTest, TheChecklistAndTheResultPrintAndTheResultSavesAsCsv) {
+  PrintResponder printer(Folder());
+  const QString csv = PathOf(QStringLiteral("result.csv"));
+  ui::SetSaveFileDialogHook(
+      [&](const QString&, const QString&, const QList<ui::FileFilter>&) { return csv; });
+  MessageResponder messages;
+  messages.Expect(QStringLiteral("Report Saved As [ ") + csv + QStringLiteral(" ]"));
+  ScriptedInput script;
+  script.Then([&] { Choose("Attic"); })
+      .Then([&] { PressAlt(Qt::Key_S); })
+      .Then([&] {
+        Scan({"1994.37.1", "2010.1", "NOPE"});
+      })
+      .Then([&] { PressAlt(Qt::Key_H); })
+      .Then([&] { PressAlt(Qt::Key_R); })
+      .Then([&] { PressAlt(Qt::Key_V); })
+      .Then([&] { PressAlt(Qt::Key_E); });
+  app::RunMainCommand(app::kStocktake);
+  ui::SetSaveFileDialogHook(nullptr);
+
+  ASSERT_EQ(printer.Printed().size(), 2);
+  EXPECT_EQ(printer.JobNames(), (QStringList{QStringLiteral("Tessary StocktakeChecklist"),
+                                             QStringLiteral("Tessary StocktakeResult")}));
+  const PrintedPdf checklist = ReadPrintedPdf(printer.Printed()[0]);
+  ASSERT_TRUE(checklist.ok);
+  const QString listed = checklist.Lines(1).join(QLatin1Char('\n'));
+  EXPECT_TRUE(listed.contains(QStringLiteral("STOCKTAKE ") + Reference("ST", 1) +
+                              QStringLiteral(" CHECKLIST >>>>")))
+      << listed.toStdString();
+  EXPECT_TRUE(listed.contains(QStringLiteral("LOCATION: Attic (3 Asset/Items)")))
+      << listed.toStdString();
+  // The churn was scanned: ticked; the box was not.
+  EXPECT_TRUE(
+      listed.contains(QStringLiteral("[ X ] ") + churn_ + QStringLiteral(" 1994.37.1 CHURN")))
+      << listed.toStdString();
+  EXPECT_TRUE(listed.contains(QStringLiteral("[ ] ") + box_ + QStringLiteral(" BOX")))
+      << listed.toStdString();
+
+  const PrintedPdf result = ReadPrintedPdf(printer.Printed()[1]);
+  ASSERT_TRUE(result.ok);
+  const QString printed = result.Lines(1).join(QLatin1Char('\n'));
+  for (const QString& line : QStringList{
+           QStringLiteral("Expected 3 Found 1 Found Elsewhere 1 Not On Register 1 Missing 2"),
+           QStringLiteral("FOUND IN THE WRONG PLACE (1)"),
+           QStringLiteral("2010.1 LAMP Hall / Attic"), QStringLiteral("MISSING (2)"),
+           QStringLiteral("1994.37.2 LOOM Attic"), QStringLiteral("NOT ON REGISTER (1)"),
+           QStringLiteral("NOPE - / Attic")}) {
+    EXPECT_TRUE(printed.contains(line)) << line.toStdString() << "\n" << printed.toStdString();
+  }
+
+  QFile file(csv);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(file.readAll());
+  for (const QString& line : QStringList{
+           QStringLiteral("Result,Asset No,Object No,Name,On Register At,Found At"),
+           QStringLiteral("Wrong Place,") + lamp_ + QStringLiteral(",2010.1,LAMP,Hall,Attic"),
+           QStringLiteral("Missing,") + box_ + QStringLiteral(",,BOX,Attic,"),
+           QStringLiteral("Not On Register,,NOPE,,,Attic")}) {
+    EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n" << text.toStdString();
+  }
 }
 
 }  // namespace
