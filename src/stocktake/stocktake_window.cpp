@@ -314,6 +314,16 @@ bool AnswerBeeps(records::ScanOutcome outcome) {
          outcome != ScanOutcome::AlreadyFound && outcome != ScanOutcome::Ignored;
 }
 
+void TakeScans(StocktakeWindow& w) {
+  store::Database& db = shell::App().DatabaseId;
+  // A scanner types the code and Enter; the box keeps the focus for the next one.
+  while (!w.scans.isEmpty()) {
+    const QString scanned = w.scans.takeFirst();
+    if (w.running) Take(w, records::TakeScan(db, *w.running, scanned));
+  }
+  FocusWork(w);
+}
+
 void OpenStocktakeWindow(StocktakeWindow& w) {
   w.window = shell::OpenStandardWindow({.title = QStringLiteral("  STOCKTAKE ASSET/ITEMS >>>"),
                                         .width = 780,
@@ -384,12 +394,7 @@ void RunStocktakeWindow(StocktakeWindow& w) {
         FocusWork(w);
         break;
       case kScan:
-        // A scanner types the code and Enter; the box keeps the focus for the next one.
-        while (!w.scans.isEmpty()) {
-          const QString scanned = w.scans.takeFirst();
-          if (w.running) Take(w, records::TakeScan(db, *w.running, scanned));
-        }
-        FocusWork(w);
+        TakeScans(w);
         break;
       case kAdd: {
         const QString location = w.locationBox->currentText();

@@ -62,6 +62,10 @@ struct StocktakeWindow {
 void OpenStocktakeWindow(StocktakeWindow& w);
 void RunStocktakeWindow(StocktakeWindow& w);
 
+// Takes the scans whose Enter has arrived, in order, and answers the last: what the loop does
+// when a scan's Enter is posted.
+void TakeScans(StocktakeWindow& w);
+
 // The text the window answers a scan with.
 QString AnswerText(const records::ScanResult& result);
 // Whether the answer comes with a beep: a code not on the register, an object in the wrong
