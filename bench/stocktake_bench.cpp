@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
     }
     sqlite3_finalize(s);
   }
-  const int scans = int(std::min<qsizetype>(numbers.size(), runs * 20));
+  const int scans = int(std::min<qsizetype>(numbers.size(), qsizetype(runs) * 20));
   double program = 0;
   {
     stocktake::StocktakeWindow w;

@@ -305,7 +305,7 @@ TEST_F(StocktakeWindowTest, TheChecklistAndTheResultPrintAndTheResultSavesAsCsv)
   PrintResponder printer(Folder());
   const QString csv = PathOf(QStringLiteral("result.csv"));
   ui::SetSaveFileDialogHook(
-      [&](const QString&, const QString&, const QList<ui::FileFilter>&) { return csv; });
+      [&](const QString&, const QString&, const QList<ui::FileFilter>&) { return QString(csv); });
   MessageResponder messages;
   messages.Expect(QStringLiteral("Report Saved As [ ") + csv + QStringLiteral(" ]"));
   ScriptedInput script;
