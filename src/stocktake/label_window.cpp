@@ -6,6 +6,8 @@
 #include <QPushButton>
 
 #include "help/help_view.h"
+#include "listings/listing_queries.h"
+#include "listings/sort_criteria.h"
 #include "lookups/lookup_lists.h"
 #include "records/movements.h"
 #include "records/object_record.h"
@@ -21,7 +23,7 @@ namespace {
 
 enum { kPrint = 1, kExit };
 
-enum Kind { kAll, kAtLocation, kTyped, kLocations };
+enum Kind { kAll, kCriterion, kAtLocation, kTyped, kLocations };
 
 using W = LabelWindow;
 
@@ -64,6 +66,26 @@ std::optional<QList<Label>> ChosenLabels(W& w) {
   switch (w.kindBox->currentIndex()) {
     case kAll:
       return ObjectLabels(db, AllRecords(db));
+    case kCriterion: {
+      // The sorting window asks which, as the listings do; its filter and order choose them.
+      shell::AppState& app = shell::App();
+      listings::ChooseSortCriterion();
+      if (app.SortLabel.isEmpty()) {
+        w.kindBox->setFocus();
+        return std::nullopt;
+      }
+      const std::optional<listings::ListingStatement> statement = listings::AssetCriterionStatement(
+          listings::ListingKind::Full, app.SortIndex, app.SortCategory);
+      const qsizetype from =
+          statement ? statement->sql.indexOf(QStringLiteral(" FROM assets")) : -1;
+      if (from < 0) return std::nullopt;
+      QList<qint64> records;
+      store::Query query(db,
+                         QStringLiteral("SELECT ") + store::col::Record + statement->sql.mid(from),
+                         statement->params);
+      while (query.Next()) records.append(query.Integer(0));
+      return ObjectLabels(db, records);
+    }
     case kAtLocation: {
       if (location.isEmpty()) {
         shell::ShowMessage(QStringLiteral("Must Select a Location From List"));

@@ -1,7 +1,7 @@
 #pragma once
-// Printing labels: object labels for every asset, those at a location or numbers typed (or
-// scanned) one a line, or location labels for one location or all, on a chosen layout from a
-// chosen position of the first sheet.
+// Printing labels: object labels for every asset, those of a sorting, those at a location or
+// numbers typed (or scanned) one a line, or location labels for one location or all, on a chosen
+// layout from a chosen position of the first sheet.
 
 #include "ui/window.h"
 

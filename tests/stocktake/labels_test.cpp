@@ -23,6 +23,9 @@ namespace {
 
 using namespace testing_support;
 
+// The choices of the Labels Of list.
+enum { kAll, kSorting, kAtLocation, kTyped, kLocationLabels };
+
 // What the decoder reads of one label: its QR code and its Code 128 ("" when none is read).
 struct Decoded {
   QString qr;
@@ -106,7 +109,7 @@ class LabelsTest : public ListingTest {
     ScriptedInput script;
     script
         .Then([&] {
-          InWindow<QComboBox>("labelWindow", "kindBox")->setCurrentIndex(2);
+          InWindow<QComboBox>("labelWindow", "kindBox")->setCurrentIndex(kTyped);
           InWindow<QComboBox>("labelWindow", "layoutBox")->setCurrentIndex(layout);
           InWindow<QLineEdit>("labelWindow", "startBox")->setText(start);
           InWindow<QPlainTextEdit>("labelWindow", "numbersBox")
@@ -115,7 +118,7 @@ class LabelsTest : public ListingTest {
           PressAlt(Qt::Key_P);
         })
         .Then([&] {
-          InWindow<QComboBox>("labelWindow", "kindBox")->setCurrentIndex(3);
+          InWindow<QComboBox>("labelWindow", "kindBox")->setCurrentIndex(kLocationLabels);
           PressAlt(Qt::Key_P);
         })
         .Then([&] { PressAlt(Qt::Key_E); });
@@ -160,6 +163,48 @@ TEST_F(LabelsTest, EveryCodeOnEveryLayoutDecodesToTheNumberPrinted) {
               (QList<Decoded>{{QStringLiteral("L:Attic"), QStringLiteral("L:Attic")},
                               {grenier, grenier}}));
   }
+}
+
+TEST_F(LabelsTest, AllAssetsASortingOrOneLocationChooseTheLabels) {
+  const QString lamp = AddAsset(QStringLiteral("LAMP"),
+                                {{QStringLiteral("LOCATION"), QString::fromUtf8("Grenier Été")}});
+  const QString anvil =
+      AddAsset(QStringLiteral("ANVIL"), {{QStringLiteral("DISPOSAL"), QStringLiteral("Sold")},
+                                         {QStringLiteral("DELETED"), QStringLiteral("Y")}});
+  SetNumber(lamp, QStringLiteral("N-LAMP"));
+  SetNumber(anvil, QStringLiteral("N-ANVIL"));
+  PrintResponder printer(dir_.path());
+  MessageResponder messages;
+  messages.Expect(
+      QStringLiteral("Sorting Criteria [ [ALL] BY NAME Excluding Disposal Asset/Items ] "
+                     "Selected ?."),
+      ui::kYes);
+  const auto print = [](int kind, const char* location) {
+    InWindow<QComboBox>("labelWindow", "kindBox")->setCurrentIndex(kind);
+    InWindow<QComboBox>("labelWindow", "locationBox")->setCurrentText(QString::fromUtf8(location));
+    PressAlt(Qt::Key_P);
+  };
+  ScriptedInput script;
+  script.Then([&] { print(kAll, ""); })
+      .Then([&] { print(kSorting, ""); })
+      .Then([] { ClickRow(InWindow("sortCriteriaWindow", "criteriaList"), 1); })
+      .Then([&] { print(kAtLocation, "Grenier Été"); })
+      .Then([] { PressAlt(Qt::Key_E); });
+  app::RunMainCommand(app::kPrintLabels);
+  ASSERT_EQ(printer.Printed().size(), 3);
+  const auto printed = [&](int n) {
+    QStringList found;
+    const PrintedPdf pdf = ReadPrintedPdf(printer.Printed()[n]);
+    for (const char* number : {"1994.37.1", "N-LAMP", "N-ANVIL"}) {
+      if (pdf.Find(QLatin1String(number))) found << QLatin1String(number);
+    }
+    return found;
+  };
+  EXPECT_EQ(printed(0), (QStringList{QStringLiteral("1994.37.1"), QStringLiteral("N-LAMP"),
+                                     QStringLiteral("N-ANVIL")}));
+  EXPECT_EQ(printed(1), (QStringList{QStringLiteral("1994.37.1"), QStringLiteral("N-LAMP")}))
+      << "the disposed anvil is not of that sorting";
+  EXPECT_EQ(printed(2), QStringList{QStringLiteral("N-LAMP")});
 }
 
 TEST_F(LabelsTest, PositionsFillASheetAcrossThenDownFromTheStart) {
