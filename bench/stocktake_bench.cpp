@@ -1,6 +1,6 @@
 // A stocktake beside the bare work each step stands on: starting one over every asset (one
 // INSERT ... SELECT, against the same statements run bare), one scan typed into the real window
-// and answered (against a bare keyed lookup, one written row and a repainted box), and 1,000
+// and answered (against the same keyed reads and writes done bare, and a repainted box), and 1,000
 // labels printed to PDF (against the same shapes drawn by a bare QPainter loop).
 //   stocktake_bench REGISTER_FOLDER [RUNS]
 // The register itself is only read; the work runs on a copy in a temporary folder.
@@ -166,18 +166,39 @@ int main(int argc, char** argv) {
   }
   double baseline = 0;
   {
-    Exec(bare, "CREATE TABLE IF NOT EXISTS bench_scans(scanned TEXT, record INTEGER)");
     QWidget frame;
     auto* box = new QLineEdit(&frame);
     auto* answer = new QLineEdit(&frame);
     answer->move(0, 30);
     frame.show();
     QCoreApplication::processEvents();
-    sqlite3_stmt* lookup = nullptr;
-    sqlite3_stmt* write = nullptr;
-    sqlite3_prepare_v2(bare, "SELECT record FROM assets WHERE ASSETNO = ?", -1, &lookup, nullptr);
-    sqlite3_prepare_v2(bare, "INSERT INTO bench_scans(scanned, record) VALUES (?, ?)", -1, &write,
-                       nullptr);
+    const QByteArray stocktake =
+        FirstText(bare, "SELECT stocktake FROM stocktakes WHERE closed_on = ''").toUtf8();
+    const QByteArray here = location.toUtf8();
+    // The scan's own reads and writes, prepared once: the number looked up as an object number
+    // and as an asset number, the object's row read and written, the counts moved and the scan
+    // kept, in one transaction.
+    const char* const sql[] = {
+        "SELECT record FROM object_records WHERE object_number = ?",
+        "SELECT record FROM assets WHERE ASSETNO = ?",
+        "SELECT expected_at, found_at FROM stocktake_objects WHERE stocktake = ? AND record = ?",
+        "INSERT INTO stocktake_objects(stocktake, record, expected_at, found_at) VALUES (?, ?, "
+        "NULL, ?) ON CONFLICT(stocktake, record) DO UPDATE SET found_at = excluded.found_at",
+        "UPDATE stocktakes SET found = found + 1, missing = missing - 1 WHERE stocktake = ?",
+        "INSERT INTO stocktake_scans(stocktake, scanned, location, record, outcome) VALUES (?, ?, "
+        "?, ?, 'found')",
+    };
+    std::vector<sqlite3_stmt*> s(std::size(sql), nullptr);
+    for (std::size_t i = 0; i < s.size(); ++i) sqlite3_prepare_v2(bare, sql[i], -1, &s[i], nullptr);
+    const auto text = [](sqlite3_stmt* st, int n, const QByteArray& value) {
+      sqlite3_bind_text(st, n, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+    };
+    const auto run = [](sqlite3_stmt* st) {
+      sqlite3_int64 first = 0;
+      while (sqlite3_step(st) == SQLITE_ROW) first = sqlite3_column_int64(st, 0);
+      sqlite3_reset(st);
+      return first;
+    };
     QStringList typed;
     QObject::connect(box, &QLineEdit::returnPressed, box, [&] {
       typed << box->text();
@@ -187,21 +208,30 @@ int main(int argc, char** argv) {
     baseline = MedianMs(scans, [&] {
       Type(box, numbers[next++]);
       const QByteArray number = typed.takeFirst().toUtf8();
-      sqlite3_bind_text(lookup, 1, number.constData(), int(number.size()), SQLITE_TRANSIENT);
-      const sqlite3_int64 record =
-          sqlite3_step(lookup) == SQLITE_ROW ? sqlite3_column_int64(lookup, 0) : 0;
-      sqlite3_reset(lookup);
+      text(s[0], 1, number);
+      run(s[0]);
+      text(s[1], 1, number);
+      const QByteArray record = QByteArray::number(run(s[1]));
       Exec(bare, "BEGIN IMMEDIATE");
-      sqlite3_bind_text(write, 1, number.constData(), int(number.size()), SQLITE_TRANSIENT);
-      sqlite3_bind_int64(write, 2, record);
-      sqlite3_step(write);
-      sqlite3_reset(write);
+      text(s[2], 1, stocktake);
+      text(s[2], 2, record);
+      run(s[2]);
+      text(s[3], 1, stocktake);
+      text(s[3], 2, record);
+      text(s[3], 3, here);
+      run(s[3]);
+      text(s[4], 1, stocktake);
+      run(s[4]);
+      text(s[5], 1, stocktake);
+      text(s[5], 2, number);
+      text(s[5], 3, here);
+      text(s[5], 4, record);
+      run(s[5]);
       Exec(bare, "COMMIT");
-      answer->setText(QString::number(record));
+      answer->setText(QString::fromUtf8(record));
       answer->repaint();
     });
-    sqlite3_finalize(lookup);
-    sqlite3_finalize(write);
+    for (sqlite3_stmt* st : s) sqlite3_finalize(st);
   }
   Print("one scan (keys in, counts repainted)", program, baseline);
 

@@ -154,9 +154,13 @@ void ShowHere(W& w) {
 
 void Answer(W& w, const QString& text, bool beep) {
   w.answerLabel->setText(text);
-  // The colour tells at a glance, from across a store, whether the scan needs a look.
-  w.answerLabel->setStyleSheet(beep ? QStringLiteral("color: #b00000")
-                                    : QStringLiteral("color: #006000"));
+  // The colour tells at a glance, from across a store, whether the scan needs a look; a style
+  // is costly to apply, so only a change of colour applies one.
+  if (w.answerWarns != beep) {
+    w.answerLabel->setStyleSheet(beep ? QStringLiteral("color: #b00000")
+                                      : QStringLiteral("color: #006000"));
+    w.answerWarns = beep;
+  }
   if (beep) QApplication::beep();
 }
 

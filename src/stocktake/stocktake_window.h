@@ -57,6 +57,8 @@ struct StocktakeWindow {
   // Scans ended with Enter, not yet taken: each is taken from the box the moment its Enter
   // arrives, so a scanner's next label never runs into the one before.
   QStringList scans;
+  // Whether the answer shows in the colour of a warning; none until the first answer.
+  std::optional<bool> answerWarns;
 };
 
 void OpenStocktakeWindow(StocktakeWindow& w);
