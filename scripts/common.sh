@@ -9,11 +9,14 @@ QUENDALE_PACKAGES=(
   build-essential cmake ninja-build
   qt6-base-dev qt6-qpa-plugins qt6-image-formats-plugins
   libsqlite3-dev libzip-dev libssl-dev fonts-liberation librsvg2-bin libxlsxwriter-dev pkg-config
+  libzint-dev
 )
 # What the test suite needs on top.
 # python3-openpyxl reads exported workbooks back as a spreadsheet program would; Xvfb, openbox,
-# xprop (x11-utils) and Xlib give the stacking-order test a real display with a window manager.
-QUENDALE_TEST_PACKAGES=(libgtest-dev poppler-utils python3-openpyxl xvfb openbox x11-utils libx11-dev)
+# xprop (x11-utils) and Xlib give the stacking-order test a real display with a window manager;
+# libzxing-dev reads the printed labels' codes back as a scanner would.
+QUENDALE_TEST_PACKAGES=(libgtest-dev poppler-utils python3-openpyxl xvfb openbox x11-utils libx11-dev
+  libzxing-dev)
 # The format and static checks.
 QUENDALE_LINT_PACKAGES=(clang-format clang-tidy git)
 # What building and checking the Debian package needs on top (scripts/package.sh, package_check.sh).

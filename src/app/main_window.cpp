@@ -32,6 +32,8 @@
 #include "shell/records.h"
 #include "shell/version.h"
 #include "shell/window_conventions.h"
+#include "stocktake/label_window.h"
+#include "stocktake/stocktake_window.h"
 #include "ui/events.h"
 #include "ui/picture.h"
 
@@ -257,6 +259,16 @@ bool MoveAssets() {
   return true;
 }
 
+bool TakeStock() {
+  stocktake::TakeStock();
+  return true;
+}
+
+bool PrintLabels() {
+  stocktake::PrintAssetLabels();
+  return true;
+}
+
 // One report of movements and locations; its window asks what it is about.
 template <reports::MovementReportKind kind>
 bool ShowMovementReport() {
@@ -361,6 +373,8 @@ const std::vector<CommandRow>& Commands() {
        nullptr,
        {ShowMovementReport<reports::MovementReportKind::Away>}},
       {kMoveAssets, M::Procedures, "&Move Asset/Items", true, nullptr, {MoveAssets}},
+      {kStocktake, M::Procedures, "&Stocktake", true, nullptr, {TakeStock}},
+      {kPrintLabels, M::Procedures, "Print &Labels", true, nullptr, {PrintLabels}},
       {kViewHelp, M::Help, "&View Help File", false, nullptr, {ViewHelp}},
       {kHelpPrint, M::Help, "&Help File Print", false, nullptr, {PrintTheHelpFile}},
       {kReadManual, M::Help, "Read The &Manual", false, nullptr, {ReadTheManual}},

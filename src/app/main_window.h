@@ -40,6 +40,8 @@ enum MainCommand {
   kMovementsBetweenReport = 31,
   kObjectsAtLocationReport = 32,
   kObjectsAwayReport = 33,
+  kStocktake = 40,
+  kPrintLabels = 41,
 };
 
 struct MainWindow {

@@ -8,6 +8,7 @@
 #include "lookups/lookup_lists.h"
 #include "records/movements.h"
 #include "records/object_record.h"
+#include "records/stocktake.h"
 #include "shell/app_state.h"
 #include "shell/change_detection.h"
 #include "shell/messages.h"
@@ -58,6 +59,10 @@ void LoadObjectRecord(W& w) {
   w.normalLocationBox->setText(object.normalLocation);
   w.partsBox->setText(QString::number(object.parts));
   w.statusBox->setText(object.status);
+  const records::ObjectStocktakeDates dates = records::ReadObjectStocktakeDates(db, w.record);
+  w.unlocatedSinceBox->setText(object.status == records::kStatusUnlocated ? dates.unlocatedOn
+                                                                          : QString());
+  w.lastStocktakeBox->setText(dates.lastStocktake);
   QList<QStringList> rows;
   for (const records::HistoryEntry& entry : records::MovementHistory(db, w.record)) {
     rows.append({entry.movedOn, entry.fromLocation, entry.toLocation, entry.reason, entry.movedBy,
@@ -85,6 +90,8 @@ void OpenObjectRecordWindow(ObjectRecordWindow& w, qint64 record) {
       {"Number Of Parts", {10, 120, 120, 20}},
       {"Status", {250, 120, 60, 20}},
       {"Now At", {10, 155, 120, 20}},
+      {"Since", {470, 120, 40, 20}},
+      {"Last Stocktake", {440, 155, 95, 20}},
       {"Movement History (Newest First)", {10, 190, 300, 20}},
   };
   shell::TextLabels(w.window, kLabels);
@@ -101,6 +108,9 @@ void OpenObjectRecordWindow(ObjectRecordWindow& w, qint64 record) {
   box(&W::partsBox, "partsBox", {130, 115, 60, 25}, {.digits = true, .maxLength = 4});
   box(&W::statusBox, "statusBox", {310, 115, 150, 25}, {.readOnly = true});
   box(&W::currentLocationBox, "currentLocationBox", {130, 150, 300, 25}, {.readOnly = true});
+  // When a stocktake found the object missing, and the last stocktake that checked it.
+  box(&W::unlocatedSinceBox, "unlocatedSinceBox", {540, 115, 90, 25}, {.readOnly = true});
+  box(&W::lastStocktakeBox, "lastStocktakeBox", {540, 150, 90, 25}, {.readOnly = true});
   w.historyTable =
       shell::Table(w.window, {10, 210, 620, 205}, QStringLiteral("Movement History"),
                    {QStringLiteral("Date"), QStringLiteral("From"), QStringLiteral("To"),

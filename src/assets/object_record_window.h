@@ -27,6 +27,8 @@ struct ObjectRecordWindow {
   QLineEdit* partsBox = nullptr;
   QLineEdit* statusBox = nullptr;
   QLineEdit* currentLocationBox = nullptr;
+  QLineEdit* unlocatedSinceBox = nullptr;
+  QLineEdit* lastStocktakeBox = nullptr;
   QTableView* historyTable = nullptr;
   QPushButton* saveButton = nullptr;
   QPushButton* exitButton = nullptr;

@@ -65,16 +65,25 @@ struct LineWriter {
                          QStringLiteral(" = ? WHERE ") + store::col::Record +
                          QStringLiteral(" = CAST(? AS INTEGER)")),
         checked(db,
-                QStringLiteral("DELETE FROM location_checks WHERE record = CAST(? AS INTEGER)")) {}
-  bool Ok() const { return line.Ok() && location.Ok() && checked.Ok(); }
+                QStringLiteral("DELETE FROM location_checks WHERE record = CAST(? AS INTEGER)")),
+        // A move says where the object is: one a stocktake found missing is located again.
+        located(db, QStringLiteral("UPDATE object_records SET status = 'in care' WHERE record = "
+                                   "CAST(? AS INTEGER) AND status = 'unlocated'")),
+        unlocatedOn(db, QStringLiteral("UPDATE object_stocktakes SET unlocated_on = '' WHERE "
+                                       "record = CAST(? AS INTEGER) AND unlocated_on <> ''")) {}
+  bool Ok() const {
+    return line.Ok() && location.Ok() && checked.Ok() && located.Ok() && unlocatedOn.Ok();
+  }
   bool Write(const QString& movement, const QString& record, const QString& from,
              const QString& to) {
     return line.Run({movement, record, from, to}).ok && location.Run({to, record}).ok &&
-           checked.Run({record}).ok;
+           checked.Run({record}).ok && located.Run({record}).ok && unlocatedOn.Run({record}).ok;
   }
   store::Statement line;
   store::Statement location;
   store::Statement checked;
+  store::Statement located;
+  store::Statement unlocatedOn;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "store/import_log.h"
 #include "store/movement_tables.h"
+#include "store/stocktake_tables.h"
 
 namespace store {
 namespace {
@@ -42,6 +43,19 @@ std::vector<SideTable> OwnSideTables() {
        MovementTableStatements(kReferenceCountersTable), nullptr},
       {QLatin1String(kLocationChecksTable), QStringLiteral("record"), false,
        MovementTableStatements(kLocationChecksTable), nullptr},
+      // Stocktakes: what each expected and found; an object's rows go with it.
+      {QLatin1String(kStocktakesTable), QString(), true, StocktakeTableStatements(kStocktakesTable),
+       nullptr},
+      {QLatin1String(kStocktakeLocationsTable), QString(), true,
+       StocktakeTableStatements(kStocktakeLocationsTable), nullptr},
+      {QLatin1String(kStocktakeObjectsTable), QStringLiteral("record"), true,
+       StocktakeTableStatements(kStocktakeObjectsTable), nullptr},
+      {QLatin1String(kStocktakeScansTable), QStringLiteral("record"), true,
+       StocktakeTableStatements(kStocktakeScansTable), nullptr},
+      {QLatin1String(kStocktakeUnknownTable), QString(), true,
+       StocktakeTableStatements(kStocktakeUnknownTable), nullptr},
+      {QLatin1String(kObjectStocktakesTable), QStringLiteral("record"), true,
+       StocktakeTableStatements(kObjectStocktakesTable), nullptr},
   };
 }
 
@@ -57,6 +71,8 @@ std::vector<Upgrade> OwnUpgrades() {
       {2, [](Database& db) { return CreateMovementTables(db); }},
       // The mapping last used for each set of sheet headings.
       {3, [](Database& db) { return MakeSideTable(db, QStringLiteral("import_mappings")); }},
+      // Stocktakes and each object's last stocktake.
+      {4, [](Database& db) { return CreateStocktakeTables(db); }},
   };
 }
 

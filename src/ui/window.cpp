@@ -186,6 +186,12 @@ class RowsModel : public QAbstractTableModel {
     return at == order_.end() ? -1 : int(at - order_.begin());
   }
   QStringList RowTexts(int shown) const { return rows_.value(GivenRow(shown)); }
+  void Change(int given, const QStringList& texts) {
+    if (given < 0 || given >= int(rows_.size())) return;
+    rows_[given] = texts;
+    const int shown = ShownRow(given);
+    emit dataChanged(index(shown, 0), index(shown, int(columns_.size()) - 1));
+  }
 
   int rowCount(const QModelIndex& parent) const override {
     return parent.isValid() ? 0 : int(order_.size());
@@ -917,6 +923,10 @@ void ChooseRow(QTableView* table, int row) {
   table->selectionModel()->setCurrentIndex(
       table->model()->index(shown, 0),
       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void ChangeRow(QTableView* table, int row, const QStringList& texts) {
+  static_cast<RowsModel*>(table->model())->Change(row, texts);
 }
 
 QList<QStringList> ShownRows(const QTableView* table) {

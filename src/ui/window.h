@@ -166,6 +166,8 @@ void ShowRows(QTableView* table, const QList<QStringList>& rows);
 int ChosenRow(const QTableView* table);
 // Chooses row `row` of those ShowRows was given.
 void ChooseRow(QTableView* table, int row);
+// Puts `texts` in place of row `row` of those ShowRows was given, repainting that row only.
+void ChangeRow(QTableView* table, int row, const QStringList& texts);
 // The texts of the rows as they are shown now, top to bottom.
 QList<QStringList> ShownRows(const QTableView* table);
 

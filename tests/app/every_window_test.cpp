@@ -43,10 +43,14 @@
 #include "preferences/insurer_change.h"
 #include "preferences/society_name.h"
 #include "preferences/working_date.h"
+#include "records/stocktake.h"
 #include "reports/movement_report_window.h"
 #include "reports/values_listing.h"
 #include "search/detail_search.h"
 #include "shell/app_state.h"
+#include "stocktake/label_window.h"
+#include "stocktake/stocktake_review.h"
+#include "stocktake/stocktake_window.h"
 #include "support/register_fixture.h"
 #include "ui/events.h"
 #include "ui/window.h"
@@ -117,6 +121,13 @@ void OpenMovementReport(reports::MovementReportWindow& w) {
   reports::OpenMovementReportWindow(w, kind);
 }
 
+void OpenStocktakeReview(stocktake::StocktakeReviewWindow& w) {
+  store::Database& db = shell::App().DatabaseId;
+  std::optional<records::Stocktake> running = records::RunningStocktake(db);
+  if (!running) running = records::StartStocktake(db, {}, true, records::Date::Today()).stocktake;
+  stocktake::OpenStocktakeReviewWindow(w, *running);
+}
+
 void OpenMain(const std::function<void(ui::Window&)>& check) {
   ASSERT_TRUE(app::OpenMainWindow());
   QCoreApplication::processEvents();
@@ -183,6 +194,9 @@ class EveryWindow : public RegisterTest {
         {"objects at a location report",
          Opener(OpenMovementReport<reports::MovementReportKind::AtLocation>)},
         {"objects away report", Opener(OpenMovementReport<reports::MovementReportKind::Away>)},
+        {"stocktake", Opener(stocktake::OpenStocktakeWindow)},
+        {"stocktake review", Opener(OpenStocktakeReview)},
+        {"labels", Opener(stocktake::OpenLabelWindow)},
     };
   }
 };

@@ -65,7 +65,7 @@ TEST_F(MainWindowTest, MenuHoldsEveryCommandInOrder) {
           "14 Asset/Item &Location Report|-|30 Asset/Item &Movement History|-|"
           "31 Movements &Between Dates|-|32 Asset/Items At A L&ocation|-|"
           "33 Asset/Items Away From &Normal Location|-|"
-          "[&Procedures]|29 &Move Asset/Items|-|"
+          "[&Procedures]|29 &Move Asset/Items|-|40 &Stocktake|-|41 Print &Labels|-|"
           "[&Help]|15 &View Help File|-|16 &Help File Print|-|28 Read The &Manual|-|"
           "[&Sundry]|17 &About|-|18 &Back-Up/Restore|-|19 Set Display Colours/&Font Type|-|"
           "20 &Change Insurer/Policy Details|-|21 New/Edit Society &Title|-|22 &Delete Demo Data|-|"

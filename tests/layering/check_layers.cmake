@@ -6,7 +6,8 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-set(features assets lookups listings reports preferences help backup exchange search movements)
+set(features assets lookups listings reports preferences help backup exchange search movements
+             stocktake)
 set(allowed_ui ui)
 set(allowed_store store)
 set(allowed_records store records)

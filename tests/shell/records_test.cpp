@@ -6,6 +6,7 @@
 #include "shell/app_state.h"
 #include "store/movement_tables.h"
 #include "store/schema.h"
+#include "store/stocktake_tables.h"
 #include "support/register_fixture.h"
 
 namespace {
@@ -16,10 +17,10 @@ QString StoredForm(QString statement) {
   return statement.remove(QStringLiteral(" IF NOT EXISTS"));
 }
 
-// The tables of object records and movements, as their statements make them.
-QStringList MovementTables() {
+// The tables `statements` make, as the register keeps them.
+QStringList TablesOf(const QStringList& statements) {
   QStringList tables;
-  for (const QString& statement : store::MovementTableStatements()) {
+  for (const QString& statement : statements) {
     if (!statement.startsWith(QLatin1String("CREATE TABLE"))) continue;
     const QString stored = StoredForm(statement);
     tables.append(stored.section(QLatin1Char(' '), 2, 2) + QLatin1Char('|') + stored);
@@ -45,11 +46,12 @@ TEST_F(RecordsTest, NewRegisterHasFourEmptyTablesWithTheExactSchema) {
                                   "PRIMARY KEY, FILENAME TEXT, IMPORTED TEXT, ASSETS INTEGER)"),
                    QStringLiteral("backup_places|CREATE TABLE backup_places(FOLDER TEXT, "
                                   "record INTEGER PRIMARY KEY AUTOINCREMENT)")} +
-       MovementTables() +
-       // And, made by a later upgrade, the mapping each set of sheet headings was last imported
-       // with.
+       // Then each upgrade's: object records and movements, the mapping each set of sheet
+       // headings was last imported with, and stocktakes.
+       TablesOf(store::MovementTableStatements()) +
        QStringList{QStringLiteral("import_mappings|CREATE TABLE import_mappings(HEADINGS TEXT "
-                                  "PRIMARY KEY, MAPPING TEXT, TYPEWORDS TEXT, SAVED TEXT)")}));
+                                  "PRIMARY KEY, MAPPING TEXT, TYPEWORDS TEXT, SAVED TEXT)")} +
+       TablesOf(store::StocktakeTableStatements())));
   EXPECT_EQ(Rows(QStringLiteral("PRAGMA user_version")),
             QStringList{QString::number(store::RegisterVersion())});
   for (const char* table : {"assets", "sundries", "categories", "locations"}) {

@@ -43,7 +43,10 @@ TEST_F(SideTablesTest, EverySideTableIsListedOnceAndMadeAtStart) {
                          QStringLiteral("import_mappings"), QStringLiteral("assets_search"),
                          QStringLiteral("object_records"), QStringLiteral("movements"),
                          QStringLiteral("movement_lines"), QStringLiteral("reference_counters"),
-                         QStringLiteral("location_checks")}));
+                         QStringLiteral("location_checks"), QStringLiteral("stocktakes"),
+                         QStringLiteral("stocktake_locations"), QStringLiteral("stocktake_objects"),
+                         QStringLiteral("stocktake_scans"), QStringLiteral("stocktake_unknown"),
+                         QStringLiteral("object_stocktakes")}));
   EXPECT_EQ(Version(), store::RegisterVersion());
   EXPECT_GE(store::RegisterVersion(), 1);
 }
