@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "store/import_log.h"
+#include "store/loan_tables.h"
 #include "store/movement_tables.h"
 
 namespace store {
@@ -11,7 +12,7 @@ namespace {
 // The program's own side tables. The search index is built from the assets and follows them by
 // its triggers, so it needs no key and a restore builds it instead of copying it.
 std::vector<SideTable> OwnSideTables() {
-  return {
+  std::vector<SideTable> tables = {
       {QStringLiteral("imported_files"), QString(), true, {ImportLogStatement()}, nullptr},
       // The folder the last back-up went to, offered for the next one.
       {QStringLiteral("backup_places"),
@@ -39,6 +40,15 @@ std::vector<SideTable> OwnSideTables() {
       {QLatin1String(kLocationChecksTable), QStringLiteral("record"), false,
        MovementTableStatements(kLocationChecksTable), nullptr},
   };
+  // The loans and what goes with them; a loan's objects, exit lines and condition checks are
+  // an asset's rows.
+  for (const QLatin1String table : LoanTables()) {
+    const bool ofAsset = table == kLoanObjectsTable || table == kObjectExitLinesTable ||
+                         table == kConditionChecksTable;
+    tables.push_back({QLatin1String(table), ofAsset ? QStringLiteral("record") : QString(), true,
+                      LoanTableStatements(table), nullptr});
+  }
+  return tables;
 }
 
 std::vector<Upgrade> OwnUpgrades() {
@@ -51,6 +61,8 @@ std::vector<Upgrade> OwnUpgrades() {
        }},
       // Object records and movements; start-up then begins each object's history.
       {2, [](Database& db) { return CreateMovementTables(db); }},
+      // People and organisations, loans, object exits and condition checks.
+      {4, [](Database& db) { return CreateLoanTables(db); }},
   };
 }
 

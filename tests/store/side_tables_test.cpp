@@ -42,7 +42,12 @@ TEST_F(SideTablesTest, EverySideTableIsListedOnceAndMadeAtStart) {
             (QStringList{QStringLiteral("imported_files"), QStringLiteral("backup_places"),
                          QStringLiteral("assets_search"), QStringLiteral("object_records"),
                          QStringLiteral("movements"), QStringLiteral("movement_lines"),
-                         QStringLiteral("reference_counters"), QStringLiteral("location_checks")}));
+                         QStringLiteral("reference_counters"), QStringLiteral("location_checks"),
+                         QStringLiteral("parties"), QStringLiteral("loans"),
+                         QStringLiteral("loan_status_log"), QStringLiteral("loan_objects"),
+                         QStringLiteral("standard_wordings"), QStringLiteral("object_exits"),
+                         QStringLiteral("object_exit_lines"), QStringLiteral("condition_checks"),
+                         QStringLiteral("procedure_notes")}));
   EXPECT_EQ(Version(), store::RegisterVersion());
   EXPECT_GE(store::RegisterVersion(), 1);
 }
