@@ -17,6 +17,10 @@
 #include "listings/listing_queries.h"
 #include "listings/location_listing.h"
 #include "listings/sort_criteria.h"
+#include "loans/loans_window.h"
+#include "loans/parties_window.h"
+#include "loans/loans_window.h"
+#include "loans/parties_window.h"
 #include "lookups/lookup_lists.h"
 #include "movements/move_window.h"
 #include "preferences/colours_window.h"
@@ -254,6 +258,17 @@ bool MoveAssets() {
   return true;
 }
 
+bool MaintainParties() {
+  loans::MaintainParties();
+  return true;
+}
+
+template <records::LoanDirection direction>
+bool ShowLoans() {
+  loans::ShowLoans(direction);
+  return true;
+}
+
 // One report of movements and locations; its window asks what it is about.
 template <reports::MovementReportKind kind>
 bool ShowMovementReport() {
@@ -358,6 +373,24 @@ const std::vector<CommandRow>& Commands() {
        nullptr,
        {ShowMovementReport<reports::MovementReportKind::Away>}},
       {kMoveAssets, M::Procedures, "&Move Asset/Items", true, nullptr, {MoveAssets}},
+      {kPeopleAndOrganisations,
+       M::Procedures,
+       "&People And Organisations",
+       false,
+       nullptr,
+       {MaintainParties}},
+      {kLoansOut,
+       M::Procedures,
+       "Loans &Out",
+       true,
+       nullptr,
+       {ShowLoans<records::LoanDirection::Out>}},
+      {kLoansIn,
+       M::Procedures,
+       "Loans &In",
+       false,
+       nullptr,
+       {ShowLoans<records::LoanDirection::In>}},
       {kViewHelp, M::Help, "&View Help File", false, nullptr, {ViewHelp}},
       {kHelpPrint, M::Help, "&Help File Print", false, nullptr, {TellHowToPrintHelp}},
       {kAbout, M::Sundry, "&About", false, nullptr, {ShowAbout}},

@@ -39,6 +39,9 @@ enum MainCommand {
   kMovementsBetweenReport = 30,
   kObjectsAtLocationReport = 31,
   kObjectsAwayReport = 32,
+  kPeopleAndOrganisations = 50,
+  kLoansOut = 51,
+  kLoansIn = 52,
 };
 
 struct MainWindow {

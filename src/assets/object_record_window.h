@@ -29,6 +29,7 @@ struct ObjectRecordWindow {
   QLineEdit* currentLocationBox = nullptr;
   QTableView* historyTable = nullptr;
   QPushButton* saveButton = nullptr;
+  QPushButton* conditionCheckButton = nullptr;
   QPushButton* exitButton = nullptr;
 };
 

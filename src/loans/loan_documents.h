@@ -1,0 +1,36 @@
+#pragma once
+// The printed loan agreement: both parties, the reference and dates, the purpose and venue, the
+// objects with their agreed values and condition, the conditions, the cover, the credit line,
+// and lines for both sides to sign and date. On A4 through the report frame, so it goes to a
+// printer or a PDF file as the reports do.
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include "store/database.h"
+
+namespace loans {
+
+inline constexpr char kAgreementJobName[] = "Quendale Loan Agreement";
+
+// One printed line: texts at their places across the sheet (cm from the left).
+struct PrintedCell {
+  float x = 0;
+  QString text;
+};
+struct PrintedLine {
+  QList<PrintedCell> cells;
+  bool heading = false;  // in the heading font
+};
+
+// The lines of the agreement of `loan` in the order they are printed; empty for no such loan.
+QList<PrintedLine> AgreementLines(store::Database& db, qint64 loan, const QString& societyName);
+
+// Prints `lines` after the society's heading, a page after each 27 cm, under `jobName`.
+void PrintDocument(const QString& jobName, const QString& title, const QList<PrintedLine>& lines);
+
+// The print dialog, then the agreement of `loan`.
+void PrintLoanAgreement(qint64 loan);
+
+}  // namespace loans
