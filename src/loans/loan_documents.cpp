@@ -90,17 +90,17 @@ QList<PrintedLine> AgreementLines(store::Database& db, qint64 key, const QString
   Line(lines, QStringLiteral("Objects (") + QString::number(objects.size()) + QStringLiteral(")"),
        true);
   lines.append(PrintedLine{{{kLeft, QStringLiteral("Asset#")},
-                            {2.0f, QStringLiteral("Object#")},
-                            {5.0f, QStringLiteral("Name")},
-                            {12.0f, QStringLiteral("Agreed value")},
-                            {14.8f, QStringLiteral("Condition")}},
+                            {1.8f, QStringLiteral("Object#")},
+                            {4.4f, QStringLiteral("Name")},
+                            {9.6f, QStringLiteral("Agreed value")},
+                            {12.0f, QStringLiteral("Condition")}},
                            true});
   for (const records::LoanObject& object : objects) {
     lines.append(PrintedLine{{{kLeft, object.assetNumber},
-                              {2.0f, object.objectNumber},
-                              {5.0f, object.name.left(38)},
-                              {12.0f, object.agreedValue},
-                              {14.8f, object.conditionOut.left(30)}},
+                              {1.8f, object.objectNumber.left(11)},
+                              {4.4f, object.name.left(22)},
+                              {9.6f, object.agreedValue},
+                              {12.0f, object.conditionOut.left(36)}},
                              false});
   }
   Blank(lines);

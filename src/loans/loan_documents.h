@@ -12,7 +12,7 @@
 
 namespace loans {
 
-inline constexpr char kAgreementJobName[] = "Quendale Loan Agreement";
+inline constexpr char kAgreementJobName[] = "Tessary LoanAgreement";
 
 // One printed line: texts at their places across the sheet (cm from the left).
 struct PrintedCell {

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 
 #include "help/help_view.h"
 #include "loans/condition_check_window.h"
@@ -27,6 +28,7 @@ enum {
   kSetStatus,
   kPeople,
   kInsertWording,
+  kKeepWording,
   kScan,
   kSetValue,
   kRemove,
@@ -82,10 +84,17 @@ const shell::ButtonSpec<W> kStatusButtons[] = {
      Qt::Key_P},
 };
 const shell::ButtonSpec<W> kWordingButtons[] = {
+    {&W::keepWordingButton,
+     "keepWordingButton",
+     "&Keep",
+     {820, 376, 75, 25},
+     kKeepWording,
+     "Keep The Conditions As The Standard Wording Named In The Wording Box",
+     Qt::Key_K},
     {&W::insertWordingButton,
      "insertWordingButton",
      "&Insert",
-     {885, 376, 95, 25},
+     {900, 376, 80, 25},
      kInsertWording,
      "Add The Chosen Standard Wording To The Conditions",
      Qt::Key_I},
@@ -524,15 +533,37 @@ void SetStatus(W& w) {
 }
 
 void InsertWording(W& w) {
-  const int index = w.wordingBox->currentIndex();
-  if (index < 0 || index >= w.wordings.size()) {
-    shell::ShowMessage(QStringLiteral("No Standard Wording In The Register Yet"));
+  const QString title = w.wordingBox->currentText();
+  const auto found = std::find_if(
+      w.wordings.cbegin(), w.wordings.cend(),
+      [&title](const records::StandardWording& wording) { return wording.title == title; });
+  if (found == w.wordings.cend()) {
+    shell::ShowMessage(QStringLiteral("Choose A Standard Wording From The List"));
     w.conditionsBox->setFocus();
     return;
   }
   QString text = w.conditionsBox->toPlainText().trimmed();
   if (!text.isEmpty()) text += QLatin1Char('\n');
-  w.conditionsBox->setPlainText(text + w.wordings[index].text);
+  w.conditionsBox->setPlainText(text + found->text);
+  w.conditionsBox->setFocus();
+}
+
+void KeepWording(W& w) {
+  const QString title = w.wordingBox->currentText().trimmed();
+  const QString text = w.conditionsBox->toPlainText().trimmed();
+  if (title.isEmpty() || text.isEmpty()) {
+    shell::ShowMessage(QStringLiteral("Type The Conditions And A Title In The Wording Box"));
+    w.wordingBox->setFocus();
+    return;
+  }
+  if (!records::SaveStandardWording(Db(), title, text)) {
+    shell::ShowMessage(QStringLiteral("Standard Wording Failed To Be Saved In The Database"));
+    return;
+  }
+  FillWordings(w);
+  w.wordingBox->setCurrentText(title);
+  shell::ShowMessage(QStringLiteral("Standard Wording [ ") + title +
+                     QStringLiteral(" ] Has Been Saved In The Database"));
   w.conditionsBox->setFocus();
 }
 
@@ -646,8 +677,10 @@ void OpenLoansWindow(LoansWindow& w, LoanDirection direction) {
   w.coverFrom =
       DateAt(w, "coverFromBox", "coverFromPickerButton", "&7", 120, 376, kCoverFromPicker);
   w.coverTo = DateAt(w, "coverToBox", "coverToPickerButton", "&8", 310, 376, kCoverToPicker);
-  w.wordingBox = shell::ComboBox(w.window, {655, 376, 220, 25}, QStringLiteral("Wording"), {});
+  w.wordingBox = shell::ComboBox(w.window, {655, 376, 160, 25}, QStringLiteral("Wording"), {});
   w.wordingBox->setObjectName(QStringLiteral("wordingBox"));
+  // A new wording is named by typing its title here.
+  w.wordingBox->setEditable(true);
   shell::AddButtons(w, std::span<const shell::ButtonSpec<W>>(kWordingButtons));
   w.conditionsBox =
       shell::MultiLineBox(w.window, {120, 409, 860, 55}, QStringLiteral("Conditions"), false);
@@ -717,6 +750,9 @@ void RunLoansWindow(LoansWindow& w) {
       }
       case kInsertWording:
         InsertWording(w);
+        break;
+      case kKeepWording:
+        KeepWording(w);
         break;
       case kScan:
         while (!w.scans.isEmpty()) AddScanned(w, w.scans.takeFirst());

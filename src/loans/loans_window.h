@@ -58,6 +58,7 @@ struct LoansWindow {
   shell::DateBox coverFrom;
   shell::DateBox coverTo;
   QComboBox* wordingBox = nullptr;
+  QPushButton* keepWordingButton = nullptr;
   QPushButton* insertWordingButton = nullptr;
   QPlainTextEdit* conditionsBox = nullptr;
   QTableView* objectTable = nullptr;

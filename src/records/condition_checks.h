@@ -12,10 +12,11 @@
 
 namespace records {
 
-inline constexpr QLatin1String kConditionGood("good");
-inline constexpr QLatin1String kConditionFair("fair — needs work but can be shown");
-inline constexpr QLatin1String kConditionPoor("poor — not to be shown, stable");
-inline constexpr QLatin1String kConditionInDanger("in danger");
+// Held as QString: two of them have a dash beyond Latin-1.
+inline const QString kConditionGood = QStringLiteral("good");
+inline const QString kConditionFair = QStringLiteral("fair — needs work but can be shown");
+inline const QString kConditionPoor = QStringLiteral("poor — not to be shown, stable");
+inline const QString kConditionInDanger = QStringLiteral("in danger");
 // The conditions from best to worst, as a list shows them.
 const QStringList& ConditionGrades();
 
