@@ -17,8 +17,7 @@
 #include "listings/listing_queries.h"
 #include "listings/location_listing.h"
 #include "listings/sort_criteria.h"
-#include "loans/loans_window.h"
-#include "loans/parties_window.h"
+#include "loans/loan_reminders.h"
 #include "loans/loans_window.h"
 #include "loans/parties_window.h"
 #include "lookups/lookup_lists.h"
@@ -263,6 +262,11 @@ bool MaintainParties() {
   return true;
 }
 
+bool PrintRemindersReport() {
+  loans::PrintRemindersReport();
+  return true;
+}
+
 template <records::LoanDirection direction>
 bool ShowLoans() {
   loans::ShowLoans(direction);
@@ -372,6 +376,12 @@ const std::vector<CommandRow>& Commands() {
        true,
        nullptr,
        {ShowMovementReport<reports::MovementReportKind::Away>}},
+      {kLoansDueReport,
+       M::Reports,
+       "Loans And Checks &Due",
+       false,
+       nullptr,
+       {PrintRemindersReport}},
       {kMoveAssets, M::Procedures, "&Move Asset/Items", true, nullptr, {MoveAssets}},
       {kPeopleAndOrganisations,
        M::Procedures,

@@ -42,6 +42,7 @@ enum MainCommand {
   kPeopleAndOrganisations = 50,
   kLoansOut = 51,
   kLoansIn = 52,
+  kLoansDueReport = 53,
 };
 
 struct MainWindow {

@@ -8,6 +8,7 @@
 #include "app/main_window.h"
 #include "backup/backup_archive.h"
 #include "backup/register_copy.h"
+#include "loans/loan_reminders.h"
 #include "shell/app_state.h"
 #include "shell/messages.h"
 #include "shell/records.h"
@@ -26,6 +27,7 @@ int RunProgram() {
   backup::ForgetRunChanges(shell::App().DatabaseId);
   if (OpenMainWindow()) {
     shell::StartRegisterCheck();
+    loans::RemindAtStart();
     // A second start from now on brings this copy's top window forward.
     ListenForSecondStarts();
     RunMainWindow();

@@ -13,10 +13,12 @@
 #include "assets/object_record_window.h"
 #include "listings/listing_fixture.h"
 #include "loans/loan_documents.h"
+#include "loans/loan_reminders.h"
 #include "records/condition_checks.h"
 #include "records/loans.h"
 #include "records/movements.h"
 #include "records/object_record.h"
+#include "records/parties.h"
 #include "support/printed_pdf.h"
 #include "ui/window.h"
 
@@ -282,6 +284,47 @@ TEST_F(LoanWindowsTest, TheObjectRecordOpensAConditionCheck) {
   ASSERT_TRUE(last.has_value());
   EXPECT_EQ(last->condition, records::kConditionInDanger);
   EXPECT_EQ(last->checkedOn, Today());
+}
+
+TEST_F(LoanWindowsTest, TheRemindersComeOnceADayAndPrintAsAReport) {
+  shell::App().WorkingDate = QStringLiteral("02/05/2027");
+  records::Party borrower{.name = QStringLiteral("Ann Lee")};
+  ASSERT_EQ(records::SaveParty(Db(), borrower), records::PartyFault::None);
+  records::Loan loan{.party = borrower.party,
+                     .dueOn = records::Date::FromShown(QStringLiteral("30/04/2027"))};
+  ASSERT_EQ(records::CreateLoan(Db(), loan, Today()), records::LoanFault::None);
+  ASSERT_EQ(records::AddLoanObject(Db(), loan.loan, churn_.toLongLong()), records::LoanFault::None);
+  ASSERT_EQ(records::SetLoanStatus(Db(), loan.loan, records::kLoanAgreed, Today()),
+            records::LoanFault::None);
+  ASSERT_EQ(records::DispatchLoan(Db(), loan.loan, {.on = Today()}).fault,
+            records::LoanFault::None);
+  const QString line = QStringLiteral("  ") + loan.reference +
+                       QStringLiteral("  to Ann Lee  due 30/04/2027  1 object(s) not back");
+  {
+    MessageResponder messages;
+    messages.Expect(QStringLiteral("Reminders For 02/05/2027\rLoans overdue:\r") + line);
+    loans::RemindAtStart();
+    // The second start of the day says nothing (the responder fails on any message).
+    loans::RemindAtStart();
+    EXPECT_EQ(messages.Calls().size(), 1u);
+  }
+  shell::App().WorkingDate = QStringLiteral("03/05/2027");
+  {
+    MessageResponder messages;
+    messages.Expect(QStringLiteral("Reminders For 03/05/2027\rLoans overdue:\r") + line);
+    loans::RemindAtStart();
+  }
+  PrintResponder printer(Folder());
+  app::RunMainCommand(app::kLoansDueReport);
+  ASSERT_EQ(printer.Printed().size(), 1);
+  EXPECT_EQ(printer.JobNames().value(0), QLatin1String(loans::kRemindersJobName));
+  const PrintedPdf pdf = ReadPrintedPdf(printer.Printed()[0]);
+  ASSERT_TRUE(pdf.ok);
+  const QString text = pdf.Lines(1).join(QLatin1Char('\n'));
+  EXPECT_TRUE(text.contains(QStringLiteral("LOANS AND CONDITION CHECKS DUE REPORT")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(loan.reference + QStringLiteral(" to Ann Lee due 30/04/2027")))
+      << text.toStdString();
 }
 
 }  // namespace

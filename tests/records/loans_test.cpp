@@ -6,6 +6,7 @@
 #include "records/movements.h"
 #include "records/object_record.h"
 #include "records/parties.h"
+#include "records/reminders.h"
 #include "register_fixture.h"
 #include "store/asset_rows.h"
 #include "store/side_tables.h"
@@ -377,6 +378,49 @@ TEST_F(LoansTest, LoansDueAreTheActiveOnesByDueDate) {
   ASSERT_EQ(records::ReturnLoanObjects(db_, loan, {loom_, quern_}, On("02/04/2027")).fault,
             LoanFault::None);
   EXPECT_EQ(due("30/04/2027"), QStringList{});
+}
+
+TEST_F(LoansTest, RemindersListOverdueAndSoonDueLoansAndChecksDueOnceADay) {
+  const qint64 loan = AgreedLoan();  // due 30/04/2027
+  ASSERT_EQ(records::DispatchLoan(db_, loan, On("05/01/2027")).fault, LoanFault::None);
+  records::Loan soon{
+      .party = borrower_, .dueOn = D("20/05/2027"), .status = QString(records::kLoanActive)};
+  ASSERT_EQ(records::CreateLoan(db_, soon, D("01/01/2027")), LoanFault::None);
+  records::Loan later{
+      .party = borrower_, .dueOn = D("16/05/2027"), .status = QString(records::kLoanActive)};
+  ASSERT_EQ(records::CreateLoan(db_, later, D("01/01/2027")), LoanFault::None);
+  records::ConditionCheck check{.record = quern_,
+                                .checkedOn = D("01/01/2027"),
+                                .condition = records::kConditionPoor,
+                                .nextCheckOn = D("01/05/2027")};
+  ASSERT_EQ(records::SaveConditionCheck(db_, check), records::CheckFault::None);
+
+  EXPECT_EQ(records::ReminderDays(db_), 14);
+  const records::Reminders on2May = records::ReadReminders(db_, D("02/05/2027"), 14);
+  ASSERT_EQ(on2May.overdue.size(), 1);
+  EXPECT_EQ(on2May.overdue[0].reference, QStringLiteral("LO2026.1"));
+  ASSERT_EQ(on2May.dueSoon.size(), 1) << "16/05 is within 14 days, 20/05 is not";
+  EXPECT_EQ(on2May.dueSoon[0].reference, later.reference);
+  EXPECT_EQ(records::ReminderLines(on2May),
+            (QStringList{QStringLiteral("Loans overdue:"),
+                         QStringLiteral("  LO2026.1  to Ann Lee, Town Gallery  due 30/04/2027  3 "
+                                        "object(s) not back"),
+                         QStringLiteral("Loans due soon:"),
+                         QStringLiteral("  ") + later.reference +
+                             QStringLiteral("  to Ann Lee, Town Gallery  due 16/05/2027  0 "
+                                            "object(s) not back"),
+                         QStringLiteral("Condition checks due:"),
+                         QStringLiteral("  %1  QUERN  due 01/05/2027  last found ").arg(quern_) +
+                             records::kConditionPoor}));
+  ASSERT_TRUE(records::SetReminderDays(db_, 30));
+  EXPECT_EQ(records::ReminderDays(db_), 30);
+  EXPECT_EQ(records::ReadReminders(db_, D("02/05/2027"), 30).dueSoon.size(), 2);
+  EXPECT_TRUE(records::ReadReminders(db_, D("01/01/2027"), 14).Empty());
+
+  EXPECT_TRUE(records::RemindersWanted(db_, D("02/05/2027")));
+  ASSERT_TRUE(records::NoteRemindersShown(db_, D("02/05/2027")));
+  EXPECT_FALSE(records::RemindersWanted(db_, D("02/05/2027")));
+  EXPECT_TRUE(records::RemindersWanted(db_, D("03/05/2027")));
 }
 
 }  // namespace
