@@ -1,6 +1,7 @@
 #include "loans/loans_window.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -679,8 +680,14 @@ void OpenLoansWindow(LoansWindow& w, LoanDirection direction) {
   w.coverTo = DateAt(w, "coverToBox", "coverToPickerButton", "&8", 310, 376, kCoverToPicker);
   w.wordingBox = shell::ComboBox(w.window, {655, 376, 160, 25}, QStringLiteral("Wording"), {});
   w.wordingBox->setObjectName(QStringLiteral("wordingBox"));
-  // A new wording is named by typing its title here.
+  // A new wording is named by typing its title here; the typing box inside the list is named
+  // by the list's caption.
   w.wordingBox->setEditable(true);
+  w.wordingBox->lineEdit()->setObjectName(QStringLiteral("wordingTitleBox"));
+  w.wordingBox->lineEdit()->setAccessibleName(QStringLiteral("Wording"));
+  for (QLabel* label : w.window.client->findChildren<QLabel*>()) {
+    if (label->text() == QLatin1String("Wording")) label->setBuddy(w.wordingBox->lineEdit());
+  }
   shell::AddButtons(w, std::span<const shell::ButtonSpec<W>>(kWordingButtons));
   w.conditionsBox =
       shell::MultiLineBox(w.window, {120, 409, 860, 55}, QStringLiteral("Conditions"), false);

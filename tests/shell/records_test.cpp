@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "shell/app_state.h"
+#include "store/loan_tables.h"
 #include "store/movement_tables.h"
 #include "store/schema.h"
 #include "support/register_fixture.h"
@@ -27,6 +28,17 @@ QStringList MovementTables() {
   return tables;
 }
 
+QStringList LoanTables() {
+  QStringList tables;
+  for (const QLatin1String table : store::LoanTables()) {
+    for (const QString& statement : store::LoanTableStatements(table)) {
+      if (!statement.startsWith(QLatin1String("CREATE TABLE"))) continue;
+      tables.append(QString(table) + QLatin1Char('|') + StoredForm(statement));
+    }
+  }
+  return tables;
+}
+
 class RecordsTest : public RegisterTest {};
 
 TEST_F(RecordsTest, NewRegisterHasFourEmptyTablesWithTheExactSchema) {
@@ -45,7 +57,7 @@ TEST_F(RecordsTest, NewRegisterHasFourEmptyTablesWithTheExactSchema) {
                                   "PRIMARY KEY, FILENAME TEXT, IMPORTED TEXT, ASSETS INTEGER)"),
                    QStringLiteral("backup_places|CREATE TABLE backup_places(FOLDER TEXT, "
                                   "record INTEGER PRIMARY KEY AUTOINCREMENT)")} +
-       MovementTables()));
+       MovementTables() + LoanTables()));
   EXPECT_EQ(Rows(QStringLiteral("PRAGMA user_version")),
             QStringList{QString::number(store::RegisterVersion())});
   for (const char* table : {"assets", "sundries", "categories", "locations"}) {
