@@ -166,7 +166,7 @@ records::Date WorkingDate() {
 std::optional<QString> TypedAmount(const QString& typed) {
   const QString text = typed.trimmed();
   if (text.isEmpty()) return QString();
-  const std::optional<QString> stored = records::AmountAsStored(text);
+  std::optional<QString> stored = records::AmountAsStored(text);
   if (!stored || stored->startsWith(QLatin1Char('-')) || records::ExceedsLargestAmount(*stored)) {
     return std::nullopt;
   }
