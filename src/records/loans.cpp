@@ -290,7 +290,7 @@ QList<LoanObject> LoanObjects(Database& db, qint64 loan) {
 }
 
 QString LoanPlace(const QString& partyShown) {
-  return QString(QStringLiteral("On loan: ") + partyShown).left(40);
+  return QString(QStringLiteral("On loan: ") + partyShown).left(40).trimmed();
 }
 
 DispatchResult DispatchLoan(Database& db, qint64 key, const Dispatch& dispatch) {

@@ -128,7 +128,7 @@ LoanFault RemoveLoanObject(store::Database& db, qint64 line);
 QList<LoanObject> LoanObjects(store::Database& db, qint64 loan);
 
 // The place the objects of a loan out stand while they are away: named after the borrower, as
-// long as a location may be.
+// long as a location may be (a cut name loses a blank it ends on, as a typed one would).
 QString LoanPlace(const QString& partyShown);
 
 struct Dispatch {

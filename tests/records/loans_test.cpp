@@ -145,6 +145,9 @@ TEST_F(LoansTest, ALoanOutGoesInOneDispatchAndComesBackInParts) {
   EXPECT_EQ(sent.movement, QStringLiteral("M2027.1"));
   EXPECT_EQ(sent.exit, QStringLiteral("X2027.1"));
   const QString place = QStringLiteral("On loan: Ann Lee, Town Gallery");
+  // A long name is cut to a location's length, with no blank left at the end.
+  EXPECT_EQ(records::LoanPlace(QStringLiteral("M. Adeyemi, Brook Lane Primary School")),
+            QStringLiteral("On loan: M. Adeyemi, Brook Lane Primary"));
   for (const qint64 record : {churn_, loom_, quern_}) {
     EXPECT_EQ(LocationOf(record), place);
     EXPECT_EQ(StatusOf(record), records::kStatusOnLoanOut);
