@@ -377,8 +377,13 @@ void AddScanned(W& w, const QString& typed) {
     w.agreedValueBox->setFocus();
     return;
   }
-  const records::LoanFault fault = records::AddLoanObject(Db(), w.loan, *record, *value);
-  if (fault == records::LoanFault::AlreadyListed) {
+  const records::LoanFault fault =
+      IsOut(w) ? records::AddLoanObject(Db(), w.loan, *record, *value)
+               : records::ReceiveLoanObject(Db(), w.loan, *record, *value, WorkingDate());
+  if (fault == records::LoanFault::NotBorrowed) {
+    shell::ShowMessage(QStringLiteral("Asset/Item [ ") + number +
+                       QStringLiteral(" ] Is Not Entered As On Loan"));
+  } else if (fault == records::LoanFault::AlreadyListed) {
     shell::ShowMessage(QStringLiteral("Asset/Item [ ") + number +
                        QStringLiteral(" ] Is On This Loan Already"));
   } else if (fault != records::LoanFault::None) {
@@ -499,6 +504,9 @@ void Return(W& w, const QList<qint64>& records) {
   QString text = QStringLiteral("Returned  ") + QString::number(back.records.size()) +
                  QStringLiteral("  Asset/Items\tMovement [ ") + back.movement +
                  QStringLiteral(" ]");
+  if (!back.exit.isEmpty()) {
+    text += QStringLiteral("  Object Exit [ ") + back.exit + QStringLiteral(" ]");
+  }
   if (back.loanReturned) {
     text += QStringLiteral("\rLoan [ ") + w.referenceBox->text() + QStringLiteral(" ] Is Returned");
   }
@@ -701,10 +709,8 @@ void OpenLoansWindow(LoansWindow& w, LoanDirection direction) {
   box(&W::scanBox, "scanBox", {120, 615, 120, 25}, {.maxLength = 40});
   box(&W::agreedValueBox, "agreedValueBox", {340, 615, 100, 25}, {.maxLength = 10});
   shell::AddButtons(w, std::span<const shell::ButtonSpec<W>>(kObjectButtons));
-  // Objects borrowed come and go through their entry and exit, not by dispatch.
+  // Objects borrowed come in entered with the Loan flag, not by dispatch; they go back by return.
   w.dispatchButton->setEnabled(out);
-  w.returnButton->setEnabled(out);
-  w.returnAllButton->setEnabled(out);
   QObject::connect(w.scanBox, &QLineEdit::returnPressed, w.scanBox, [&w] {
     w.scans.append(w.scanBox->text());
     w.scanBox->clear();

@@ -248,6 +248,27 @@ LoanFault AddLoanObject(Database& db, qint64 loan, qint64 record, const QString&
   return added.ok && added.changes == 1 ? LoanFault::None : LoanFault::WriteFailed;
 }
 
+LoanFault ReceiveLoanObject(Database& db, qint64 key, qint64 record, const QString& agreedValue,
+                            const Date& on) {
+  const std::optional<Loan> loan = ReadLoan(db, key);
+  if (!loan) return LoanFault::WriteFailed;
+  if (loan->direction != LoanDirection::In) return LoanFault::WrongDirection;
+  store::Query flag(db,
+                    QStringLiteral("SELECT ") + store::col::Loan +
+                        QStringLiteral(" FROM assets WHERE ") + store::col::Record +
+                        QStringLiteral(" = CAST(? AS INTEGER)"),
+                    {QString::number(record)});
+  if (!flag.Next()) return LoanFault::WriteFailed;
+  if (flag.Text(0) != QStringLiteral("Y")) return LoanFault::NotBorrowed;
+  const store::ChangeResult added = store::Update(
+      db,
+      QStringLiteral("INSERT INTO loan_objects(loan, record, agreed_value, dispatched_on) "
+                     "VALUES (?, ?, ?, ?)"),
+      {QString::number(key), QString::number(record), agreedValue, on.Iso()});
+  if (store::IsUniqueViolation(added)) return LoanFault::AlreadyListed;
+  return added.ok ? LoanFault::None : LoanFault::WriteFailed;
+}
+
 LoanFault UpdateLoanObject(Database& db, const LoanObject& object) {
   const store::ChangeResult updated =
       store::Update(db,
@@ -384,10 +405,11 @@ ReturnResult ReturnLoanObjects(Database& db, qint64 key, const QList<qint64>& re
     result.fault = LoanFault::WriteFailed;
     return result;
   }
-  if (loan->direction != LoanDirection::Out) {
-    result.fault = LoanFault::WrongDirection;
-    return result;
-  }
+  const bool out = loan->direction == LoanDirection::Out;
+  const std::optional<Party> lender = ReadParty(db, loan->party);
+  const QString lenderShown = lender ? PartyShown(*lender) : loan->reference;
+  const QString lenderPlace =
+      QString(QStringLiteral("Returned: ") + lenderShown).left(40).trimmed();
   const QSet<qint64> asked(records.cbegin(), records.cend());
   QList<MoveLine> lines;
   QList<qint64> coming;
@@ -405,7 +427,7 @@ ReturnResult ReturnLoanObjects(Database& db, qint64 key, const QList<qint64>& re
         continue;
       }
       const QString home = q.Text(1).isEmpty() ? q.Text(2) : q.Text(1);
-      lines.append({q.Integer(0), home});
+      lines.append({q.Integer(0), out ? home : lenderPlace});
       coming.append(q.Integer(0));
     }
   }
@@ -418,7 +440,9 @@ ReturnResult ReturnLoanObjects(Database& db, qint64 key, const QList<qint64>& re
         RecordMovement(db,
                        Movement{.movedOn = back.on,
                                 .reason = kReasonLoan,
-                                .note = QStringLiteral("back from loan ") + loan->reference,
+                                .note = (out ? QStringLiteral("back from loan ")
+                                             : QStringLiteral("given back, loan ")) +
+                                        loan->reference,
                                 .method = back.method,
                                 .movedBy = back.movedBy,
                                 .authorisedBy = back.authorisedBy},
@@ -431,9 +455,19 @@ ReturnResult ReturnLoanObjects(Database& db, qint64 key, const QList<qint64>& re
     store::Statement status(db, ObjectStatusSql());
     for (const qint64 record : coming) {
       if (!returned.Run({back.on.Iso(), QString::number(key), QString::number(record)}).ok ||
-          !status.Run({QString::number(record), kStatusInCare}).ok) {
+          !status.Run({QString::number(record), out ? kStatusInCare : kStatusExited}).ok) {
         return false;
       }
+    }
+    if (!out) {
+      ObjectExit exit{.exitedOn = back.on,
+                      .reason = QStringLiteral("Loan in returned ") + loan->reference,
+                      .method = back.method,
+                      .recipient = lenderShown,
+                      .authorisedBy = back.authorisedBy,
+                      .loan = key};
+      if (!RecordObjectExit(db, exit, coming)) return false;
+      result.exit = exit.reference;
     }
     if (stillOut > 0) return true;
     // Objects never sent do not hold the loan open once everything sent is back.

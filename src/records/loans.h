@@ -71,7 +71,8 @@ enum class LoanFault {
   ObjectAway,      // an object is already out on a loan or has left the museum
   AlreadyListed,   // the object is on the loan already
   AlreadySent,     // a dispatched object cannot be taken off the loan
-  WrongDirection,  // dispatch and return here are for loans out
+  WrongDirection,  // dispatch is for loans out, receiving for loans in
+  NotBorrowed,     // an object received on a loan in must be entered with the Loan flag
   WriteFailed,
 };
 
@@ -148,15 +149,22 @@ struct DispatchResult {
 // loan active; all or nothing.
 DispatchResult DispatchLoan(store::Database& db, qint64 loan, const Dispatch& dispatch);
 
+// Links an object entered with the Loan flag to a loan in, received on `on`.
+LoanFault ReceiveLoanObject(store::Database& db, qint64 loan, qint64 record,
+                            const QString& agreedValue, const Date& on);
+
 struct ReturnResult {
   LoanFault fault = LoanFault::None;
   QString movement;
+  QString exit;  // the object exit of a loan in's return
   QList<qint64> records;
   bool loanReturned = false;  // the last object is back
 };
-// Takes `records` of the loan back (those out among them): a movement to each one's normal
-// location (or, without one, where it went out from), status "in care", its return date; when
-// none is out any more, the loan is returned. All or nothing.
+// Takes `records` of a loan out back (those out among them): a movement to each one's normal
+// location (or, without one, where it went out from), status "in care", its return date. For a
+// loan in, gives them back to the lender: a movement to a place named after the lender, an
+// object exit, status "exited" (their records stay), the return date. When none is out any
+// more, the loan is returned. All or nothing.
 ReturnResult ReturnLoanObjects(store::Database& db, qint64 loan, const QList<qint64>& records,
                                const Dispatch& back);
 

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -325,6 +326,59 @@ TEST_F(LoanWindowsTest, TheRemindersComeOnceADayAndPrintAsAReport) {
       << text.toStdString();
   EXPECT_TRUE(text.contains(loan.reference + QStringLiteral(" to Ann Lee due 30/04/2027")))
       << text.toStdString();
+}
+
+TEST_F(LoanWindowsTest, ALoanInTakesBorrowedObjectsAndGivesThemBackAsExits) {
+  const QString borrowed =
+      AddAsset(QStringLiteral("LOOM WEIGHTS"), {{QStringLiteral("LOAN"), QStringLiteral("Y")}});
+  // Its history begins where it was entered (movement 2).
+  ASSERT_EQ(records::RecordLocationDrift(Db(), Today(), false), 1);
+  records::Party lender{.name = QStringLiteral("E. Thorne")};
+  ASSERT_EQ(records::SaveParty(Db(), lender), records::PartyFault::None);
+  const QString li = Ref("LI", 1);
+  MessageResponder messages;
+  messages
+      .Expect(QStringLiteral("Loan [ ") + li + QStringLiteral(" ] Has Been Saved In The Database"))
+      .Expect(QStringLiteral("Asset/Item [ ") + churn_ +
+              QStringLiteral(" ] Is Not Entered As On Loan"))
+      .Expect(QStringLiteral("Returned  1  Asset/Items\tMovement [ ") + Ref("M", 3) +
+              QStringLiteral(" ]  Object Exit [ ") + Ref("X", 1) + QStringLiteral(" ]\rLoan [ ") +
+              li + QStringLiteral(" ] Is Returned"))
+      .Expect(QStringLiteral("Record A Condition Check Of Each Asset/Item Now?"), ui::kNo);
+  ScriptedInput script;
+  script
+      .Then([] {
+        auto* party = InWindow<QComboBox>("loansInWindow", "partyBox");
+        ASSERT_NE(party, nullptr);
+        party->setCurrentIndex(1);
+        EXPECT_FALSE(InWindow<QPushButton>("loansInWindow", "dispatchButton")->isEnabled());
+        PressAlt(Qt::Key_S);
+      })
+      .Then([&] {
+        auto* scan = InWindow<QLineEdit>("loansInWindow", "scanBox");
+        for (const QString& number : {churn_, borrowed}) {
+          QTest::keyClicks(scan, number);
+          QTest::keyClick(scan, Qt::Key_Return);
+        }
+      })
+      .Then([&] {
+        const QList<QStringList> rows =
+            ui::ShownRows(InWindow<QTableView>("loansInWindow", "objectTable"));
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].value(2), QStringLiteral("LOOM WEIGHTS"));
+        EXPECT_EQ(rows[0].value(6), Today().Shown()) << "received today";
+        PressAlt(Qt::Key_L);
+      })
+      .Then([] { PressAlt(Qt::Key_E); });
+  app::RunMainCommand(app::kLoansIn);
+  EXPECT_EQ(Status(borrowed), records::kStatusExited);
+  EXPECT_EQ(Location(borrowed), QStringLiteral("Returned: E. Thorne"));
+  EXPECT_EQ(Rows(QStringLiteral("SELECT ASSETNAME, DELETED FROM assets WHERE record=") + borrowed),
+            QStringList{QStringLiteral("LOOM WEIGHTS|N")})
+      << "its record stays";
+  EXPECT_EQ(Rows(QStringLiteral("SELECT e.recipient, l.record FROM object_exits e JOIN "
+                                "object_exit_lines l ON l.exit = e.exit")),
+            QStringList{QStringLiteral("E. Thorne|") + borrowed});
 }
 
 }  // namespace

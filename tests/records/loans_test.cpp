@@ -426,4 +426,54 @@ TEST_F(LoansTest, RemindersListOverdueAndSoonDueLoansAndChecksDueOnceADay) {
   EXPECT_TRUE(records::RemindersWanted(db_, D("03/05/2027")));
 }
 
+TEST_F(LoansTest, ALoanInTakesObjectsWithTheLoanFlagAndGivesThemBackAsExits) {
+  records::Loan in{.direction = records::LoanDirection::In, .party = borrower_};
+  ASSERT_EQ(records::CreateLoan(db_, in, D("01/02/2027")), LoanFault::None);
+  const qint64 spinning = AddAsset(QStringLiteral("SPINNING WHEEL"), QStringLiteral("HALL"));
+  const qint64 clock = AddAsset(QStringLiteral("CLOCK"), QStringLiteral("HALL"));
+  ASSERT_TRUE(store::Update(db_, QStringLiteral("UPDATE assets SET LOAN = 'Y' WHERE record IN "
+                                                "(%1, %2)")
+                                     .arg(spinning)
+                                     .arg(clock))
+                  .ok);
+  // The two new objects' history begins where they were entered.
+  ASSERT_EQ(records::RecordLocationDrift(db_, D("01/02/2027"), false), 2);
+  EXPECT_EQ(records::ReceiveLoanObject(db_, in.loan, churn_, QString(), D("02/02/2027")),
+            LoanFault::NotBorrowed)
+      << "the museum's own object";
+  ASSERT_EQ(
+      records::ReceiveLoanObject(db_, in.loan, spinning, QStringLiteral("800.00"), D("02/02/2027")),
+      LoanFault::None);
+  ASSERT_EQ(records::ReceiveLoanObject(db_, in.loan, clock, QString(), D("02/02/2027")),
+            LoanFault::None);
+  EXPECT_EQ(records::ReceiveLoanObject(db_, in.loan, clock, QString(), D("02/02/2027")),
+            LoanFault::AlreadyListed);
+  ASSERT_EQ(records::SetLoanStatus(db_, in.loan, records::kLoanActive, D("02/02/2027")),
+            LoanFault::None);
+  EXPECT_EQ(records::DispatchLoan(db_, in.loan, On("03/02/2027")).fault, LoanFault::WrongDirection);
+
+  const records::ReturnResult first =
+      records::ReturnLoanObjects(db_, in.loan, {spinning}, On("01/06/2027"));
+  ASSERT_EQ(first.fault, LoanFault::None);
+  EXPECT_FALSE(first.loanReturned);
+  EXPECT_EQ(first.exit, QStringLiteral("X2027.1"));
+  EXPECT_EQ(StatusOf(spinning), records::kStatusExited);
+  EXPECT_EQ(StatusOf(clock), records::kStatusInCare);
+  EXPECT_EQ(LocationOf(spinning), QStringLiteral("Returned: Ann Lee, Town Gallery"));
+  ExpectInStep();
+  const records::ReturnResult rest =
+      records::ReturnLoanObjects(db_, in.loan, {spinning, clock}, On("02/06/2027"));
+  ASSERT_EQ(rest.fault, LoanFault::None);
+  EXPECT_TRUE(rest.loanReturned);
+  EXPECT_EQ(rest.exit, QStringLiteral("X2027.2"));
+  EXPECT_EQ(records::ReadLoan(db_, in.loan)->status, records::kLoanReturned);
+  // Their records stay.
+  EXPECT_EQ(Rows(QStringLiteral("SELECT ASSETNAME FROM assets WHERE record = %1").arg(clock)),
+            QStringList{QStringLiteral("CLOCK")});
+  ASSERT_EQ(records::ExitsOf(db_, clock).size(), 1);
+  EXPECT_EQ(records::ExitsOf(db_, clock).first().recipient,
+            QStringLiteral("Ann Lee, Town Gallery"));
+  ExpectInStep();
+}
+
 }  // namespace
