@@ -19,6 +19,7 @@
 #include "listings/sort_criteria.h"
 #include "loans/loan_reminders.h"
 #include "loans/loans_window.h"
+#include "loans/object_exit_window.h"
 #include "loans/parties_window.h"
 #include "lookups/lookup_lists.h"
 #include "movements/move_window.h"
@@ -262,6 +263,11 @@ bool MaintainParties() {
   return true;
 }
 
+bool RecordObjectExits() {
+  loans::RecordObjectExits();
+  return true;
+}
+
 bool PrintRemindersReport() {
   loans::PrintRemindersReport();
   return true;
@@ -401,6 +407,7 @@ const std::vector<CommandRow>& Commands() {
        false,
        nullptr,
        {ShowLoans<records::LoanDirection::In>}},
+      {kObjectExit, M::Procedures, "Object E&xit", true, nullptr, {RecordObjectExits}},
       {kViewHelp, M::Help, "&View Help File", false, nullptr, {ViewHelp}},
       {kHelpPrint, M::Help, "&Help File Print", false, nullptr, {TellHowToPrintHelp}},
       {kAbout, M::Sundry, "&About", false, nullptr, {ShowAbout}},

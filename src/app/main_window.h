@@ -43,6 +43,7 @@ enum MainCommand {
   kLoansOut = 51,
   kLoansIn = 52,
   kLoansDueReport = 53,
+  kObjectExit = 54,
 };
 
 struct MainWindow {

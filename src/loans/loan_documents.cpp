@@ -132,6 +132,48 @@ QList<PrintedLine> AgreementLines(store::Database& db, qint64 key, const QString
   return lines;
 }
 
+QList<PrintedLine> ExitReceiptLines(store::Database& db, qint64 key) {
+  QList<PrintedLine> lines;
+  const std::optional<records::ObjectExit> exit = records::ReadObjectExit(db, key);
+  if (!exit) return lines;
+  lines.append(PrintedLine{{{kLeft, QStringLiteral("Reference: ") + exit->reference},
+                            {10.0f, QStringLiteral("Date ") + exit->exitedOn.Shown()}},
+                           true});
+  Blank(lines);
+  Pair(lines, QStringLiteral("Reason"), exit->reason);
+  Pair(lines, QStringLiteral("Method"), exit->method);
+  Pair(lines, QStringLiteral("Recipient"), exit->recipient);
+  Pair(lines, QStringLiteral("Authorised by"), exit->authorisedBy);
+  Blank(lines);
+  const QList<records::ExitedObject> objects = records::ExitLines(db, key);
+  Line(lines, QStringLiteral("Objects (") + QString::number(objects.size()) + QStringLiteral(")"),
+       true);
+  lines.append(PrintedLine{{{kLeft, QStringLiteral("Asset#")},
+                            {1.8f, QStringLiteral("Object#")},
+                            {4.4f, QStringLiteral("Name")}},
+                           true});
+  for (const records::ExitedObject& object : objects) {
+    lines.append(PrintedLine{
+        {{kLeft, object.assetNumber}, {1.8f, object.objectNumber.left(11)}, {4.4f, object.name}},
+        false});
+  }
+  Blank(lines);
+  Blank(lines);
+  lines.append(
+      PrintedLine{{{kLeft, QStringLiteral("Received by: ") + exit->signedBy},
+                   {8.0f, QStringLiteral("Signed ______________________")},
+                   {15.0f, exit->signedOn ? QStringLiteral("Date ") + exit->signedOn->Shown()
+                                          : QStringLiteral("Date ___________")}},
+                  false});
+  return lines;
+}
+
+void PrintExitReceipt(qint64 exit) {
+  shell::AppState& app = shell::App();
+  PrintDocument(QLatin1String(kExitReceiptJobName), QStringLiteral("OBJECT EXIT RECEIPT"),
+                ExitReceiptLines(app.DatabaseId, exit));
+}
+
 void PrintDocument(const QString& jobName, const QString& title, const QList<PrintedLine>& lines) {
   reports::Report report;
   if (!reports::BeginReport(report, jobName)) return;

@@ -27,10 +27,19 @@ struct PrintedLine {
 // The lines of the agreement of `loan` in the order they are printed; empty for no such loan.
 QList<PrintedLine> AgreementLines(store::Database& db, qint64 loan, const QString& societyName);
 
+inline constexpr char kExitReceiptJobName[] = "Tessary ObjectExitReceipt";
+
+// The lines of the receipt of the object exit `exit`: its reference, date, reason, method,
+// recipient and who authorised it, the objects, and who signed for them and when (lines to sign
+// on when nobody has yet). Empty for no such exit.
+QList<PrintedLine> ExitReceiptLines(store::Database& db, qint64 exit);
+
 // Prints `lines` after the society's heading, a page after each 27 cm, under `jobName`.
 void PrintDocument(const QString& jobName, const QString& title, const QList<PrintedLine>& lines);
 
 // The print dialog, then the agreement of `loan`.
 void PrintLoanAgreement(qint64 loan);
+// The print dialog, then the receipt of `exit`.
+void PrintExitReceipt(qint64 exit);
 
 }  // namespace loans

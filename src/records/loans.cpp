@@ -536,20 +536,89 @@ bool RecordObjectExit(Database& db, ObjectExit& exit, const QList<qint64>& recor
   return true;
 }
 
+QString ExitPlace(const QString& recipient) {
+  return QString(QStringLiteral("Exited: ") + recipient).left(40).trimmed();
+}
+
+bool ExitObjects(Database& db, ObjectExit& exit, const QList<qint64>& records, qint64* away) {
+  if (records.isEmpty()) return false;
+  for (const qint64 record : records) {
+    const QString status = ReadObjectRecord(db, record).status;
+    if (status == kStatusOnLoanOut || status == kStatusExited) {
+      if (away) *away = record;
+      return false;
+    }
+  }
+  ObjectExit written = exit;
+  const bool ok = RunInTransaction(db, [&] {
+    QList<MoveLine> lines;
+    for (const qint64 record : records) lines.append({record, ExitPlace(exit.recipient)});
+    const MoveResult moved = RecordMovement(db,
+                                            Movement{.movedOn = exit.exitedOn,
+                                                     .reason = kReasonOther,
+                                                     .note = QStringLiteral("exit: ") + exit.reason,
+                                                     .method = exit.method,
+                                                     .authorisedBy = exit.authorisedBy},
+                                            lines);
+    if (!moved.ok || !RecordObjectExit(db, written, records)) return false;
+    store::Statement status(db, ObjectStatusSql());
+    for (const qint64 record : records) {
+      if (!status.Run({QString::number(record), kStatusExited}).ok) return false;
+    }
+    return true;
+  });
+  if (ok) exit = written;
+  return ok;
+}
+
+namespace {
+
+constexpr QLatin1String kExitColumns(
+    "e.exit, e.reference, e.exited_on, e.reason, e.method, e.recipient, e.authorised_by, "
+    "e.signed_by, e.signed_on, e.loan");
+
+ObjectExit ReadExitRow(const store::Query& q) {
+  return {q.Integer(0), q.Text(1), Date::FromIso(q.Text(2)).value_or(Date{}),
+          q.Text(3),    q.Text(4), q.Text(5),
+          q.Text(6),    q.Text(7), Date::FromIso(q.Text(8)),
+          q.Integer(9)};
+}
+
+}  // namespace
+
 QList<ObjectExit> ExitsOf(Database& db, qint64 record) {
   QList<ObjectExit> exits;
   store::Query q(db,
-                 QStringLiteral("SELECT e.exit, e.reference, e.exited_on, e.reason, e.method, "
-                                "e.recipient, e.authorised_by, e.signed_by, e.signed_on, e.loan "
-                                "FROM object_exit_lines l JOIN object_exits e ON e.exit = l.exit "
-                                "WHERE l.record = ? ORDER BY e.exit DESC"),
+                 QStringLiteral("SELECT ") + kExitColumns +
+                     QStringLiteral(" FROM object_exit_lines l JOIN object_exits e ON e.exit = "
+                                    "l.exit WHERE l.record = ? ORDER BY e.exit DESC"),
                  {QString::number(record)});
-  while (q.Next()) {
-    exits.append({q.Integer(0), q.Text(1), Date::FromIso(q.Text(2)).value_or(Date{}), q.Text(3),
-                  q.Text(4), q.Text(5), q.Text(6), q.Text(7), Date::FromIso(q.Text(8)),
-                  q.Integer(9)});
-  }
+  while (q.Next()) exits.append(ReadExitRow(q));
   return exits;
+}
+
+std::optional<ObjectExit> ReadObjectExit(Database& db, qint64 exit) {
+  store::Query q(db,
+                 QStringLiteral("SELECT ") + kExitColumns +
+                     QStringLiteral(" FROM object_exits e WHERE e.exit = ?"),
+                 {QString::number(exit)});
+  if (!q.Next()) return std::nullopt;
+  return ReadExitRow(q);
+}
+
+QList<ExitedObject> ExitLines(Database& db, qint64 exit) {
+  const QString a = QStringLiteral("a.");
+  QList<ExitedObject> objects;
+  store::Query q(db,
+                 QStringLiteral("SELECT l.record, ") + a + store::col::AssetNo +
+                     QStringLiteral(", r.object_number, ") + a + store::col::AssetName +
+                     QStringLiteral(" FROM object_exit_lines l LEFT JOIN assets a ON ") + a +
+                     store::col::Record +
+                     QStringLiteral(" = l.record LEFT JOIN object_records r ON r.record = "
+                                    "l.record WHERE l.exit = ? ORDER BY l.line"),
+                 {QString::number(exit)});
+  while (q.Next()) objects.append({q.Integer(0), q.Text(1), q.Text(2), q.Text(3)});
+  return objects;
 }
 
 QList<LoanDue> LoansDueBy(Database& db, const Date& by) {

@@ -195,6 +195,26 @@ struct ObjectExit {
 // Writes the exit and its lines under the next X reference (inside the caller's transaction when
 // there is one); the key and reference are written into `exit`.
 bool RecordObjectExit(store::Database& db, ObjectExit& exit, const QList<qint64>& records);
+// Objects leaving the museum on their own (not on a loan): the exit and its lines, a movement
+// to a place named after the recipient, and each object's status "exited" (its record stays),
+// in one transaction. False, with nothing written, when there is no object or a write failed,
+// or when an object is out on a loan or has left already (`away` then names it).
+bool ExitObjects(store::Database& db, ObjectExit& exit, const QList<qint64>& records,
+                 qint64* away = nullptr);
+// The place an exited object is recorded at: named after its recipient, as long as a location
+// may be.
+QString ExitPlace(const QString& recipient);
+
+std::optional<ObjectExit> ReadObjectExit(store::Database& db, qint64 exit);
+// The objects of an exit, in the order they were listed.
+struct ExitedObject {
+  qint64 record = 0;
+  QString assetNumber;
+  QString objectNumber;
+  QString name;
+};
+QList<ExitedObject> ExitLines(store::Database& db, qint64 exit);
+
 // The exits of an object, newest first.
 QList<ObjectExit> ExitsOf(store::Database& db, qint64 record);
 

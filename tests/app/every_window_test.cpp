@@ -35,6 +35,7 @@
 #include "listings/sort_criteria.h"
 #include "loans/condition_check_window.h"
 #include "loans/loans_window.h"
+#include "loans/object_exit_window.h"
 #include "loans/parties_window.h"
 #include "lookups/lookup_lists.h"
 #include "movements/move_reason.h"
@@ -184,6 +185,7 @@ class EveryWindow : public RegisterTest {
         {"loans out", Opener(OpenLoans<records::LoanDirection::Out>)},
         {"loans in", Opener(OpenLoans<records::LoanDirection::In>)},
         {"condition check", Opener(OpenConditionCheck)},
+        {"object exit", Opener(loans::OpenObjectExitWindow)},
     };
   }
 };

@@ -62,7 +62,7 @@ TEST_F(MainWindowTest, MenuHoldsEveryCommandInOrder) {
           "30 Movements &Between Dates|-|31 Asset/Items At A L&ocation|-|"
           "32 Asset/Items Away From &Normal Location|-|53 Loans And Checks &Due|-|"
           "[&Procedures]|28 &Move Asset/Items|-|50 &People And Organisations|-|51 Loans &Out|-|"
-          "52 Loans &In|-|"
+          "52 Loans &In|-|54 Object E&xit|-|"
           "[&Help]|15 &View Help File|-|16 &Help File Print|-|"
           "[&Sundry]|17 &About|-|18 &Back-Up/Restore|-|19 Set Display Colours/&Font Type|-|"
           "20 &Change Insurer/Policy Details|-|21 New/Edit Society &Title|-|22 &Delete Demo Data|-|"

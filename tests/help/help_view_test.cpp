@@ -89,8 +89,8 @@ TEST_F(HelpViewTest, SubjectsWindowShowsTheChosenSubject) {
   script
       .Then([&] {
         // The headings of the shipped help file, in its order.
-        ASSERT_EQ(subjects.subjectList->count(), 37);
-        EXPECT_EQ(subjects.subjectList->item(36)->text(), QStringLiteral("WORKING DATE"));
+        ASSERT_EQ(subjects.subjectList->count(), 38);
+        EXPECT_EQ(subjects.subjectList->item(37)->text(), QStringLiteral("WORKING DATE"));
         EXPECT_EQ(subjects.subjectList->item(7)->text(),
                   QStringLiteral("CHANGE INSURANCE DETAILS"));
         EXPECT_TRUE(subjects.subjectList->findItems(QStringLiteral("Last Entry"), Qt::MatchExactly)

@@ -381,4 +381,63 @@ TEST_F(LoanWindowsTest, ALoanInTakesBorrowedObjectsAndGivesThemBackAsExits) {
             QStringList{QStringLiteral("E. Thorne|") + borrowed});
 }
 
+TEST_F(LoanWindowsTest, AnExitOnItsOwnRecordsItsObjectsAndPrintsItsReceipt) {
+  PrintResponder printer(Folder());
+  MessageResponder messages;
+  messages.Expect(QStringLiteral("Must Enter The Recipient"))
+      .Expect(QStringLiteral("Object Exit [ ") + Ref("X", 1) +
+              QStringLiteral(" ] Has Been Saved In The Database\tAsset/Items  2"));
+  ScriptedInput script;
+  script
+      .Then([&] {
+        auto* scan = InWindow<QLineEdit>("objectExitWindow", "scanBox");
+        ASSERT_NE(scan, nullptr);
+        for (const QString& number : {loom_, quern_, loom_}) {
+          QTest::keyClicks(scan, number);
+          QTest::keyClick(scan, Qt::Key_Return);
+        }
+      })
+      .Then([] {
+        EXPECT_EQ(ui::ShownRows(InWindow<QTableView>("objectExitWindow", "objectTable")).size(), 2);
+        PressAlt(Qt::Key_S);  // no recipient yet
+      })
+      .Then([] {
+        TypeInto(InWindow<QLineEdit>("objectExitWindow", "reasonBox"),
+                 QStringLiteral("Returned to its owner"));
+        TypeInto(InWindow<QLineEdit>("objectExitWindow", "recipientBox"),
+                 QStringLiteral("E. Thorne"));
+        TypeInto(InWindow<QLineEdit>("objectExitWindow", "signedByBox"),
+                 QStringLiteral("E. Thorne"));
+        PressAlt(Qt::Key_S);
+      })
+      .Then([] {
+        EXPECT_TRUE(
+            ui::ShownRows(InWindow<QTableView>("objectExitWindow", "objectTable")).isEmpty());
+        PressAlt(Qt::Key_C);
+      })
+      .Then([] { PressAlt(Qt::Key_E); });
+  app::RunMainCommand(app::kObjectExit);
+  for (const QString& record : {loom_, quern_}) {
+    EXPECT_EQ(Status(record), records::kStatusExited);
+    EXPECT_EQ(Location(record), QStringLiteral("Exited: E. Thorne"));
+  }
+  EXPECT_EQ(Status(churn_), records::kStatusInCare);
+  ASSERT_EQ(printer.Printed().size(), 1);
+  EXPECT_EQ(printer.JobNames().value(0), QLatin1String(loans::kExitReceiptJobName));
+  const PrintedPdf pdf = ReadPrintedPdf(printer.Printed()[0]);
+  ASSERT_TRUE(pdf.ok);
+  const QString text = pdf.Lines(1).join(QLatin1Char('\n'));
+  const QStringList expectedLines = {
+      QStringLiteral("OBJECT EXIT RECEIPT"),
+      QStringLiteral("Reference: ") + Ref("X", 1) + QStringLiteral(" Date ") + Today().Shown(),
+      QStringLiteral("Reason Returned to its owner"),
+      QStringLiteral("Recipient E. Thorne"),
+      loom_ + QStringLiteral(" LOOM"),
+      quern_ + QStringLiteral(" QUERN"),
+      QStringLiteral("Received by: E. Thorne Signed")};
+  for (const QString& expected : expectedLines) {
+    EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+  }
+}
+
 }  // namespace

@@ -476,4 +476,34 @@ TEST_F(LoansTest, ALoanInTakesObjectsWithTheLoanFlagAndGivesThemBackAsExits) {
   ExpectInStep();
 }
 
+TEST_F(LoansTest, AnExitOnItsOwnMovesMarksAndRecordsItsObjectsTogether) {
+  records::ObjectExit exit{.exitedOn = D("10/01/2027"),
+                           .reason = QStringLiteral("Returned to owner"),
+                           .method = QStringLiteral("collected"),
+                           .recipient = QStringLiteral("E. Thorne"),
+                           .authorisedBy = QStringLiteral("CURATOR"),
+                           .signedBy = QStringLiteral("E. Thorne"),
+                           .signedOn = D("10/01/2027")};
+  EXPECT_FALSE(records::ExitObjects(db_, exit, {}));
+  ASSERT_TRUE(records::ExitObjects(db_, exit, {churn_, loom_}));
+  EXPECT_EQ(exit.reference, QStringLiteral("X2027.1"));
+  for (const qint64 record : {churn_, loom_}) {
+    EXPECT_EQ(StatusOf(record), records::kStatusExited);
+    EXPECT_EQ(LocationOf(record), QStringLiteral("Exited: E. Thorne"));
+    ASSERT_EQ(records::ExitsOf(db_, record).size(), 1);
+    EXPECT_EQ(records::ExitsOf(db_, record).first().signedOn, D("10/01/2027"));
+  }
+  EXPECT_EQ(StatusOf(quern_), records::kStatusInCare);
+  ExpectInStep();
+  // Gone already: nothing more is written.
+  qint64 away = 0;
+  records::ObjectExit again = exit;
+  EXPECT_FALSE(records::ExitObjects(db_, again, {quern_, loom_}, &away));
+  EXPECT_EQ(away, loom_);
+  EXPECT_EQ(StatusOf(quern_), records::kStatusInCare);
+  EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM object_exits")),
+            QStringList{QStringLiteral("1")});
+  ExpectInStep();
+}
+
 }  // namespace
