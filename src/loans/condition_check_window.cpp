@@ -7,6 +7,7 @@
 #include <QTableView>
 
 #include "help/help_view.h"
+#include "loans/loan_documents.h"
 #include "preferences/date_picker.h"
 #include "shell/app_state.h"
 #include "shell/change_detection.h"
@@ -18,7 +19,7 @@
 namespace loans {
 namespace {
 
-enum { kSave = 1, kExit, kCheckedPicker, kNextPicker };
+enum { kSave = 1, kExit, kCheckedPicker, kNextPicker, kPrint };
 
 using W = ConditionCheckWindow;
 
@@ -30,6 +31,13 @@ const shell::ButtonSpec<W> kButtons[] = {
      kSave,
      "Save The Condition Check",
      Qt::Key_S},
+    {&W::printButton,
+     "printButton",
+     "&Print",
+     {300, 540, 100, 25},
+     kPrint,
+     "Print The Check Saved, Or A Blank Form To Fill In By Hand",
+     Qt::Key_P},
     {&W::exitButton,
      "exitButton",
      "&Exit",
@@ -201,6 +209,10 @@ void RunConditionCheckWindow(ConditionCheckWindow& w) {
         break;
       case kSave:
         if (SaveCheck(w)) shell::StartAfreshAfterSave(kConditionCheckWindowKey);
+        break;
+      case kPrint:
+        PrintConditionReport(w.record, w.saved);
+        w.checkedByBox->setFocus();
         break;
       case kCheckedPicker:
         PickInto(w, w.checkedOn);

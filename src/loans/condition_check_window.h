@@ -38,6 +38,7 @@ struct ConditionCheckWindow {
   shell::DateBox nextCheckOn;
   QTableView* earlierTable = nullptr;
   QPushButton* saveButton = nullptr;
+  QPushButton* printButton = nullptr;
   QPushButton* exitButton = nullptr;
   std::optional<records::ConditionCheck> saved;
 };

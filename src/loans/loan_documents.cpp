@@ -1,9 +1,12 @@
 #include "loans/loan_documents.h"
 
 #include "records/loans.h"
+#include "records/object_record.h"
 #include "records/parties.h"
 #include "reports/report_frame.h"
 #include "shell/app_state.h"
+#include "store/asset_rows.h"
+#include "store/columns.h"
 #include "ui/dialogs.h"
 
 namespace loans {
@@ -172,6 +175,58 @@ void PrintExitReceipt(qint64 exit) {
   shell::AppState& app = shell::App();
   PrintDocument(QLatin1String(kExitReceiptJobName), QStringLiteral("OBJECT EXIT RECEIPT"),
                 ExitReceiptLines(app.DatabaseId, exit));
+}
+
+QList<PrintedLine> ConditionReportLines(store::Database& db, qint64 record,
+                                        const std::optional<records::ConditionCheck>& check) {
+  QList<PrintedLine> lines;
+  const QString blank = QStringLiteral("________________________________");
+  const auto value = [&](const QString& text) { return check ? text : blank; };
+  const std::optional<store::AssetRow> asset = store::ReadAssetRow(db, QString::number(record));
+  lines.append(PrintedLine{
+      {{kLeft, QStringLiteral("Asset# ") + (asset ? asset->value(store::col::AssetNo) : QString())},
+       {5.0f, asset ? asset->value(store::col::AssetName) : QString()}},
+      true});
+  const records::ObjectRecord object = records::ReadObjectRecord(db, record);
+  if (!object.objectNumber.isEmpty()) Pair(lines, QStringLiteral("Object#"), object.objectNumber);
+  Blank(lines);
+  Pair(lines, QStringLiteral("Date checked"), check ? check->checkedOn.Shown() : blank);
+  Pair(lines, QStringLiteral("Checked by"), value(check ? check->checkedBy : QString()));
+  Pair(lines, QStringLiteral("Reason"), value(check ? check->reason : QString()));
+  Blank(lines);
+  Line(lines, QStringLiteral("Condition"), true);
+  for (const QString& grade : records::ConditionGrades()) {
+    const bool chosen = check && check->condition == grade;
+    Line(lines, (chosen ? QStringLiteral("  [X] ") : QStringLiteral("  [ ] ")) + grade);
+  }
+  Blank(lines);
+  Pair(lines, QStringLiteral("Completeness"), value(check ? check->completeness : QString()));
+  Pair(lines, QStringLiteral("Hazards"), value(check ? check->hazards : QString()));
+  Blank(lines);
+  for (const auto& [heading, text] :
+       {std::pair{QStringLiteral("Note"), check ? check->note : QString()},
+        std::pair{QStringLiteral("Recommendations"), check ? check->recommendations : QString()}}) {
+    Line(lines, heading, true);
+    if (check) {
+      Wrapped(lines, text.isEmpty() ? QStringLiteral("-") : text);
+    } else {
+      for (int n = 0; n < 3; ++n) Line(lines, blank + blank);
+    }
+    Blank(lines);
+  }
+  Pair(lines, QStringLiteral("Next check"),
+       check ? (check->nextCheckOn ? check->nextCheckOn->Shown() : QStringLiteral("-")) : blank);
+  Blank(lines);
+  lines.append(PrintedLine{{{kLeft, QStringLiteral("Signed ______________________")},
+                            {10.0f, QStringLiteral("Date ___________")}},
+                           false});
+  return lines;
+}
+
+void PrintConditionReport(qint64 record, const std::optional<records::ConditionCheck>& check) {
+  shell::AppState& app = shell::App();
+  PrintDocument(QLatin1String(kConditionReportJobName), QStringLiteral("CONDITION REPORT"),
+                ConditionReportLines(app.DatabaseId, record, check));
 }
 
 void PrintDocument(const QString& jobName, const QString& title, const QList<PrintedLine>& lines) {

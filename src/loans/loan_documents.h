@@ -7,7 +7,9 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
+#include "records/condition_checks.h"
 #include "store/database.h"
 
 namespace loans {
@@ -33,6 +35,14 @@ inline constexpr char kExitReceiptJobName[] = "Tessary ObjectExitReceipt";
 // recipient and who authorised it, the objects, and who signed for them and when (lines to sign
 // on when nobody has yet). Empty for no such exit.
 QList<PrintedLine> ExitReceiptLines(store::Database& db, qint64 exit);
+
+inline constexpr char kConditionReportJobName[] = "Tessary ConditionReport";
+
+// The lines of the condition report of the asset `record`: filled in from `check`, or a blank
+// form to fill in by hand when there is none.
+QList<PrintedLine> ConditionReportLines(store::Database& db, qint64 record,
+                                        const std::optional<records::ConditionCheck>& check);
+void PrintConditionReport(qint64 record, const std::optional<records::ConditionCheck>& check);
 
 // Prints `lines` after the society's heading, a page after each 27 cm, under `jobName`.
 void PrintDocument(const QString& jobName, const QString& title, const QList<PrintedLine>& lines);

@@ -273,18 +273,58 @@ TEST_F(LoanWindowsTest, ALoanOutGoesFromRequestToReturnInTwoParts) {
   EXPECT_EQ(text.count(QStringLiteral("Signed")), 2) << text.toStdString();
 }
 
-TEST_F(LoanWindowsTest, TheObjectRecordOpensAConditionCheck) {
+TEST_F(LoanWindowsTest, TheObjectRecordOpensAConditionCheckThatPrintsBlankAndFilledIn) {
+  PrintResponder printer(Folder());
   MessageResponder messages;
+  messages.Expect(QStringLiteral("Condition Check Has Been Saved In The Database"));
   ScriptedInput script;
-  script.Then([] { PressAlt(Qt::Key_K); });
-  CheckSteps(script, messages, records::kConditionInDanger);
-  script.Then([] { PressAlt(Qt::Key_E); });
+  script.Then([] { PressAlt(Qt::Key_K); })
+      .Then([] { PressAlt(Qt::Key_P); })  // the blank form, before anything is saved
+      .Then([] {
+        InWindow<QComboBox>("conditionCheckWindow", "conditionBox")
+            ->setCurrentText(records::kConditionInDanger);
+        TypeInto(InWindow<QLineEdit>("conditionCheckWindow", "hazardsBox"),
+                 QStringLiteral("flaking lead paint"));
+        InWindow<QPlainTextEdit>("conditionCheckWindow", "recommendationsBox")
+            ->setPlainText(QStringLiteral("Keep it off display."));
+        PressAlt(Qt::Key_S);
+      })
+      .Then([] { PressAlt(Qt::Key_P); })
+      .Then([] { PressAlt(Qt::Key_E); })
+      .Then([] { PressAlt(Qt::Key_E); });
   assets::ShowObjectRecord(loom_.toLongLong());
   const std::optional<records::ConditionCheck> last =
       records::LastConditionCheck(Db(), loom_.toLongLong());
   ASSERT_TRUE(last.has_value());
   EXPECT_EQ(last->condition, records::kConditionInDanger);
   EXPECT_EQ(last->checkedOn, Today());
+
+  ASSERT_EQ(printer.Printed().size(), 2);
+  EXPECT_EQ(printer.JobNames().value(0), QLatin1String(loans::kConditionReportJobName));
+  const auto text = [&](int n) {
+    const PrintedPdf pdf = ReadPrintedPdf(printer.Printed()[n]);
+    EXPECT_TRUE(pdf.ok);
+    return pdf.Lines(1).join(QLatin1Char('\n'));
+  };
+  const QString blank = text(0);
+  const QString filled = text(1);
+  const QStringList inBoth = {QStringLiteral("CONDITION REPORT"),
+                              QStringLiteral("Asset# ") + loom_ + QStringLiteral(" LOOM"),
+                              QStringLiteral("Signed ____")};
+  for (const QString& both : inBoth) {
+    EXPECT_TRUE(blank.contains(both)) << blank.toStdString();
+    EXPECT_TRUE(filled.contains(both)) << filled.toStdString();
+  }
+  EXPECT_TRUE(blank.contains(QStringLiteral("[ ] ") + records::kConditionInDanger));
+  EXPECT_FALSE(blank.contains(QStringLiteral("[X]"))) << blank.toStdString();
+  EXPECT_TRUE(blank.contains(QStringLiteral("Hazards ____"))) << blank.toStdString();
+  EXPECT_TRUE(filled.contains(QStringLiteral("[X] ") + records::kConditionInDanger))
+      << filled.toStdString();
+  EXPECT_TRUE(filled.contains(QStringLiteral("[ ] ") + records::kConditionGood));
+  EXPECT_TRUE(filled.contains(QStringLiteral("Date checked ") + Today().Shown()));
+  EXPECT_TRUE(filled.contains(QStringLiteral("Hazards flaking lead paint")))
+      << filled.toStdString();
+  EXPECT_TRUE(filled.contains(QStringLiteral("Keep it off display."))) << filled.toStdString();
 }
 
 TEST_F(LoanWindowsTest, TheRemindersComeOnceADayAndPrintAsAReport) {
