@@ -135,6 +135,60 @@ QList<PrintedLine> AgreementLines(store::Database& db, qint64 key, const QString
   return lines;
 }
 
+QList<PrintedLine> LoanNoteLines(store::Database& db, qint64 key, bool returned) {
+  QList<PrintedLine> lines;
+  const std::optional<records::Loan> loan = records::ReadLoan(db, key);
+  if (!loan) return lines;
+  const records::Party party = records::ReadParty(db, loan->party).value_or(records::Party{});
+  const bool out = loan->direction == records::LoanDirection::Out;
+  lines.append(PrintedLine{{{kLeft, QStringLiteral("Reference: ") + loan->reference},
+                            {10.0f, out ? QStringLiteral("Loan out") : QStringLiteral("Loan in")}},
+                           true});
+  Blank(lines);
+  PartyLines(lines, out ? QStringLiteral("Borrower") : QStringLiteral("Lender"), party,
+             loan->partyContact);
+  Pair(lines, QStringLiteral("Due back"), Shown(loan->dueOn));
+  Blank(lines);
+  lines.append(PrintedLine{{{kLeft, QStringLiteral("Asset#")},
+                            {1.8f, QStringLiteral("Name")},
+                            {7.0f, returned ? QStringLiteral("Returned") : QStringLiteral("Sent")},
+                            {9.6f, QStringLiteral("Agreed value")},
+                            {12.0f, QStringLiteral("Condition")}},
+                           true});
+  int listed = 0;
+  for (const records::LoanObject& object : records::LoanObjects(db, key)) {
+    const std::optional<records::Date>& on = returned ? object.returnedOn : object.dispatchedOn;
+    if (!on) continue;
+    ++listed;
+    lines.append(
+        PrintedLine{{{kLeft, object.assetNumber},
+                     {1.8f, object.name.left(20)},
+                     {7.0f, on->Shown()},
+                     {9.6f, object.agreedValue},
+                     {12.0f, (returned ? object.conditionBack : object.conditionOut).left(36)}},
+                    false});
+  }
+  Pair(lines, QStringLiteral("Objects"), QString::number(listed));
+  Blank(lines);
+  Blank(lines);
+  for (const QString& side : {QStringLiteral("Handed over by"), QStringLiteral("Received by")}) {
+    lines.append(PrintedLine{{{kLeft, side},
+                              {5.0f, QStringLiteral("Signed ______________________")},
+                              {13.0f, QStringLiteral("Date ___________")}},
+                             false});
+    Blank(lines);
+  }
+  return lines;
+}
+
+void PrintLoanNote(qint64 loan, bool returned) {
+  shell::AppState& app = shell::App();
+  PrintDocument(
+      QLatin1String(returned ? kReturnReceiptJobName : kDispatchNoteJobName),
+      returned ? QStringLiteral("LOAN RETURN RECEIPT") : QStringLiteral("LOAN DISPATCH NOTE"),
+      LoanNoteLines(app.DatabaseId, loan, returned));
+}
+
 QList<PrintedLine> ExitReceiptLines(store::Database& db, qint64 key) {
   QList<PrintedLine> lines;
   const std::optional<records::ObjectExit> exit = records::ReadObjectExit(db, key);

@@ -29,6 +29,15 @@ struct PrintedLine {
 // The lines of the agreement of `loan` in the order they are printed; empty for no such loan.
 QList<PrintedLine> AgreementLines(store::Database& db, qint64 loan, const QString& societyName);
 
+inline constexpr char kDispatchNoteJobName[] = "Tessary LoanDispatchNote";
+inline constexpr char kReturnReceiptJobName[] = "Tessary LoanReturnReceipt";
+
+// The dispatch note of a loan (its objects sent, with their dates, values and condition out) or
+// its return receipt (those back, with their dates and condition back), with lines for the one
+// who hands them over and the one who takes them to sign. Empty for no such loan.
+QList<PrintedLine> LoanNoteLines(store::Database& db, qint64 loan, bool returned);
+void PrintLoanNote(qint64 loan, bool returned);
+
 inline constexpr char kExitReceiptJobName[] = "Tessary ObjectExitReceipt";
 
 // The lines of the receipt of the object exit `exit`: its reference, date, reason, method,

@@ -38,6 +38,8 @@ enum {
   kReturnAll,
   kSave,
   kPrint,
+  kDispatchNote,
+  kReturnReceipt,
   kExit,
   kOurAuthorityPicker,
   kTheirAuthorityPicker,
@@ -144,6 +146,20 @@ const shell::ButtonSpec<W> kObjectButtons[] = {
      kPrint,
      "Print The Loan Agreement",
      Qt::Key_G},
+    {&W::dispatchNoteButton,
+     "dispatchNoteButton",
+     "Dispatc&h Note",
+     {450, 650, 120, 25},
+     kDispatchNote,
+     "Print The Note Of The Asset/Items Sent",
+     Qt::Key_H},
+    {&W::returnReceiptButton,
+     "returnReceiptButton",
+     "Return Re&ceipt",
+     {580, 650, 120, 25},
+     kReturnReceipt,
+     "Print The Receipt Of The Asset/Items Returned",
+     Qt::Key_C},
     {&W::exitButton,
      "exitButton",
      "&Exit",
@@ -791,6 +807,11 @@ void RunLoansWindow(LoansWindow& w) {
         break;
       case kPrint:
         if (!NeedSavedLoan(w)) PrintLoanAgreement(w.loan);
+        w.partyBox->setFocus();
+        break;
+      case kDispatchNote:
+      case kReturnReceipt:
+        if (!NeedSavedLoan(w)) PrintLoanNote(w.loan, e.id == kReturnReceipt);
         w.partyBox->setFocus();
         break;
       case kOurAuthorityPicker:

@@ -71,6 +71,8 @@ struct LoansWindow {
   QPushButton* returnAllButton = nullptr;
   QPushButton* saveButton = nullptr;
   QPushButton* printButton = nullptr;
+  QPushButton* dispatchNoteButton = nullptr;
+  QPushButton* returnReceiptButton = nullptr;
   QPushButton* exitButton = nullptr;
 
   QList<records::LoanSummary> loans;  // as the loans table lists them

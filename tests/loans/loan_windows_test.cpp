@@ -216,6 +216,8 @@ TEST_F(LoanWindowsTest, ALoanOutGoesFromRequestToReturnInTwoParts) {
         EXPECT_EQ(rows[2].mid(4, 2), (QStringList{fair, poor}));
         PressAlt(Qt::Key_G);
       })
+      .Then([] { PressAlt(Qt::Key_H); })
+      .Then([] { PressAlt(Qt::Key_C); })
       .Then([] { PressAlt(Qt::Key_E); });
   app::RunMainCommand(app::kLoansOut);
 
@@ -247,8 +249,29 @@ TEST_F(LoanWindowsTest, ALoanOutGoesFromRequestToReturnInTwoParts) {
   EXPECT_EQ(log, (QStringList{records::kLoanRequested, records::kLoanAgreed, records::kLoanActive,
                               records::kLoanReturned}));
 
-  ASSERT_EQ(printer.Printed().size(), 1);
-  EXPECT_EQ(printer.JobNames().value(0), QLatin1String(loans::kAgreementJobName));
+  ASSERT_EQ(printer.Printed().size(), 3);
+  EXPECT_EQ(printer.JobNames(), (QStringList{QLatin1String(loans::kAgreementJobName),
+                                             QLatin1String(loans::kDispatchNoteJobName),
+                                             QLatin1String(loans::kReturnReceiptJobName)}));
+  const auto printedText = [&](int n) {
+    const PrintedPdf printed = ReadPrintedPdf(printer.Printed()[n]);
+    EXPECT_TRUE(printed.ok);
+    return printed.Lines(1).join(QLatin1Char('\n'));
+  };
+  const QString note = printedText(1);
+  EXPECT_TRUE(note.contains(QStringLiteral("LOAN DISPATCH NOTE"))) << note.toStdString();
+  EXPECT_TRUE(note.contains(QStringLiteral("Borrower Ann Lee, Town Gallery")))
+      << note.toStdString();
+  EXPECT_TRUE(note.contains(quern_ + QStringLiteral(" QUERN ") + Today().Shown() +
+                            QStringLiteral(" 100.00 ") + fair))
+      << note.toStdString();
+  EXPECT_TRUE(note.contains(QStringLiteral("Objects 3"))) << note.toStdString();
+  const QString receipt = printedText(2);
+  EXPECT_TRUE(receipt.contains(QStringLiteral("LOAN RETURN RECEIPT"))) << receipt.toStdString();
+  EXPECT_TRUE(receipt.contains(quern_ + QStringLiteral(" QUERN ") + Today().Shown() +
+                               QStringLiteral(" 100.00 ") + poor))
+      << receipt.toStdString();
+  EXPECT_EQ(receipt.count(QStringLiteral("Signed")), 2) << receipt.toStdString();
   const PrintedPdf pdf = ReadPrintedPdf(printer.Printed()[0]);
   ASSERT_TRUE(pdf.ok);
   EXPECT_EQ(pdf.pages, 1);
