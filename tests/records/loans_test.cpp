@@ -506,4 +506,26 @@ TEST_F(LoansTest, AnExitOnItsOwnMovesMarksAndRecordsItsObjectsTogether) {
   ExpectInStep();
 }
 
+TEST_F(LoansTest, TheRemindersReadRangesOfTheirIndexesNotEveryRow) {
+  // The statements the reminders run, as SQLite plans them: neither walks a whole table.
+  const QString loans =
+      Rows(QStringLiteral("EXPLAIN QUERY PLAN SELECT l.loan FROM loans l WHERE l.status = "
+                          "'active' AND l.due_on <> '' AND l.due_on <= '2027-01-01'"))
+          .join(QLatin1Char('\n'));
+  EXPECT_TRUE(loans.contains(QStringLiteral("loans_by_status_due"))) << loans.toStdString();
+  const QString checks =
+      Rows(QStringLiteral("EXPLAIN QUERY PLAN SELECT c.record FROM condition_checks c WHERE "
+                          "c.next_check_on <> '' AND c.next_check_on <= '2027-01-01' AND NOT "
+                          "EXISTS (SELECT 1 FROM condition_checks d WHERE d.record = c.record "
+                          "AND d.check_no > c.check_no)"))
+          .join(QLatin1Char('\n'));
+  EXPECT_TRUE(checks.contains(QStringLiteral("condition_checks_by_next"))) << checks.toStdString();
+  EXPECT_TRUE(checks.contains(QStringLiteral("condition_checks_by_record")))
+      << checks.toStdString();
+  const QString shown = Rows(QStringLiteral("EXPLAIN QUERY PLAN SELECT value FROM procedure_notes "
+                                            "WHERE name = 'reminders_shown_on'"))
+                            .join(QLatin1Char('\n'));
+  EXPECT_TRUE(shown.contains(QStringLiteral("USING INDEX"))) << shown.toStdString();
+}
+
 }  // namespace
