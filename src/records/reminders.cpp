@@ -46,6 +46,7 @@ Reminders ReadReminders(store::Database& db, const Date& today, int days) {
     (loan.dueOn < today ? reminders.overdue : reminders.dueSoon).append(loan);
   }
   reminders.checksDue = ConditionChecksDue(db, today);
+  reminders.entriesPastReturn = EntriesPastReturn(db, today);
   return reminders;
 }
 
@@ -67,6 +68,15 @@ QStringList ReminderLines(const Reminders& reminders) {
                                                  : check.objectNumber + QStringLiteral("  ")) +
                    check.name + QStringLiteral("  due ") + check.nextCheckOn.Shown() +
                    QStringLiteral("  last found ") + check.lastCondition;
+    }
+  }
+  if (!reminders.entriesPastReturn.isEmpty()) {
+    lines << QStringLiteral("Objects left past their return date:");
+    for (const EntryDue& entry : reminders.entriesPastReturn) {
+      lines << QStringLiteral("  ") + entry.reference + QStringLiteral("  from ") +
+                   entry.depositor + QStringLiteral("  due back ") + entry.returnDue.Shown() +
+                   QStringLiteral("  ") + QString::number(entry.held) +
+                   QStringLiteral(" object(s) held");
     }
   }
   return lines;

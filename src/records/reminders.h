@@ -1,6 +1,7 @@
 #pragma once
 // What must not be missed: loans overdue, loans due within the days the register asks (14 unless
-// set), and condition checks whose date has come. Read once a day at the first start, and on
+// set), condition checks whose date has come, and objects left with the museum past their
+// return date. Read once a day at the first start, and on
 // demand as a report; every list is a range of an index, so a large register starts as fast.
 
 #include <QList>
@@ -10,6 +11,7 @@
 #include "records/condition_checks.h"
 #include "records/date.h"
 #include "records/loans.h"
+#include "records/object_entries.h"
 #include "store/database.h"
 
 namespace records {
@@ -20,7 +22,11 @@ struct Reminders {
   QList<LoanDue> overdue;  // due before `today`
   QList<LoanDue> dueSoon;  // due from `today` to `today` + days
   QList<CheckDue> checksDue;
-  bool Empty() const { return overdue.isEmpty() && dueSoon.isEmpty() && checksDue.isEmpty(); }
+  QList<EntryDue> entriesPastReturn;  // objects left with the museum past their return date
+  bool Empty() const {
+    return overdue.isEmpty() && dueSoon.isEmpty() && checksDue.isEmpty() &&
+           entriesPastReturn.isEmpty();
+  }
 };
 
 // The days ahead a loan counts as due soon, as the register keeps it.

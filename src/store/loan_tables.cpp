@@ -92,6 +92,26 @@ const std::vector<TableStatements>& AllStatements() {
         // The checks due are a range of this index, each looked up against its object's last.
         QStringLiteral("CREATE INDEX IF NOT EXISTS condition_checks_by_next "
                        "ON condition_checks(next_check_on)")}},
+      {kObjectEntriesTable,
+       {QStringLiteral("CREATE TABLE IF NOT EXISTS object_entries ("
+                       "entry INTEGER PRIMARY KEY, reference TEXT NOT NULL UNIQUE, "
+                       "entered_on TEXT NOT NULL, depositor INTEGER NOT NULL DEFAULT 0, "
+                       "owner INTEGER NOT NULL DEFAULT 0, reason TEXT NOT NULL DEFAULT '', "
+                       "received_by TEXT NOT NULL DEFAULT '', "
+                       "requirements TEXT NOT NULL DEFAULT '', "
+                       "return_due TEXT NOT NULL DEFAULT '')"),
+        // The reminders read the entries by return date: a range of this index.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS object_entries_by_return_due "
+                       "ON object_entries(return_due)")}},
+      {kEntryLinesTable,
+       {QStringLiteral("CREATE TABLE IF NOT EXISTS entry_lines ("
+                       "line INTEGER PRIMARY KEY, entry INTEGER NOT NULL, "
+                       "temporary_number TEXT NOT NULL DEFAULT '', "
+                       "description TEXT NOT NULL DEFAULT '', count INTEGER NOT NULL DEFAULT 1, "
+                       "put_at TEXT NOT NULL DEFAULT '', outcome TEXT NOT NULL DEFAULT '', "
+                       "outcome_on TEXT NOT NULL DEFAULT '', record INTEGER)"),
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS entry_lines_by_entry ON entry_lines(entry, line)")}},
       {kProcedureNotesTable,
        {QStringLiteral("CREATE TABLE IF NOT EXISTS procedure_notes ("
                        "name TEXT PRIMARY KEY, value TEXT NOT NULL)")}},

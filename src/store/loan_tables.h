@@ -21,6 +21,8 @@ inline constexpr QLatin1String kObjectExitsTable("object_exits");
 inline constexpr QLatin1String kObjectExitLinesTable("object_exit_lines");
 inline constexpr QLatin1String kConditionChecksTable("condition_checks");
 inline constexpr QLatin1String kProcedureNotesTable("procedure_notes");
+inline constexpr QLatin1String kObjectEntriesTable("object_entries");
+inline constexpr QLatin1String kEntryLinesTable("entry_lines");
 
 // The statements (IF NOT EXISTS) of one of the tables with its indexes; empty for another name.
 QStringList LoanTableStatements(QLatin1String table);

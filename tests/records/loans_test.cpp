@@ -4,6 +4,7 @@
 
 #include "records/condition_checks.h"
 #include "records/movements.h"
+#include "records/object_entries.h"
 #include "records/object_record.h"
 #include "records/parties.h"
 #include "records/reminders.h"
@@ -526,6 +527,52 @@ TEST_F(LoansTest, TheRemindersReadRangesOfTheirIndexesNotEveryRow) {
                                             "WHERE name = 'reminders_shown_on'"))
                             .join(QLatin1Char('\n'));
   EXPECT_TRUE(shown.contains(QStringLiteral("USING INDEX"))) << shown.toStdString();
+}
+
+TEST_F(LoansTest, ObjectsLeftWithTheMuseumAreNumberedSettledAndRemindedOf) {
+  records::ObjectEntry entry{.enteredOn = D("05/01/2027"),
+                             .reason = QStringLiteral("identification"),
+                             .receivedBy = QStringLiteral("A. HARGREAVES"),
+                             .returnDue = D("05/02/2027")};
+  QList<records::EntryLine> lines{
+      {.temporaryNumber = QStringLiteral("T1"), .description = QStringLiteral("Brass lamp")},
+      {.temporaryNumber = QStringLiteral("T2"),
+       .description = QStringLiteral("Clay pipes"),
+       .count = 6,
+       .putAt = QStringLiteral("HALL")}};
+  EXPECT_EQ(records::RecordObjectEntry(db_, entry, lines), records::EntryFault::NoDepositor);
+  entry.depositor = borrower_;
+  QList<records::EntryLine> none;
+  EXPECT_EQ(records::RecordObjectEntry(db_, entry, none), records::EntryFault::NoLines);
+  QList<records::EntryLine> badCount{{.description = QStringLiteral("x"), .count = 0}};
+  EXPECT_EQ(records::RecordObjectEntry(db_, entry, badCount), records::EntryFault::BadCount);
+  ASSERT_EQ(records::RecordObjectEntry(db_, entry, lines), records::EntryFault::None);
+  EXPECT_EQ(entry.reference, QStringLiteral("E2027.1"));
+  const QList<records::EntryLine> stored = records::EntryLines(db_, entry.entry);
+  ASSERT_EQ(stored.size(), 2);
+  EXPECT_EQ(stored[1].count, 6);
+  EXPECT_EQ(stored[1].putAt, QStringLiteral("HALL"));
+  EXPECT_EQ(records::ReadObjectEntry(db_, entry.entry)->returnDue, D("05/02/2027"));
+
+  EXPECT_TRUE(records::EntriesPastReturn(db_, D("05/02/2027")).isEmpty()) << "due that day";
+  ASSERT_EQ(records::EntriesPastReturn(db_, D("06/02/2027")).size(), 1);
+  EXPECT_EQ(records::EntriesPastReturn(db_, D("06/02/2027"))[0].held, 2);
+  EXPECT_EQ(records::ReminderLines(records::ReadReminders(db_, D("06/02/2027"), 14)),
+            (QStringList{QStringLiteral("Objects left past their return date:"),
+                         QStringLiteral("  E2027.1  from Ann Lee, Town Gallery  due back "
+                                        "05/02/2027  2 object(s) held")}));
+
+  // One goes back, the other becomes an asset; then nothing is held.
+  EXPECT_EQ(records::SettleEntryLine(db_, stored[0].line, records::kEntryReturned, D("01/02/2027")),
+            records::EntryFault::None);
+  EXPECT_EQ(records::SettleEntryLine(db_, stored[0].line, records::kEntryAcquired, D("01/02/2027")),
+            records::EntryFault::AlreadySettled);
+  EXPECT_EQ(records::EntriesPastReturn(db_, D("06/02/2027"))[0].held, 1);
+  EXPECT_EQ(records::SettleEntryLine(db_, stored[1].line, records::kEntryAcquired, D("02/02/2027"),
+                                     churn_),
+            records::EntryFault::None);
+  EXPECT_EQ(records::EntryLines(db_, entry.entry)[1].record, churn_);
+  EXPECT_TRUE(records::EntriesPastReturn(db_, D("06/02/2027")).isEmpty());
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ TEST_F(SideTablesTest, EverySideTableIsListedOnceAndMadeAtStart) {
                          QStringLiteral("loan_status_log"), QStringLiteral("loan_objects"),
                          QStringLiteral("standard_wordings"), QStringLiteral("object_exits"),
                          QStringLiteral("object_exit_lines"), QStringLiteral("condition_checks"),
+                         QStringLiteral("object_entries"), QStringLiteral("entry_lines"),
                          QStringLiteral("procedure_notes")}));
   EXPECT_EQ(Version(), store::RegisterVersion());
   EXPECT_GE(store::RegisterVersion(), 1);
