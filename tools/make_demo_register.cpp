@@ -13,9 +13,12 @@
 #include <QRandomGenerator>
 #include <cstdio>
 
+#include "records/condition_checks.h"
 #include "records/date.h"
+#include "records/loans.h"
 #include "records/movements.h"
 #include "records/object_record.h"
+#include "records/parties.h"
 #include "store/asset_rows.h"
 #include "store/database.h"
 #include "store/schema.h"
@@ -207,6 +210,107 @@ bool Parse(int argc, char** argv, Options& options) {
 // The objects' history: where each stood when the history began, the normal place of some, the
 // museum's own numbers for the first few dozen, and a few moves since, so the object record and
 // the location reports show something from the start.
+// A few loans: one out and back, one out and overdue with one object back, one asked for, and
+// the condition checks that went with them, some due again.
+bool AddDemoLoans(store::Database& db, int assets) {
+  using records::Date;
+  if (assets < 12) return true;
+  records::Party gallery{.name = QStringLiteral("R. Whitcombe"),
+                         .organisation = QStringLiteral("Larkmoor Town Gallery"),
+                         .address = QStringLiteral("14 Market Street, Larkmoor"),
+                         .phone = QStringLiteral("01632 960415")};
+  records::Party school{.name = QStringLiteral("M. Adeyemi"),
+                        .organisation = QStringLiteral("Brook Lane Primary School"),
+                        .email = QStringLiteral("office@brooklane.example.org")};
+  records::Party collector{.name = QStringLiteral("E. Thorne"),
+                           .address = QStringLiteral("The Old Forge, Fellside")};
+  for (records::Party* party : {&gallery, &school, &collector}) {
+    if (records::SaveParty(db, *party) != records::PartyFault::None) return false;
+  }
+  if (!records::SaveStandardWording(
+          db, QStringLiteral("Display"),
+          QStringLiteral("Objects are shown in closed cases away from direct sunlight.")) ||
+      !records::SaveStandardWording(db, QStringLiteral("Photography"),
+                                    QStringLiteral("No flash photography."))) {
+    return false;
+  }
+  struct DemoLoan {
+    records::Party* party;
+    Date made;
+    Date agreed;
+    Date dueOn;
+    const char* purpose;
+    QList<qint64> objects;
+    int returned;  // how many of the objects came back
+    bool sent;
+  };
+  const DemoLoan demo[] = {
+      {&gallery,
+       {2025, 4, 1},
+       {2025, 4, 20},
+       {2025, 8, 31},
+       "Mills of the valley",
+       {5, 6},
+       2,
+       true},
+      {&school,
+       {2026, 5, 2},
+       {2026, 5, 20},
+       {2026, 9, 30},
+       "Victorian schoolroom",
+       {7, 8, 9},
+       1,
+       true},
+      {&collector, {2026, 11, 2}, {2026, 11, 2}, {2027, 3, 31}, "Research", {10}, 0, false},
+  };
+  for (const DemoLoan& d : demo) {
+    records::Loan loan{.party = d.party->party,
+                       .ourContact = QStringLiteral("A. HARGREAVES"),
+                       .ourAuthorisedBy = QStringLiteral("CURATOR"),
+                       .purpose = QString::fromLatin1(d.purpose),
+                       .venue = d.party->organisation,
+                       .requestedOn = d.made,
+                       .startOn = d.agreed.AddDays(10),
+                       .dueOn = d.dueOn,
+                       .conditions = QStringLiteral("No flash photography."),
+                       .coverKind = records::kCoverInsurance,
+                       .coverValue = QStringLiteral("1500.00")};
+    if (records::CreateLoan(db, loan, d.made) != records::LoanFault::None) return false;
+    for (const qint64 record : d.objects) {
+      if (records::AddLoanObject(db, loan.loan, record, QStringLiteral("500.00")) !=
+          records::LoanFault::None) {
+        return false;
+      }
+    }
+    if (!d.sent) continue;
+    if (records::SetLoanStatus(db, loan.loan, records::kLoanAgreed, d.agreed) !=
+        records::LoanFault::None) {
+      return false;
+    }
+    const records::Dispatch out{.on = d.agreed.AddDays(10),
+                                .movedBy = QStringLiteral("J. PRIESTLEY")};
+    if (records::DispatchLoan(db, loan.loan, out).fault != records::LoanFault::None) return false;
+    for (const qint64 record : d.objects) {
+      records::ConditionCheck check{
+          .record = record,
+          .checkedOn = out.on,
+          .checkedBy = QStringLiteral("P. OKONJO"),
+          .reason = records::kCheckReasonLoanOut,
+          .condition = record % 3 == 0 ? records::kConditionFair : records::kConditionGood,
+          .nextCheckOn = Date{2026, 12, 1}};
+      if (records::SaveConditionCheck(db, check) != records::CheckFault::None) return false;
+    }
+    if (d.returned == 0) continue;
+    const records::Dispatch back{.on = d.dueOn.AddDays(-3),
+                                 .movedBy = QStringLiteral("J. PRIESTLEY")};
+    if (records::ReturnLoanObjects(db, loan.loan, d.objects.mid(0, d.returned), back).fault !=
+        records::LoanFault::None) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool AddDemoHistory(store::Database& db, int assets, QRandomGenerator& random) {
   using records::Date;
   if (!records::RecordBaseline(db, Date{2025, 3, 1})) return false;
@@ -370,6 +474,7 @@ int main(int argc, char** argv) {
   }
   ok = ok && store::Update(db, QStringLiteral("COMMIT")).ok;
   ok = ok && AddDemoHistory(db, options.assets, random);
+  ok = ok && AddDemoLoans(db, options.assets);
   ok = ok && store::EnsureSearchIndex(db) == store::BuildResult::Built;
   store::CloseConnection(db);
   if (!ok) {

@@ -17,6 +17,10 @@
 #include "listings/listing_queries.h"
 #include "listings/location_listing.h"
 #include "listings/sort_criteria.h"
+#include "loans/loan_reminders.h"
+#include "loans/loans_window.h"
+#include "loans/object_exit_window.h"
+#include "loans/parties_window.h"
 #include "lookups/lookup_lists.h"
 #include "movements/move_window.h"
 #include "preferences/colours_window.h"
@@ -269,6 +273,27 @@ bool PrintLabels() {
   return true;
 }
 
+bool MaintainParties() {
+  loans::MaintainParties();
+  return true;
+}
+
+bool RecordObjectExits() {
+  loans::RecordObjectExits();
+  return true;
+}
+
+bool PrintRemindersReport() {
+  loans::PrintRemindersReport();
+  return true;
+}
+
+template <records::LoanDirection direction>
+bool ShowLoans() {
+  loans::ShowLoans(direction);
+  return true;
+}
+
 // One report of movements and locations; its window asks what it is about.
 template <reports::MovementReportKind kind>
 bool ShowMovementReport() {
@@ -372,9 +397,34 @@ const std::vector<CommandRow>& Commands() {
        true,
        nullptr,
        {ShowMovementReport<reports::MovementReportKind::Away>}},
+      {kLoansDueReport,
+       M::Reports,
+       "Loans And Checks &Due",
+       false,
+       nullptr,
+       {PrintRemindersReport}},
       {kMoveAssets, M::Procedures, "&Move Asset/Items", true, nullptr, {MoveAssets}},
       {kStocktake, M::Procedures, "&Stocktake", true, nullptr, {TakeStock}},
       {kPrintLabels, M::Procedures, "Print &Labels", true, nullptr, {PrintLabels}},
+      {kPeopleAndOrganisations,
+       M::Procedures,
+       "&People And Organisations",
+       false,
+       nullptr,
+       {MaintainParties}},
+      {kLoansOut,
+       M::Procedures,
+       "Loans &Out",
+       true,
+       nullptr,
+       {ShowLoans<records::LoanDirection::Out>}},
+      {kLoansIn,
+       M::Procedures,
+       "Loans &In",
+       false,
+       nullptr,
+       {ShowLoans<records::LoanDirection::In>}},
+      {kObjectExit, M::Procedures, "Object E&xit", true, nullptr, {RecordObjectExits}},
       {kViewHelp, M::Help, "&View Help File", false, nullptr, {ViewHelp}},
       {kHelpPrint, M::Help, "&Help File Print", false, nullptr, {PrintTheHelpFile}},
       {kReadManual, M::Help, "Read The &Manual", false, nullptr, {ReadTheManual}},

@@ -42,6 +42,11 @@ enum MainCommand {
   kObjectsAwayReport = 33,
   kStocktake = 40,
   kPrintLabels = 41,
+  kPeopleAndOrganisations = 50,
+  kLoansOut = 51,
+  kLoansIn = 52,
+  kLoansDueReport = 53,
+  kObjectExit = 54,
 };
 
 struct MainWindow {

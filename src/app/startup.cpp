@@ -14,6 +14,7 @@
 #include "app/main_window.h"
 #include "backup/backup_archive.h"
 #include "backup/register_copy.h"
+#include "loans/loan_reminders.h"
 #include "shell/app_state.h"
 #include "shell/messages.h"
 #include "shell/records.h"
@@ -88,6 +89,8 @@ int RunProgram() {
       shell::StartRegisterCheck();
     };
     TheMainWindow().window.frame->installEventFilter(painted);
+    // Loans and checks due: one message at the first start of a day that has any.
+    loans::RemindAtStart();
     // A second start from now on brings this copy's top window forward.
     ListenForSecondStarts();
     RunMainWindow();

@@ -5,6 +5,7 @@
 #include <QTableView>
 
 #include "help/help_view.h"
+#include "loans/condition_check_window.h"
 #include "lookups/lookup_lists.h"
 #include "records/movements.h"
 #include "records/object_record.h"
@@ -20,7 +21,7 @@
 namespace assets {
 namespace {
 
-enum { kSave = 1, kExit, kPickNormalLocation };
+enum { kSave = 1, kExit, kPickNormalLocation, kConditionCheck };
 
 using W = ObjectRecordWindow;
 
@@ -39,6 +40,13 @@ const shell::ButtonSpec<W> kButtons[] = {
      kSave,
      "Save Object Record",
      Qt::Key_S},
+    {&W::conditionCheckButton,
+     "conditionCheckButton",
+     "Condition Chec&k",
+     {300, 430, 150, 25},
+     kConditionCheck,
+     "Record A Condition Check Of The Object",
+     Qt::Key_K},
     {&W::exitButton,
      "exitButton",
      "&Exit",
@@ -175,6 +183,9 @@ void RunObjectRecordWindow(ObjectRecordWindow& w) {
       w.objectNumberBox->setFocus();
     } else if (e.id == kSave) {
       save();
+    } else if (e.id == kConditionCheck) {
+      loans::CheckCondition(w.record, QString());
+      w.objectNumberBox->setFocus();
     } else if (e.id == kPickNormalLocation) {
       const QString name = lookups::PickLocation();
       if (!name.isEmpty()) w.normalLocationBox->setText(name);

@@ -31,6 +31,7 @@ struct ObjectRecordWindow {
   QLineEdit* lastStocktakeBox = nullptr;
   QTableView* historyTable = nullptr;
   QPushButton* saveButton = nullptr;
+  QPushButton* conditionCheckButton = nullptr;
   QPushButton* exitButton = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "store/import_log.h"
+#include "store/loan_tables.h"
 #include "store/movement_tables.h"
 #include "store/stocktake_tables.h"
 
@@ -12,7 +13,7 @@ namespace {
 // The program's own side tables. The search index is built from the assets and follows them by
 // its triggers, so it needs no key and a restore builds it instead of copying it.
 std::vector<SideTable> OwnSideTables() {
-  return {
+  std::vector<SideTable> tables = {
       {QStringLiteral("imported_files"), QString(), true, {ImportLogStatement()}, nullptr},
       // The folder the last back-up went to, offered for the next one.
       {QStringLiteral("backup_places"),
@@ -57,6 +58,15 @@ std::vector<SideTable> OwnSideTables() {
       {QLatin1String(kObjectStocktakesTable), QStringLiteral("record"), true,
        StocktakeTableStatements(kObjectStocktakesTable), nullptr},
   };
+  // The loans and what goes with them; a loan's objects, exit lines and condition checks are
+  // an asset's rows.
+  for (const QLatin1String table : LoanTables()) {
+    const bool ofAsset = table == kLoanObjectsTable || table == kObjectExitLinesTable ||
+                         table == kConditionChecksTable;
+    tables.push_back({QLatin1String(table), ofAsset ? QStringLiteral("record") : QString(), true,
+                      LoanTableStatements(table), nullptr});
+  }
+  return tables;
 }
 
 std::vector<Upgrade> OwnUpgrades() {
@@ -73,6 +83,8 @@ std::vector<Upgrade> OwnUpgrades() {
       {3, [](Database& db) { return MakeSideTable(db, QStringLiteral("import_mappings")); }},
       // Stocktakes and each object's last stocktake.
       {4, [](Database& db) { return CreateStocktakeTables(db); }},
+      // People and organisations, loans, object exits and condition checks.
+      {5, [](Database& db) { return CreateLoanTables(db); }},
   };
 }
 

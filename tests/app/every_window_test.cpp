@@ -35,6 +35,10 @@
 #include "listings/find_asset.h"
 #include "listings/location_listing.h"
 #include "listings/sort_criteria.h"
+#include "loans/condition_check_window.h"
+#include "loans/loans_window.h"
+#include "loans/object_exit_window.h"
+#include "loans/parties_window.h"
 #include "lookups/lookup_lists.h"
 #include "movements/move_reason.h"
 #include "movements/move_window.h"
@@ -111,6 +115,13 @@ void OpenHelpText(help::HelpViewWindow& w) {
 // The main window, full-screen, shrinks its client area to fit instead of scrolling.
 void OpenObjectRecord(assets::ObjectRecordWindow& w) {
   assets::OpenObjectRecordWindow(w, 1);
+}
+void OpenConditionCheck(loans::ConditionCheckWindow& w) {
+  loans::OpenConditionCheckWindow(w, 1, QString());
+}
+template <records::LoanDirection direction>
+void OpenLoans(loans::LoansWindow& w) {
+  loans::OpenLoansWindow(w, direction);
 }
 void OpenMoveReason(movements::MoveReasonWindow& w) {
   movements::OpenMoveReasonWindow(w, QStringLiteral("SPINNING WHEEL"), QStringLiteral("BARN"),
@@ -197,6 +208,11 @@ class EveryWindow : public RegisterTest {
         {"stocktake", Opener(stocktake::OpenStocktakeWindow)},
         {"stocktake review", Opener(OpenStocktakeReview)},
         {"labels", Opener(stocktake::OpenLabelWindow)},
+        {"people and organisations", Opener(loans::OpenPartiesWindow)},
+        {"loans out", Opener(OpenLoans<records::LoanDirection::Out>)},
+        {"loans in", Opener(OpenLoans<records::LoanDirection::In>)},
+        {"condition check", Opener(OpenConditionCheck)},
+        {"object exit", Opener(loans::OpenObjectExitWindow)},
     };
   }
 };

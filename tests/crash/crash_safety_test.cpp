@@ -1,6 +1,6 @@
-// Saves and moves survive the program being killed at any moment: the real save code runs in
-// another process that is killed with SIGKILL again and again, and after each kill the register is
-// sound and holds exactly the acknowledged saves (and at most the one in flight).
+// Saves, moves and loan dispatches survive the program being killed at any moment: the real save
+// code runs in another process that is killed with SIGKILL again and again, and after each kill the
+// register is sound and holds exactly the acknowledged saves (and at most the one in flight).
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,6 +12,7 @@
 #include <QThread>
 #include <optional>
 
+#include "records/loans.h"
 #include "records/movements.h"
 #include "store/database.h"
 #include "store/schema.h"
@@ -33,6 +34,13 @@ Register Read(store::Database& db) {
   return rows;
 }
 
+QStringList Rows(store::Database& db, const QString& sql) {
+  QStringList rows;
+  store::Query query(db, sql);
+  while (query.Next()) rows << query.Text(0);
+  return rows;
+}
+
 struct Op {
   QString what, record, value;
 };
@@ -46,11 +54,13 @@ void Apply(Register& model, const Op& op) {
   } else if (op.what == QLatin1String("update")) {
     model[op.record] =
         field(op.record, 0) + QLatin1Char('|') + op.value + QLatin1Char('|') + field(op.record, 2);
-  } else if (op.what == QLatin1String("move")) {
-    // Several objects, all to one place.
+  } else if (op.what == QLatin1String("move") || op.what == QLatin1String("dispatch")) {
+    // Several objects, all to one place: a dispatch's is named after the borrower.
+    const QString place =
+        op.what == QLatin1String("move") ? op.value : records::LoanPlace(op.value);
     for (const QString& record : op.record.split(QLatin1Char(','))) {
       model[record] =
-          field(record, 0) + QLatin1Char('|') + field(record, 1) + QLatin1Char('|') + op.value;
+          field(record, 0) + QLatin1Char('|') + field(record, 1) + QLatin1Char('|') + place;
     }
   } else {
     model.remove(op.record);
@@ -110,6 +120,18 @@ TEST(CrashSafety, EveryAcknowledgedSaveSurvivesAKill) {
     EXPECT_EQ(check.Text(0), QStringLiteral("ok"));
     // A move wrote all its lines and locations or none: each LOCATION ends its history.
     EXPECT_TRUE(records::AssetsOutOfStep(db).isEmpty());
+    // A dispatch wrote its statuses, loan lines and exit with its movement or none of them: an
+    // object is on loan out exactly when a line of a dispatched loan holds it, with its exit.
+    EXPECT_EQ(Rows(db, QStringLiteral("SELECT record FROM object_records WHERE status = 'on loan "
+                                      "out' ORDER BY record")),
+              Rows(db, QStringLiteral("SELECT l.record FROM loan_objects l JOIN object_exit_lines "
+                                      "x ON x.record = l.record JOIN object_exits e ON e.exit = "
+                                      "x.exit AND e.loan = l.loan WHERE l.dispatched_on <> '' "
+                                      "AND l.returned_on = '' ORDER BY l.record")));
+    EXPECT_EQ(Rows(db, QStringLiteral("SELECT count(*) FROM loans WHERE status = 'agreed' AND "
+                                      "EXISTS (SELECT 1 FROM loan_objects l WHERE l.loan = "
+                                      "loans.loan AND l.dispatched_on <> '')")),
+              QStringList{QStringLiteral("0")});
     // The full-text index went with every save or with none of it.
     EXPECT_EQ(store::CheckSearchIndex(db), store::SearchIndexState::InStep);
     EXPECT_TRUE(store::Update(db, QStringLiteral("INSERT INTO assets_search(assets_search, rank) "

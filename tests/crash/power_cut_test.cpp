@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "crash/power_cut_vfs.h"
+#include "records/loans.h"
 #include "records/movements.h"
+#include "records/parties.h"
 #include "store/asset_rows.h"
 #include "store/columns.h"
 #include "store/database.h"
@@ -55,7 +57,13 @@ QByteArray Contents(store::Database& db) {
                       QStringLiteral(" ORDER BY record");
   }
   statements << QStringLiteral("SELECT * FROM movements ORDER BY movement")
-             << QStringLiteral("SELECT * FROM movement_lines ORDER BY line");
+             << QStringLiteral("SELECT * FROM movement_lines ORDER BY line")
+             << QStringLiteral("SELECT * FROM object_records ORDER BY record")
+             << QStringLiteral("SELECT * FROM loans ORDER BY loan")
+             << QStringLiteral("SELECT * FROM loan_status_log ORDER BY entry")
+             << QStringLiteral("SELECT * FROM loan_objects ORDER BY line")
+             << QStringLiteral("SELECT * FROM object_exits ORDER BY exit")
+             << QStringLiteral("SELECT * FROM object_exit_lines ORDER BY line");
   for (const QString& sql : statements) {
     store::Query query(db, sql);
     while (query.Next()) {
@@ -315,6 +323,40 @@ const Scenario kScenarios[] = {
              db, {.movedOn = records::Date{2026, 12, 2 + n}, .reason = QStringLiteral("Storage")},
              lines);
          if (moved.ok && moved.moved == 10) ack();
+       }
+     },
+     true},
+    {"loan dispatch", 6,
+     [](store::Database& db) {
+       AddAssets(db, 30);
+       EXPECT_TRUE(records::RecordBaseline(db, records::Date{2026, 12, 1}));
+       records::Party borrower{.name = QStringLiteral("Town Gallery")};
+       EXPECT_EQ(records::SaveParty(db, borrower), records::PartyFault::None);
+       for (int n = 0; n < 3; ++n) {
+         records::Loan loan{.party = borrower.party, .status = QString(records::kLoanAgreed)};
+         EXPECT_EQ(records::CreateLoan(db, loan, records::Date{2026, 12, 1}),
+                   records::LoanFault::None);
+         for (int k = 1; k <= 8; ++k) {
+           EXPECT_EQ(records::AddLoanObject(db, loan.loan, n * 8 + k), records::LoanFault::None);
+         }
+       }
+     },
+     [](store::Database& db, const Acknowledge& ack) {
+       // Each loan out whole, then back in two parts: its movement, statuses, exit and log or
+       // none of them.
+       for (qint64 loan = 1; loan <= 2; ++loan) {
+         if (records::DispatchLoan(db, loan, {.on = records::Date{2026, 12, 2}}).fault ==
+             records::LoanFault::None) {
+           ack();
+         }
+         QList<qint64> records;
+         for (int k = 1; k <= 8; ++k) records.append((loan - 1) * 8 + k);
+         for (const QList<qint64>& part : {records.mid(0, 3), records.mid(3)}) {
+           if (records::ReturnLoanObjects(db, loan, part, {.on = records::Date{2026, 12, 9}})
+                   .fault == records::LoanFault::None) {
+             ack();
+           }
+         }
        }
      },
      true},

@@ -12,7 +12,10 @@
 #include "assets/asset_saving.h"
 #include "assets/asset_validation.h"
 #include "assets/asset_window.h"
+#include "records/loans.h"
 #include "records/movements.h"
+#include "records/object_record.h"
+#include "records/parties.h"
 #include "shell/app_state.h"
 #include "shell/records.h"
 #include "store/asset_rows.h"
@@ -78,7 +81,39 @@ int main(int argc, char** argv) {
       app.SelectedRecord = record;
       app.NewRecordMode = shell::kFalse;
       assets::LoadAssetRecord(w);
-      if (choice == 7) {
+      if (choice == 7 && step % 2 == 1) {
+        // A loan out of a few objects in the museum's care, dispatched as the Loans Out window
+        // does: its movement, statuses, exit and log in one transaction.
+        store::Database& db = app.DatabaseId;
+        records::Party gallery{.name = QStringLiteral("Gallery")};
+        const QList<records::Party> parties = records::ListParties(db);
+        if (!parties.isEmpty()) {
+          gallery = parties.first();
+        } else if (records::SaveParty(db, gallery) != records::PartyFault::None) {
+          return 8;
+        }
+        records::Loan loan{.party = gallery.party, .status = QString(records::kLoanAgreed)};
+        if (records::CreateLoan(db, loan, records::Date{2026, 12, 21}) != records::LoanFault::None)
+          return 8;
+        QStringList sent;
+        for (int k = 0; k < 4; ++k) {
+          const QString one = records[int(random.bounded(qint64(records.size())))];
+          if (sent.contains(one) ||
+              records::ReadObjectRecord(db, one.toLongLong()).status != records::kStatusInCare) {
+            continue;
+          }
+          if (records::AddLoanObject(db, loan.loan, one.toLongLong()) != records::LoanFault::None)
+            return 8;
+          sent << one;
+        }
+        if (sent.isEmpty()) continue;
+        Say("BEGIN dispatch", sent.join(QLatin1Char(',')), gallery.name);
+        if (records::DispatchLoan(db, loan.loan, {.on = records::Date{2026, 12, 21}}).fault !=
+            records::LoanFault::None) {
+          return 8;
+        }
+        Say("ACK dispatch", sent.join(QLatin1Char(',')), gallery.name);
+      } else if (choice == 7) {
         // A move of a few objects to a new place, as the Move window saves it.
         QStringList moved;
         QList<records::MoveLine> lines;

@@ -7,7 +7,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 set(features assets lookups listings reports preferences help backup exchange search movements
-             stocktake)
+             stocktake loans)
 set(allowed_ui ui)
 set(allowed_store store)
 set(allowed_records store records)

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "shell/app_state.h"
+#include "store/loan_tables.h"
 #include "store/movement_tables.h"
 #include "store/schema.h"
 #include "store/stocktake_tables.h"
@@ -24,6 +25,17 @@ QStringList TablesOf(const QStringList& statements) {
     if (!statement.startsWith(QLatin1String("CREATE TABLE"))) continue;
     const QString stored = StoredForm(statement);
     tables.append(stored.section(QLatin1Char(' '), 2, 2) + QLatin1Char('|') + stored);
+  }
+  return tables;
+}
+
+QStringList LoanTables() {
+  QStringList tables;
+  for (const QLatin1String table : store::LoanTables()) {
+    for (const QString& statement : store::LoanTableStatements(table)) {
+      if (!statement.startsWith(QLatin1String("CREATE TABLE"))) continue;
+      tables.append(QString(table) + QLatin1Char('|') + StoredForm(statement));
+    }
   }
   return tables;
 }
@@ -51,7 +63,7 @@ TEST_F(RecordsTest, NewRegisterHasFourEmptyTablesWithTheExactSchema) {
        TablesOf(store::MovementTableStatements()) +
        QStringList{QStringLiteral("import_mappings|CREATE TABLE import_mappings(HEADINGS TEXT "
                                   "PRIMARY KEY, MAPPING TEXT, TYPEWORDS TEXT, SAVED TEXT)")} +
-       TablesOf(store::StocktakeTableStatements())));
+       TablesOf(store::StocktakeTableStatements()) + LoanTables()));
   EXPECT_EQ(Rows(QStringLiteral("PRAGMA user_version")),
             QStringList{QString::number(store::RegisterVersion())});
   for (const char* table : {"assets", "sundries", "categories", "locations"}) {

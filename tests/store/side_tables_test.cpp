@@ -46,7 +46,12 @@ TEST_F(SideTablesTest, EverySideTableIsListedOnceAndMadeAtStart) {
                          QStringLiteral("location_checks"), QStringLiteral("stocktakes"),
                          QStringLiteral("stocktake_locations"), QStringLiteral("stocktake_objects"),
                          QStringLiteral("stocktake_scans"), QStringLiteral("stocktake_unknown"),
-                         QStringLiteral("object_stocktakes")}));
+                         QStringLiteral("object_stocktakes"), QStringLiteral("parties"),
+                         QStringLiteral("loans"), QStringLiteral("loan_status_log"),
+                         QStringLiteral("loan_objects"), QStringLiteral("standard_wordings"),
+                         QStringLiteral("object_exits"), QStringLiteral("object_exit_lines"),
+                         QStringLiteral("condition_checks"), QStringLiteral("object_entries"),
+                         QStringLiteral("entry_lines"), QStringLiteral("procedure_notes")}));
   EXPECT_EQ(Version(), store::RegisterVersion());
   EXPECT_GE(store::RegisterVersion(), 1);
 }

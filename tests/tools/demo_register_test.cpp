@@ -8,6 +8,9 @@
 #include "assets/asset_saving.h"
 #include "assets/asset_validation.h"
 #include "assets/asset_window.h"
+#include "records/condition_checks.h"
+#include "records/loans.h"
+#include "records/movements.h"
 #include "shell/app_state.h"
 #include "shell/records.h"
 #include "store/asset_rows.h"
@@ -63,6 +66,17 @@ TEST_F(DemoRegisterTest, ReadsLikeACollectionAndTheSameSeedGivesTheSameRegister)
   EXPECT_NE(a, contents(other));
 
   Open(first);
+  // A loan back, one overdue with part of it back, one asked for; every object where its last
+  // movement ends.
+  EXPECT_EQ(Rows(QStringLiteral("SELECT reference, status, due_on, (SELECT count(*) FROM "
+                                "loan_objects o WHERE o.loan = l.loan AND o.dispatched_on <> '' "
+                                "AND o.returned_on = '') FROM loans l ORDER BY loan")),
+            (QStringList{QStringLiteral("LO2025.1|returned|2025-08-31|0"),
+                         QStringLiteral("LO2026.1|active|2026-09-30|2"),
+                         QStringLiteral("LO2026.2|requested|2027-03-31|0")}));
+  EXPECT_EQ(records::LoansDueBy(Db(), records::Date{2026, 12, 21}).size(), 1);
+  EXPECT_FALSE(records::ConditionChecksDue(Db(), records::Date{2026, 12, 21}).isEmpty());
+  EXPECT_TRUE(records::AssetsOutOfStep(Db()).isEmpty());
   EXPECT_EQ(Rows(QStringLiteral("SELECT WINCOLOR, SGCOLOR, TGCOLOR, LVCOLOR, ROCOLOR, FONT1, "
                                 "SOCIETY FROM sundries")),
             QStringList{QStringLiteral("PALE GRAY|PALE BLUE|PALE GRAY|PALE YELLOW|PALE YELLOW|"

@@ -1,0 +1,328 @@
+#include "loans/loan_documents.h"
+
+#include "records/loans.h"
+#include "records/object_record.h"
+#include "records/parties.h"
+#include "reports/report_frame.h"
+#include "shell/app_state.h"
+#include "store/asset_rows.h"
+#include "store/columns.h"
+#include "ui/dialogs.h"
+
+namespace loans {
+namespace {
+
+constexpr float kLeft = 0.35f;
+constexpr float kStep = 0.5f;
+constexpr float kFirstLine = 3.0f;
+constexpr float kPageEnd = 27.0f;
+// Characters of body text across the sheet, for the free texts wrapped onto lines.
+constexpr int kWrapAt = 95;
+
+QString Shown(const std::optional<records::Date>& date) {
+  return date ? date->Shown() : QStringLiteral("-");
+}
+
+void Line(QList<PrintedLine>& lines, const QString& text, bool heading = false) {
+  lines.append(PrintedLine{{{kLeft, text}}, heading});
+}
+
+void Pair(QList<PrintedLine>& lines, const QString& label, const QString& value) {
+  lines.append(PrintedLine{{{kLeft, label}, {5.0f, value}}, false});
+}
+
+void Blank(QList<PrintedLine>& lines) {
+  lines.append(PrintedLine{});
+}
+
+// A free text wrapped at word ends onto lines of the sheet's width.
+void Wrapped(QList<PrintedLine>& lines, const QString& text) {
+  for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+    QString line;
+    for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+      if (!line.isEmpty() && line.size() + 1 + word.size() > kWrapAt) {
+        Line(lines, line);
+        line.clear();
+      }
+      line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    Line(lines, line);
+  }
+}
+
+void PartyLines(QList<PrintedLine>& lines, const QString& role, const records::Party& party,
+                const QString& contact) {
+  Pair(lines, role, records::PartyShown(party));
+  if (!party.address.isEmpty()) Pair(lines, QString(), party.address);
+  QStringList reach;
+  if (!party.phone.isEmpty()) reach << QStringLiteral("Phone ") + party.phone;
+  if (!party.email.isEmpty()) reach << party.email;
+  if (!reach.isEmpty()) Pair(lines, QString(), reach.join(QStringLiteral("   ")));
+  if (!contact.isEmpty()) Pair(lines, QStringLiteral("Contact"), contact);
+}
+
+}  // namespace
+
+QList<PrintedLine> AgreementLines(store::Database& db, qint64 key, const QString& societyName) {
+  QList<PrintedLine> lines;
+  const std::optional<records::Loan> loan = records::ReadLoan(db, key);
+  if (!loan) return lines;
+  const bool out = loan->direction == records::LoanDirection::Out;
+  const records::Party party = records::ReadParty(db, loan->party).value_or(records::Party{});
+  const records::Party museum{.name = societyName};
+
+  lines.append(PrintedLine{{{kLeft, QStringLiteral("Reference: ") + loan->reference},
+                            {10.0f, out ? QStringLiteral("Loan out") : QStringLiteral("Loan in")}},
+                           true});
+  Blank(lines);
+  PartyLines(lines, QStringLiteral("Lender"), out ? museum : party,
+             out ? loan->ourContact : loan->partyContact);
+  PartyLines(lines, QStringLiteral("Borrower"), out ? party : museum,
+             out ? loan->partyContact : loan->ourContact);
+  Blank(lines);
+  lines.append(PrintedLine{{{kLeft, QStringLiteral("Requested ") + Shown(loan->requestedOn)},
+                            {5.0f, QStringLiteral("Agreed ") + Shown(loan->agreedOn)},
+                            {10.0f, QStringLiteral("From ") + Shown(loan->startOn)},
+                            {15.0f, QStringLiteral("Due back ") + Shown(loan->dueOn)}},
+                           false});
+  Pair(lines, QStringLiteral("Purpose"), loan->purpose);
+  Pair(lines, QStringLiteral("Venue"), loan->venue);
+  Blank(lines);
+
+  const QList<records::LoanObject> objects = records::LoanObjects(db, key);
+  Line(lines, QStringLiteral("Objects (") + QString::number(objects.size()) + QStringLiteral(")"),
+       true);
+  lines.append(PrintedLine{{{kLeft, QStringLiteral("Asset#")},
+                            {1.8f, QStringLiteral("Object#")},
+                            {4.4f, QStringLiteral("Name")},
+                            {9.6f, QStringLiteral("Agreed value")},
+                            {12.0f, QStringLiteral("Condition")}},
+                           true});
+  for (const records::LoanObject& object : objects) {
+    lines.append(PrintedLine{{{kLeft, object.assetNumber},
+                              {1.8f, object.objectNumber.left(11)},
+                              {4.4f, object.name.left(22)},
+                              {9.6f, object.agreedValue},
+                              {12.0f, object.conditionOut.left(36)}},
+                             false});
+  }
+  Blank(lines);
+  Line(lines, QStringLiteral("Conditions"), true);
+  Wrapped(lines, loan->conditions.isEmpty() ? QStringLiteral("-") : loan->conditions);
+  Blank(lines);
+  Line(lines, QStringLiteral("Cover"), true);
+  Pair(lines, QStringLiteral("Kind"),
+       loan->coverKind.isEmpty() ? QStringLiteral("-") : loan->coverKind);
+  Pair(lines, QStringLiteral("Insurer / policy"),
+       loan->insurer + QStringLiteral("  ") + loan->policy);
+  Pair(lines, QStringLiteral("Value covered"), loan->coverValue);
+  Pair(lines, QStringLiteral("Cover from / to"),
+       Shown(loan->coverFrom) + QStringLiteral("  to  ") + Shown(loan->coverTo));
+  Pair(lines, QStringLiteral("Credit line"), loan->creditLine);
+  Blank(lines);
+  Blank(lines);
+  const QString ours = out ? QStringLiteral("For the lender") : QStringLiteral("For the borrower");
+  const QString theirs =
+      out ? QStringLiteral("For the borrower") : QStringLiteral("For the lender");
+  for (const auto& [side, name] :
+       {std::pair{ours, loan->ourAuthorisedBy}, std::pair{theirs, loan->theirAuthorisedBy}}) {
+    lines.append(PrintedLine{{{kLeft, side + QStringLiteral(": ") + name},
+                              {8.0f, QStringLiteral("Signed ______________________")},
+                              {15.0f, QStringLiteral("Date ___________")}},
+                             false});
+    Blank(lines);
+  }
+  return lines;
+}
+
+QList<PrintedLine> LoanNoteLines(store::Database& db, qint64 key, bool returned) {
+  QList<PrintedLine> lines;
+  const std::optional<records::Loan> loan = records::ReadLoan(db, key);
+  if (!loan) return lines;
+  const records::Party party = records::ReadParty(db, loan->party).value_or(records::Party{});
+  const bool out = loan->direction == records::LoanDirection::Out;
+  lines.append(PrintedLine{{{kLeft, QStringLiteral("Reference: ") + loan->reference},
+                            {10.0f, out ? QStringLiteral("Loan out") : QStringLiteral("Loan in")}},
+                           true});
+  Blank(lines);
+  PartyLines(lines, out ? QStringLiteral("Borrower") : QStringLiteral("Lender"), party,
+             loan->partyContact);
+  Pair(lines, QStringLiteral("Due back"), Shown(loan->dueOn));
+  Blank(lines);
+  lines.append(PrintedLine{{{kLeft, QStringLiteral("Asset#")},
+                            {1.8f, QStringLiteral("Name")},
+                            {7.0f, returned ? QStringLiteral("Returned") : QStringLiteral("Sent")},
+                            {9.6f, QStringLiteral("Agreed value")},
+                            {12.0f, QStringLiteral("Condition")}},
+                           true});
+  int listed = 0;
+  for (const records::LoanObject& object : records::LoanObjects(db, key)) {
+    const std::optional<records::Date>& on = returned ? object.returnedOn : object.dispatchedOn;
+    if (!on) continue;
+    ++listed;
+    lines.append(
+        PrintedLine{{{kLeft, object.assetNumber},
+                     {1.8f, object.name.left(20)},
+                     {7.0f, on->Shown()},
+                     {9.6f, object.agreedValue},
+                     {12.0f, (returned ? object.conditionBack : object.conditionOut).left(36)}},
+                    false});
+  }
+  Pair(lines, QStringLiteral("Objects"), QString::number(listed));
+  Blank(lines);
+  Blank(lines);
+  for (const QString& side : {QStringLiteral("Handed over by"), QStringLiteral("Received by")}) {
+    lines.append(PrintedLine{{{kLeft, side},
+                              {5.0f, QStringLiteral("Signed ______________________")},
+                              {13.0f, QStringLiteral("Date ___________")}},
+                             false});
+    Blank(lines);
+  }
+  return lines;
+}
+
+void PrintLoanNote(qint64 loan, bool returned) {
+  shell::AppState& app = shell::App();
+  PrintDocument(
+      QLatin1String(returned ? kReturnReceiptJobName : kDispatchNoteJobName),
+      returned ? QStringLiteral("LOAN RETURN RECEIPT") : QStringLiteral("LOAN DISPATCH NOTE"),
+      LoanNoteLines(app.DatabaseId, loan, returned));
+}
+
+QList<PrintedLine> ExitReceiptLines(store::Database& db, qint64 key) {
+  QList<PrintedLine> lines;
+  const std::optional<records::ObjectExit> exit = records::ReadObjectExit(db, key);
+  if (!exit) return lines;
+  lines.append(PrintedLine{{{kLeft, QStringLiteral("Reference: ") + exit->reference},
+                            {10.0f, QStringLiteral("Date ") + exit->exitedOn.Shown()}},
+                           true});
+  Blank(lines);
+  Pair(lines, QStringLiteral("Reason"), exit->reason);
+  Pair(lines, QStringLiteral("Method"), exit->method);
+  Pair(lines, QStringLiteral("Recipient"), exit->recipient);
+  Pair(lines, QStringLiteral("Authorised by"), exit->authorisedBy);
+  Blank(lines);
+  const QList<records::ExitedObject> objects = records::ExitLines(db, key);
+  Line(lines, QStringLiteral("Objects (") + QString::number(objects.size()) + QStringLiteral(")"),
+       true);
+  lines.append(PrintedLine{{{kLeft, QStringLiteral("Asset#")},
+                            {1.8f, QStringLiteral("Object#")},
+                            {4.4f, QStringLiteral("Name")}},
+                           true});
+  for (const records::ExitedObject& object : objects) {
+    lines.append(PrintedLine{
+        {{kLeft, object.assetNumber}, {1.8f, object.objectNumber.left(11)}, {4.4f, object.name}},
+        false});
+  }
+  Blank(lines);
+  Blank(lines);
+  lines.append(
+      PrintedLine{{{kLeft, QStringLiteral("Received by: ") + exit->signedBy},
+                   {8.0f, QStringLiteral("Signed ______________________")},
+                   {15.0f, exit->signedOn ? QStringLiteral("Date ") + exit->signedOn->Shown()
+                                          : QStringLiteral("Date ___________")}},
+                  false});
+  return lines;
+}
+
+void PrintExitReceipt(qint64 exit) {
+  shell::AppState& app = shell::App();
+  PrintDocument(QLatin1String(kExitReceiptJobName), QStringLiteral("OBJECT EXIT RECEIPT"),
+                ExitReceiptLines(app.DatabaseId, exit));
+}
+
+QList<PrintedLine> ConditionReportLines(store::Database& db, qint64 record,
+                                        const std::optional<records::ConditionCheck>& check) {
+  QList<PrintedLine> lines;
+  const QString blank = QStringLiteral("________________________________");
+  const auto value = [&](const QString& text) { return check ? text : blank; };
+  const std::optional<store::AssetRow> asset = store::ReadAssetRow(db, QString::number(record));
+  lines.append(PrintedLine{
+      {{kLeft, QStringLiteral("Asset# ") + (asset ? asset->value(store::col::AssetNo) : QString())},
+       {5.0f, asset ? asset->value(store::col::AssetName) : QString()}},
+      true});
+  const records::ObjectRecord object = records::ReadObjectRecord(db, record);
+  if (!object.objectNumber.isEmpty()) Pair(lines, QStringLiteral("Object#"), object.objectNumber);
+  Blank(lines);
+  Pair(lines, QStringLiteral("Date checked"), check ? check->checkedOn.Shown() : blank);
+  Pair(lines, QStringLiteral("Checked by"), value(check ? check->checkedBy : QString()));
+  Pair(lines, QStringLiteral("Reason"), value(check ? check->reason : QString()));
+  Blank(lines);
+  Line(lines, QStringLiteral("Condition"), true);
+  for (const QString& grade : records::ConditionGrades()) {
+    const bool chosen = check && check->condition == grade;
+    Line(lines, (chosen ? QStringLiteral("  [X] ") : QStringLiteral("  [ ] ")) + grade);
+  }
+  Blank(lines);
+  Pair(lines, QStringLiteral("Completeness"), value(check ? check->completeness : QString()));
+  Pair(lines, QStringLiteral("Hazards"), value(check ? check->hazards : QString()));
+  Blank(lines);
+  for (const auto& [heading, text] :
+       {std::pair{QStringLiteral("Note"), check ? check->note : QString()},
+        std::pair{QStringLiteral("Recommendations"), check ? check->recommendations : QString()}}) {
+    Line(lines, heading, true);
+    if (check) {
+      Wrapped(lines, text.isEmpty() ? QStringLiteral("-") : text);
+    } else {
+      for (int n = 0; n < 3; ++n) Line(lines, blank + blank);
+    }
+    Blank(lines);
+  }
+  Pair(lines, QStringLiteral("Next check"),
+       check ? (check->nextCheckOn ? check->nextCheckOn->Shown() : QStringLiteral("-")) : blank);
+  Blank(lines);
+  lines.append(PrintedLine{{{kLeft, QStringLiteral("Signed ______________________")},
+                            {10.0f, QStringLiteral("Date ___________")}},
+                           false});
+  return lines;
+}
+
+void PrintConditionReport(qint64 record, const std::optional<records::ConditionCheck>& check) {
+  shell::AppState& app = shell::App();
+  PrintDocument(QLatin1String(kConditionReportJobName), QStringLiteral("CONDITION REPORT"),
+                ConditionReportLines(app.DatabaseId, record, check));
+}
+
+void PrintDocument(const QString& jobName, const QString& title, const QList<PrintedLine>& lines) {
+  reports::Report report;
+  if (!reports::BeginReport(report, jobName)) return;
+  shell::AppState& app = shell::App();
+  const auto heading = [&] {
+    reports::SelectHeadingFont(report);
+    reports::DrawText(report, kLeft, 1.0f, title);
+    reports::DrawText(report, kLeft, 1.5f, app.SocietyName);
+    reports::DrawText(report, 16.0f, 1.5f,
+                      QStringLiteral("Page ") + QString::number(app.PageNumber));
+    reports::DrawRule(report, 2.3f);
+  };
+  heading();
+  float y = kFirstLine;
+  bool headingFont = true;
+  for (const PrintedLine& line : lines) {
+    if (line.heading != headingFont) {
+      if (line.heading) {
+        reports::SelectHeadingFont(report);
+      } else {
+        reports::SelectBodyFont(report);
+      }
+      headingFont = line.heading;
+    }
+    for (const PrintedCell& cell : line.cells) reports::DrawText(report, cell.x, y, cell.text);
+    y += kStep;
+    if (y < kPageEnd) continue;
+    ++app.PageNumber;
+    report.printer.newPage();
+    heading();
+    headingFont = true;
+    y = kFirstLine;
+  }
+  reports::EndReport(report);
+}
+
+void PrintLoanAgreement(qint64 loan) {
+  shell::AppState& app = shell::App();
+  PrintDocument(QLatin1String(kAgreementJobName), QStringLiteral("LOAN AGREEMENT"),
+                AgreementLines(app.DatabaseId, loan, app.SocietyName));
+}
+
+}  // namespace loans
