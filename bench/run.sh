@@ -5,8 +5,8 @@
 # report and start-up also run on an X display (Xvfb with a window manager), start-up timed from
 # outside the process. The machine is shared and noisy: read the ratios, not the milliseconds.
 # Usage: bench/run.sh [RUNS [PART...]]
-#   PART: steps, listings, report, exchange, search, startup, backup, movements (all when none
-#   is named);
+#   PART: steps, listings, report, exchange, search, startup, backup, movements, stocktake,
+#   loans (all when none is named);
 #   QUENDALE_BENCH_SIZES="1000 100000" measures those registers only. Both are for quick runs
 #   while working: the table of record is the whole run.
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
@@ -89,6 +89,12 @@ declare -A target=(
   ["history baseline"]="ratio 1.5 @100000"
   ["move 1000 objects"]="ratio 1.5"
   ["history of one asset"]="ratio 1.5 more 0.5 flat 2"
+  ["start stocktake of every asset"]="ratio 1.5"
+  ["one scan (keys in, counts repainted)"]="ratio 1.5 flat 2"
+  ["1000 labels to PDF"]="ratio 1.5"
+  ["loans reminder lists (10,000 loans, 100,000 objects)"]="ratio 1.5"
+  ["loans reminder at start, already shown today"]="ratio 1.5 more 1"
+  ["loan agreement of 500 objects to PDF"]="ratio 1.5"
 )
 declare -A first=()
 
@@ -179,6 +185,7 @@ for size in ${QUENDALE_BENCH_SIZES:-1000 10000 100000 1000000}; do
     wanted exchange && "$tree/bench/exchange_bench" "$register" "$runs" 2>/dev/null
     wanted search && "$tree/bench/search_bench" "$register" "$runs" 2>/dev/null
     wanted movements && "$tree/bench/movements_bench" "$register" "$runs" 2>/dev/null
+    wanted stocktake && "$tree/bench/stocktake_bench" "$register" "$runs" 2>/dev/null
     if [ -n "$display" ] && wanted report; then
       DISPLAY="$display" QT_QPA_PLATFORM=xcb \
         "$tree/bench/listings_bench" "$register" "$runs" report 2>/dev/null
@@ -197,6 +204,8 @@ if wanted backup; then
   fi
   rows 100000 < <("$tree/bench/backup_bench" "$register" "$tree/backup-work" "$runs" 2>/dev/null)
 fi
+# Loans: its own register of 10,000 loans over 100,000 objects.
+wanted loans && rows 100000 < <("$tree/bench/loans_bench" "$runs" 2>/dev/null)
 [ -n "$display" ] || echo "(no X display could be started: the rows on xcb are missing)"
 echo "(times in ms, medians of $runs runs; memory in MB; the pages/s rows show pages a second of"
 echo " the report and of the bare loop, where more is better)"

@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "records/transaction.h"
 #include "store/columns.h"
 #include "store/statement.h"
 
@@ -10,19 +11,6 @@ namespace records {
 namespace {
 
 using store::Database;
-
-// Runs `body` inside a transaction: its own (committed when `body` succeeds, rolled back when it
-// fails) or the caller's, which the caller ends.
-template <typename Body>
-bool InTransaction(Database& db, Body body) {
-  const bool own = !store::InTransaction(db);
-  if (own && !store::Update(db, QStringLiteral("BEGIN IMMEDIATE")).ok) return false;
-  if (body()) {
-    if (!own || store::Update(db, QStringLiteral("COMMIT")).ok) return true;
-  }
-  if (own) store::Update(db, QStringLiteral("ROLLBACK"));
-  return false;
-}
 
 // Records travel as bound texts; compared as integers, the key's lookup costs no conversion.
 QString AssetLocationSql() {
@@ -130,7 +118,7 @@ MoveResult RecordMovement(Database& db, const Movement& movement, const QList<Mo
   MoveResult result;
   QString reference;
   QList<Step> steps;
-  const bool ok = InTransaction(db, [&] {
+  const bool ok = RunInTransaction(db, [&] {
     // Where each object stands now, read inside the transaction that moves it. An object listed
     // twice moves once; one already at its destination, or deleted meanwhile, gets no line.
     QHash<qint64, bool> seen;
@@ -179,7 +167,7 @@ QList<HistoryEntry> MovementHistory(Database& db, qint64 record) {
 }
 
 bool RecordBaseline(Database& db, const Date& today) {
-  return InTransaction(db, [&] {
+  return RunInTransaction(db, [&] {
     // A register with no asset anywhere has no history to begin.
     store::Query anywhere(db, QStringLiteral("SELECT 1 FROM assets WHERE ") + store::col::Location +
                                   QStringLiteral(" <> '' LIMIT 1"));
@@ -206,7 +194,7 @@ bool RecordBaseline(Database& db, const Date& today) {
 
 bool RecordArrivals(Database& db, const QList<std::pair<qint64, qint64>>& runs, const Date& today,
                     const QString& note) {
-  return InTransaction(db, [&] {
+  return RunInTransaction(db, [&] {
     const QString rec = store::col::Record;
     const QString loc = store::col::Location;
     const QString inRun =
@@ -283,7 +271,7 @@ QList<Drift> FindDrift(Database& db, bool everyAsset) {
 
 std::optional<int> RecordLocationDrift(Database& db, const Date& today, bool everyAsset) {
   int corrected = 0;
-  const bool ok = InTransaction(db, [&] {
+  const bool ok = RunInTransaction(db, [&] {
     const QList<Drift> drift = FindDrift(db, everyAsset);
     if (!drift.isEmpty()) {
       Movement correction{.movedOn = today,
@@ -407,7 +395,7 @@ std::optional<qint64> InsertAssetWithHistory(store::Database& db,
                                              const QList<store::ColumnValue>& values,
                                              const Date& on) {
   std::optional<qint64> number;
-  const bool ok = InTransaction(db, [&] {
+  const bool ok = RunInTransaction(db, [&] {
     number = store::InsertNewAsset(db, values);
     if (!number) return false;
     const auto location = std::find_if(
@@ -444,7 +432,7 @@ store::ChangeResult UpdateAssetMoving(store::Database& db, const QString& record
     }
   }
   store::ChangeResult result;
-  const bool ok = InTransaction(db, [&] {
+  const bool ok = RunInTransaction(db, [&] {
     if (destination) {
       store::Query exists(db, AssetLocationSql(), {record});
       if (!exists.Next()) {
