@@ -38,20 +38,32 @@ TEST_F(SideTablesTest, EverySideTableIsListedOnceAndMadeAtStart) {
         << "made empty or built, one of the two: " << table.name.toStdString();
     EXPECT_TRUE(HasTable(table.name)) << table.name.toStdString();
   }
-  EXPECT_EQ(names,
-            (QStringList{QStringLiteral("imported_files"), QStringLiteral("backup_places"),
-                         QStringLiteral("import_mappings"), QStringLiteral("assets_search"),
-                         QStringLiteral("object_records"), QStringLiteral("movements"),
-                         QStringLiteral("movement_lines"), QStringLiteral("reference_counters"),
-                         QStringLiteral("location_checks"), QStringLiteral("stocktakes"),
-                         QStringLiteral("stocktake_locations"), QStringLiteral("stocktake_objects"),
-                         QStringLiteral("stocktake_scans"), QStringLiteral("stocktake_unknown"),
-                         QStringLiteral("object_stocktakes"), QStringLiteral("parties"),
-                         QStringLiteral("loans"), QStringLiteral("loan_status_log"),
-                         QStringLiteral("loan_objects"), QStringLiteral("standard_wordings"),
-                         QStringLiteral("object_exits"), QStringLiteral("object_exit_lines"),
-                         QStringLiteral("condition_checks"), QStringLiteral("object_entries"),
-                         QStringLiteral("entry_lines"), QStringLiteral("procedure_notes")}));
+  EXPECT_EQ(names, (QStringList{QStringLiteral("imported_files"),
+                                QStringLiteral("backup_places"),
+                                QStringLiteral("import_mappings"),
+                                QStringLiteral("assets_search"),
+                                QStringLiteral("object_records"),
+                                QStringLiteral("movements"),
+                                QStringLiteral("movement_lines"),
+                                QStringLiteral("reference_counters"),
+                                QStringLiteral("location_checks"),
+                                QStringLiteral("stocktakes"),
+                                QStringLiteral("stocktake_locations"),
+                                QStringLiteral("stocktake_objects"),
+                                QStringLiteral("stocktake_scans"),
+                                QStringLiteral("stocktake_unknown"),
+                                QStringLiteral("object_stocktakes"),
+                                QStringLiteral("parties"),
+                                QStringLiteral("loans"),
+                                QStringLiteral("loan_status_log"),
+                                QStringLiteral("loan_objects"),
+                                QStringLiteral("standard_wordings"),
+                                QStringLiteral("object_exits"),
+                                QStringLiteral("object_exit_lines"),
+                                QStringLiteral("condition_checks"),
+                                QStringLiteral("object_entries"),
+                                QStringLiteral("entry_lines"),
+                                QStringLiteral("procedure_notes")}));
   EXPECT_EQ(Version(), store::RegisterVersion());
   EXPECT_GE(store::RegisterVersion(), 1);
 }
