@@ -127,7 +127,7 @@ void SaveAssetRecord(AssetWindow& w) {
         [](const store::ColumnValue& value) { return value.column == store::col::AssetNo; });
     // A new asset's history begins where it was entered, in the same transaction.
     const std::optional<qint64> number =
-        records::InsertAssetWithHistory(app.DatabaseId, values, movements::MoveDate());
+        records::InsertAssetWithHistory(app.DatabaseId, values, shell::WorkingDay());
     if (!number) {
       shell::ShowMessage(
           QStringLiteral("New Asset Record Has Failed To Be Inserted Into Database"));
@@ -152,7 +152,7 @@ void SaveAssetRecord(AssetWindow& w) {
   const QList<store::ColumnValue> changed = ChangedValues(w, values);
   // A changed location is a move: the person says why, and it is stored as a movement in the
   // same transaction as the rest of the save.
-  records::Movement move{.movedOn = movements::MoveDate(),
+  records::Movement move{.movedOn = shell::WorkingDay(),
                          .reason = QString(records::kReasonCorrection)};
   for (const store::ColumnValue& value : changed) {
     if (value.column != store::col::Location) continue;

@@ -47,10 +47,6 @@ const shell::ButtonSpec<W> kButtons[] = {
      Qt::Key_E},
 };
 
-records::Date WorkingDate() {
-  return records::Date::FromShown(shell::App().WorkingDate).value_or(records::Date::Today());
-}
-
 void ShowEarlierChecks(W& w) {
   QList<QStringList> rows;
   for (const records::ConditionCheck& check :
@@ -190,7 +186,7 @@ void OpenConditionCheckWindow(ConditionCheckWindow& w, qint64 record, const QStr
   w.assetNumberBox->setText(asset ? asset->value(store::col::AssetNo) : QString::number(record));
   w.assetNameBox->setText(asset ? asset->value(store::col::AssetName) : QString());
   w.reasonBox->setCurrentText(reason);
-  shell::ShowDate(w.checkedOn, WorkingDate());
+  shell::ShowDate(w.checkedOn, shell::WorkingDay());
   ShowEarlierChecks(w);
   shell::SetSnapshotControls(kConditionCheckWindowKey,
                              {w.checkedByBox, w.completenessBox, w.hazardsBox});

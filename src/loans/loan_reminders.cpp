@@ -11,15 +11,11 @@ namespace {
 // A message box shows this many lines of the lists; the report has them all.
 constexpr int kMessageLines = 20;
 
-records::Date WorkingDate() {
-  return records::Date::FromShown(shell::App().WorkingDate).value_or(records::Date::Today());
-}
-
 }  // namespace
 
 void RemindAtStart() {
   store::Database& db = shell::App().DatabaseId;
-  const records::Date today = WorkingDate();
+  const records::Date today = shell::WorkingDay();
   if (!records::RemindersWanted(db, today)) return;
   const records::Reminders reminders = records::ReadReminders(db, today, records::ReminderDays(db));
   // Nothing due writes nothing: the next start looks again at the cost of a few keyed reads.
@@ -38,7 +34,7 @@ void RemindAtStart() {
 
 void PrintRemindersReport() {
   store::Database& db = shell::App().DatabaseId;
-  const records::Date today = WorkingDate();
+  const records::Date today = shell::WorkingDay();
   const int days = records::ReminderDays(db);
   QStringList lines = records::ReminderLines(records::ReadReminders(db, today, days));
   if (lines.isEmpty()) lines << QStringLiteral("Nothing is due.");

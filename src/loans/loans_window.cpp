@@ -173,10 +173,6 @@ store::Database& Db() {
   return shell::App().DatabaseId;
 }
 
-records::Date WorkingDate() {
-  return records::Date::FromShown(shell::App().WorkingDate).value_or(records::Date::Today());
-}
-
 // A typed amount as the register keeps it (two decimals, at most 9999999.99), "" for a blank
 // box; nullopt for a text that is no such amount.
 std::optional<QString> TypedAmount(const QString& typed) {
@@ -343,8 +339,8 @@ bool SaveBoxes(W& w) {
   std::optional<records::Loan> loan = LoanOfBoxes(w);
   if (!loan) return false;
   const bool isNew = loan->loan == 0;
-  const records::LoanFault fault =
-      isNew ? records::CreateLoan(Db(), *loan, WorkingDate()) : records::SaveLoan(Db(), *loan);
+  const records::LoanFault fault = isNew ? records::CreateLoan(Db(), *loan, shell::WorkingDay())
+                                         : records::SaveLoan(Db(), *loan);
   switch (fault) {
     case records::LoanFault::None:
       shell::ShowMessage(QStringLiteral("Loan [ ") + loan->reference +
@@ -395,7 +391,7 @@ void AddScanned(W& w, const QString& typed) {
   }
   const records::LoanFault fault =
       IsOut(w) ? records::AddLoanObject(Db(), w.loan, *record, *value)
-               : records::ReceiveLoanObject(Db(), w.loan, *record, *value, WorkingDate());
+               : records::ReceiveLoanObject(Db(), w.loan, *record, *value, shell::WorkingDay());
   if (fault == records::LoanFault::NotBorrowed) {
     shell::ShowMessage(QStringLiteral("Asset/Item [ ") + number +
                        QStringLiteral(" ] Is Not Entered As On Loan"));
@@ -468,7 +464,7 @@ void AskForChecks(W& w, const QList<qint64>& records, bool out) {
 }
 
 records::Dispatch DispatchOfBoxes(const W& w) {
-  return {.on = WorkingDate(),
+  return {.on = shell::WorkingDay(),
           .movedBy = w.ourContactBox->text().trimmed(),
           .authorisedBy = w.ourAuthorityBox->text().trimmed()};
 }
@@ -548,7 +544,8 @@ void SetStatus(W& w) {
   if (NeedSavedLoan(w)) return;
   const QString status = w.newStatusBox->currentText();
   if (status == w.statusBox->text()) return;
-  if (records::SetLoanStatus(Db(), w.loan, status, WorkingDate()) != records::LoanFault::None) {
+  if (records::SetLoanStatus(Db(), w.loan, status, shell::WorkingDay()) !=
+      records::LoanFault::None) {
     shell::ShowMessage(QStringLiteral("Status Failed To Be Saved In The Database"));
     return;
   }
@@ -736,7 +733,7 @@ void OpenLoansWindow(LoansWindow& w, LoanDirection direction) {
   ShowLoanList(w);
   shell::SetSnapshotControls(kLoansWindowKey, SnapshotBoxes(w));
   records::Loan fresh;
-  fresh.requestedOn = WorkingDate();
+  fresh.requestedOn = shell::WorkingDay();
   ShowLoan(w, fresh);
   shell::ShowStandardWindow(w.window, w.partyBox);
 }
@@ -752,7 +749,7 @@ void RunLoansWindow(LoansWindow& w) {
         break;
       case kNew: {
         records::Loan fresh;
-        fresh.requestedOn = WorkingDate();
+        fresh.requestedOn = shell::WorkingDay();
         ShowLoan(w, fresh);
         break;
       }

@@ -54,10 +54,6 @@ store::Database& Db() {
   return shell::App().DatabaseId;
 }
 
-records::Date WorkingDate() {
-  return records::Date::FromShown(shell::App().WorkingDate).value_or(records::Date::Today());
-}
-
 void AddTyped(W& w, const QString& typed) {
   const QString number = typed.trimmed();
   if (number.isEmpty()) return;
@@ -205,7 +201,7 @@ void OpenObjectExitWindow(ObjectExitWindow& w) {
     w.scanBox->clear();
     ui::Post({ui::EventKind::Command, w.window.frame, kScan});
   });
-  shell::ShowDate(w.exitedOn, WorkingDate());
+  shell::ShowDate(w.exitedOn, shell::WorkingDay());
   shell::SetSnapshotControls(kObjectExitWindowKey, {w.reasonBox, w.methodBox, w.recipientBox,
                                                     w.authorisedByBox, w.signedByBox});
   shell::ShowStandardWindow(w.window, w.scanBox);

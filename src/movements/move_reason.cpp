@@ -71,9 +71,4 @@ QString AskMoveReason(const QString& assetName, const QString& from, const QStri
   return RunMoveReasonWindow(w);
 }
 
-records::Date MoveDate() {
-  const std::optional<records::Date> working = records::Date::FromShown(shell::App().WorkingDate);
-  return working ? *working : records::Date::Today();
-}
-
 }  // namespace movements

@@ -25,7 +25,4 @@ QString RunMoveReasonWindow(MoveReasonWindow& w);
 // the window is closed without one.
 QString AskMoveReason(const QString& assetName, const QString& from, const QString& to);
 
-// The date a move recorded now carries: the working date, or today when it is no date.
-records::Date MoveDate();
-
 }  // namespace movements

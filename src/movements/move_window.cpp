@@ -123,11 +123,6 @@ bool AddRecord(W& w, qint64 record) {
   return true;
 }
 
-QString WorkingDateText() {
-  const std::optional<records::Date> working = records::Date::FromShown(shell::App().WorkingDate);
-  return (working ? *working : records::Date::Today()).Shown();
-}
-
 // The movement the boxes describe; nullopt, with the message and the focus in the box, when a
 // box is not filled as a movement needs.
 std::optional<records::Movement> MovementOfBoxes(W& w, const QString& reason) {
@@ -326,7 +321,7 @@ void OpenMoveWindow(MoveWindow& w) {
     w.scanBox->clear();
     ui::Post({ui::EventKind::Command, w.window.frame, kScan});
   });
-  shell::ShowDate(w.date, *records::Date::FromShown(WorkingDateText()));
+  shell::ShowDate(w.date, shell::WorkingDay());
   // Nothing of a movement is typed into the boxes the leave question compares: what matters on
   // leaving is the list not yet moved.
   shell::SetSnapshotControls(kMoveWindowKey, {});

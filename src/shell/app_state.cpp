@@ -79,4 +79,8 @@ void ResetAppState(const QString& folder) {
   LoadControlFont(app.NormalFontFlags);
 }
 
+records::Date WorkingDay() {
+  return records::Date::FromShown(App().WorkingDate).value_or(records::Date::Today());
+}
+
 }  // namespace shell

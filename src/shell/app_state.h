@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "records/date.h"
 #include "store/database.h"
 #include "ui/window.h"
 
@@ -87,6 +88,10 @@ void ResetAppState(const QString& folder);
 
 // Today's local date as dd/mm/yyyy.
 QString TodayText();
+
+// The working date as a date, or today when it holds none: the date a procedure's step takes
+// unless the person gives another.
+records::Date WorkingDay();
 
 // Loads ControlFont from FontName, FontSize and `flags` and makes it the default control font.
 void LoadControlFont(int flags);

@@ -84,10 +84,8 @@ void Confirm(W& w) {
     return;
   }
   shell::AppState& app = shell::App();
-  const std::optional<records::Date> working = records::Date::FromShown(app.WorkingDate);
-  const records::CloseResult closed =
-      records::CloseStocktake(app.DatabaseId, w.stocktake, records, w.movedByBox->text().trimmed(),
-                              working ? *working : records::Date::Today());
+  const records::CloseResult closed = records::CloseStocktake(
+      app.DatabaseId, w.stocktake, records, w.movedByBox->text().trimmed(), shell::WorkingDay());
   if (!closed.ok) {
     shell::ShowMessage(QStringLiteral("Stocktake Has Failed To Be Closed In The Database"));
     return;

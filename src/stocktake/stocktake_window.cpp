@@ -112,11 +112,6 @@ QStringList LocationNames() {
   return store::ReadNames(shell::App().DatabaseId, *locations.table, locations.pickQuery);
 }
 
-records::Date WorkingDate() {
-  const std::optional<records::Date> working = records::Date::FromShown(shell::App().WorkingDate);
-  return working ? *working : records::Date::Today();
-}
-
 QString Number(const QString& objectNumber, const QString& assetNumber) {
   return objectNumber.isEmpty() ? assetNumber : objectNumber;
 }
@@ -230,8 +225,8 @@ void Start(W& w) {
     w.locationBox->setFocus();
     return;
   }
-  const records::StartResult started =
-      records::StartStocktake(shell::App().DatabaseId, w.chosen, w.everyLocation, WorkingDate());
+  const records::StartResult started = records::StartStocktake(
+      shell::App().DatabaseId, w.chosen, w.everyLocation, shell::WorkingDay());
   if (started.fault != records::StartFault::None) {
     shell::ShowMessage(started.fault == records::StartFault::AlreadyRunning
                            ? QStringLiteral("A Stocktake Is Running Already")
