@@ -249,10 +249,19 @@ void BareImport(const QString& folder, const QByteArray& bytes) {
   const QList<records::SheetField>& fields = records::ExportFields();
   QStringList columns;
   int category = -1, location = -1;
-  for (const records::SheetField& field : fields) {
-    if (field.column == QLatin1String(store::col::Category)) category = int(columns.size());
-    if (field.column == QLatin1String(store::col::Location)) location = int(columns.size());
+  QList<int> kept;  // the sheet's columns the assets table has (not the object number)
+  for (int i = 0; i < int(fields.size()); ++i) {
+    const records::SheetField& field = fields[i];
+    if (!store::AssetsTable().Find(QLatin1String(field.column.toLatin1()))) continue;
+    kept << i;
+    if (field.column == QLatin1String(store::col::Category)) category = i;
+    if (field.column == QLatin1String(store::col::Location)) location = i;
     columns << field.column;
+  }
+  // The object number goes to the object records, as the program's import puts it.
+  int objectNumber = -1;
+  for (int i = 0; i < int(fields.size()); ++i) {
+    if (!store::AssetsTable().Find(QLatin1String(fields[i].column.toLatin1()))) objectNumber = i;
   }
   const QByteArray sql =
       (QStringLiteral("INSERT INTO assets (") + columns.join(QLatin1Char(',')) +
@@ -275,21 +284,40 @@ void BareImport(const QString& folder, const QByteArray& bytes) {
     sqlite3_step(s);
     sqlite3_reset(s);
   };
+  sqlite3_stmt* addObject = nullptr;
+  sqlite3_prepare_v2(db,
+                     "INSERT INTO object_records(record, object_number) VALUES "
+                     "(last_insert_rowid(), NULLIF(?1, ''))",
+                     -1, &addObject, nullptr);
   for (qsizetype r = 1; r < rows.size(); ++r) {
     const QList<QByteArray>& row = rows[r];
     for (int c = 0; c < int(columns.size()); ++c) {
-      const QByteArray value = c < row.size() ? row[c] : QByteArray();
+      const int at = kept[c];
+      const QByteArray value = at < row.size() ? row[at] : QByteArray();
       sqlite3_bind_text(insert, c + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
     }
     sqlite3_step(insert);
     sqlite3_reset(insert);
+    if (objectNumber >= 0 && objectNumber < row.size() && !row[objectNumber].isEmpty()) {
+      sqlite3_bind_text(addObject, 1, row[objectNumber].constData(), int(row[objectNumber].size()),
+                        SQLITE_TRANSIENT);
+      sqlite3_step(addObject);
+      sqlite3_reset(addObject);
+    }
     if (category >= 0 && category < row.size()) addName(addCategory, row[category], 'c');
     if (location >= 0 && location < row.size()) addName(addLocation, row[location], 'l');
   }
   sqlite3_finalize(insert);
   sqlite3_finalize(addCategory);
   sqlite3_finalize(addLocation);
+  sqlite3_finalize(addObject);
+  // Each new asset's history begins where it came in, as the program's import starts it.
   sqlite3_exec(db,
+               "INSERT INTO movements(reference, moved_on, reason, note) VALUES ('M2026.1', "
+               "'2026-12-21', 'Other', 'recorded when imported'); "
+               "INSERT INTO movement_lines(movement, record, from_location, to_location) SELECT "
+               "last_insert_rowid(), record, '', LOCATION FROM assets WHERE LOCATION <> ''; "
+               "DELETE FROM location_checks; "
                "INSERT INTO imported_files(FILEHASH, FILENAME, IMPORTED, ASSETS) VALUES('x', "
                "'x.csv', '01/01/2026', 0); COMMIT",
                nullptr, nullptr, nullptr);
