@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -16,4 +17,10 @@ inline double MedianMs(int runs, const std::function<void()>& work) {
   }
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
+}
+
+// One row of the table bench/run.sh prints: name|program ms|baseline ms.
+inline void PrintRow(const char* name, double program, double baseline) {
+  std::printf("%s|%.3f|%.3f\n", name, program, baseline);
+  std::fflush(stdout);
 }

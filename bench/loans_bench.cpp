@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bare_sql.h"
 #include "bench_common.h"
 #include "loans/loan_documents.h"
 #include "loans/loan_reminders.h"
@@ -31,46 +32,34 @@ constexpr int kLoans = 10000;
 constexpr int kLinesPerLoan = 10;
 constexpr int kAgreementObjects = 500;
 
-void Print(const char* name, double program, double baseline) {
-  std::printf("%s|%.2f|%.2f\n", name, program, baseline);
-  std::fflush(stdout);
-}
-
-void Exec(sqlite3* db, const char* sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-    std::fprintf(stderr, "%s: %s\n", sql, error ? error : "?");
-  }
-  sqlite3_free(error);
-}
-
 // The register: every object in a store, loans spread over two years, a fifth of them still out,
 // and a check of every object with its next date spread over a year.
 void Fill(sqlite3* db) {
-  Exec(db, "BEGIN");
-  Exec(db,
-       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
-       "INSERT INTO assets(DELETED, ASSETNO, ASSETNAME, LOCATION) SELECT 'N', i, "
-       "'OBJECT ' || i, 'STORE ' || (i % 50) FROM n");
-  Exec(db,
-       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
-       "INSERT INTO parties(name, organisation) SELECT 'Borrower ' || i, 'Gallery ' || i FROM n");
-  Exec(db,
-       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
-       "INSERT INTO loans(reference, direction, party, due_on, status) SELECT 'LO2026.' || i, "
-       "'out', 1 + i % 100, date('2026-01-01', '+' || (i % 730) || ' days'), "
-       "CASE WHEN i % 5 = 0 THEN 'active' ELSE 'returned' END FROM n");
-  Exec(db,
-       "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99999) "
-       "INSERT INTO loan_objects(loan, record, agreed_value, condition_out, dispatched_on, "
-       "returned_on) SELECT 1 + i / 10, 1 + i, '100.00', 'good', '2026-01-01', "
-       "CASE WHEN (1 + i / 10) % 5 = 0 THEN '' ELSE '2026-02-01' END FROM n");
-  Exec(db,
-       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
-       "INSERT INTO condition_checks(record, checked_on, condition, next_check_on) SELECT i, "
-       "'2026-01-01', 'good', date('2026-12-01', '+' || (i % 3650) || ' days') FROM n");
-  Exec(db, "COMMIT");
-  Exec(db, "ANALYZE");
+  BareExec(db, "BEGIN");
+  BareExec(db,
+           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+           "INSERT INTO assets(DELETED, ASSETNO, ASSETNAME, LOCATION) SELECT 'N', i, "
+           "'OBJECT ' || i, 'STORE ' || (i % 50) FROM n");
+  BareExec(
+      db,
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
+      "INSERT INTO parties(name, organisation) SELECT 'Borrower ' || i, 'Gallery ' || i FROM n");
+  BareExec(db,
+           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+           "INSERT INTO loans(reference, direction, party, due_on, status) SELECT 'LO2026.' || i, "
+           "'out', 1 + i % 100, date('2026-01-01', '+' || (i % 730) || ' days'), "
+           "CASE WHEN i % 5 = 0 THEN 'active' ELSE 'returned' END FROM n");
+  BareExec(db,
+           "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99999) "
+           "INSERT INTO loan_objects(loan, record, agreed_value, condition_out, dispatched_on, "
+           "returned_on) SELECT 1 + i / 10, 1 + i, '100.00', 'good', '2026-01-01', "
+           "CASE WHEN (1 + i / 10) % 5 = 0 THEN '' ELSE '2026-02-01' END FROM n");
+  BareExec(db,
+           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+           "INSERT INTO condition_checks(record, checked_on, condition, next_check_on) SELECT i, "
+           "'2026-01-01', 'good', date('2026-12-01', '+' || (i % 3650) || ' days') FROM n");
+  BareExec(db, "COMMIT");
+  BareExec(db, "ANALYZE");
 }
 
 // The reminders' statements as a C program would step them.
@@ -164,24 +153,24 @@ int main(int argc, char** argv) {
   const QByteArray now = today.Iso().toUtf8();
   const double baseline =
       MedianMs(runs, [&] { BareReminders(bare, by.constData(), now.constData()); });
-  Print("loans reminder lists (10,000 loans, 100,000 objects)", program, baseline);
+  PrintRow("loans reminder lists (10,000 loans, 100,000 objects)", program, baseline);
   if (listed == 0) std::fprintf(stderr, "no reminders listed\n");
 
   records::NoteRemindersShown(db, today);
-  Print("loans reminder at start, already shown today",
-        MedianMs(runs * 20, [] { loans::RemindAtStart(); }),
-        MedianMs(runs * 20, [&] { BareShownLook(bare); }));
+  PrintRow("loans reminder at start, already shown today",
+           MedianMs(runs * 20, [] { loans::RemindAtStart(); }),
+           MedianMs(runs * 20, [&] { BareShownLook(bare); }));
 
   // One loan of 500 objects.
-  Exec(bare, "BEGIN");
-  Exec(bare,
-       "INSERT INTO loans(reference, direction, party, status) VALUES ('LO2027.1', 'out', "
-       "1, 'agreed')");
-  Exec(bare,
-       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
-       "INSERT INTO loan_objects(loan, record, agreed_value, condition_out) SELECT 10001, i, "
-       "'250.00', 'fair — needs work but can be shown' FROM n");
-  Exec(bare, "COMMIT");
+  BareExec(bare, "BEGIN");
+  BareExec(bare,
+           "INSERT INTO loans(reference, direction, party, status) VALUES ('LO2027.1', 'out', "
+           "1, 'agreed')");
+  BareExec(bare,
+           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+           "INSERT INTO loan_objects(loan, record, agreed_value, condition_out) SELECT 10001, i, "
+           "'250.00', 'fair — needs work but can be shown' FROM n");
+  BareExec(bare, "COMMIT");
   int printed = 0;
   ui::SetPrintDialogHook([&](QPrinter& printer) {
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -194,7 +183,7 @@ int main(int argc, char** argv) {
   const double loop = MedianMs(runs, [&] {
     BareAgreement(lines, work.filePath(QStringLiteral("bare-%1.pdf").arg(++drawn)));
   });
-  Print("loan agreement of 500 objects to PDF", agreement, loop);
+  PrintRow("loan agreement of 500 objects to PDF", agreement, loop);
   ui::SetPrintDialogHook(nullptr);
   sqlite3_close(bare);
   store::CloseConnection(db);

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bare_sql.h"
 #include "bench_common.h"
 #include "records/movements.h"
 #include "store/database.h"
@@ -22,47 +23,34 @@
 
 namespace {
 
-void Print(const char* name, double program, double baseline) {
-  std::printf("%s|%.2f|%.2f\n", name, program, baseline);
-  std::fflush(stdout);
-}
-
-void Exec(sqlite3* db, const char* sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-    std::fprintf(stderr, "%s: %s\n", sql, error ? error : "?");
-  }
-  sqlite3_free(error);
-}
-
 // A history-less register, as an earlier version leaves it, for each run of the baseline.
 void ForgetHistory(sqlite3* db) {
-  Exec(db, "DELETE FROM movement_lines; DELETE FROM movements; DELETE FROM reference_counters");
+  BareExec(db, "DELETE FROM movement_lines; DELETE FROM movements; DELETE FROM reference_counters");
 }
 
 // The baseline's own statements, as a C program would write them.
 void BareBaseline(sqlite3* db) {
-  Exec(db, "BEGIN IMMEDIATE");
-  Exec(db,
-       "INSERT INTO movements(reference, moved_on, reason, note) VALUES ('M2026.1', "
-       "'2026-12-21', 'Other', 'recorded when the history began')");
-  Exec(
+  BareExec(db, "BEGIN IMMEDIATE");
+  BareExec(db,
+           "INSERT INTO movements(reference, moved_on, reason, note) VALUES ('M2026.1', "
+           "'2026-12-21', 'Other', 'recorded when the history began')");
+  BareExec(
       db,
       "INSERT INTO movement_lines(movement, record, from_location, to_location) SELECT "
       "last_insert_rowid(), record, '', LOCATION FROM assets WHERE LOCATION <> '' ORDER BY record");
-  Exec(db,
-       "INSERT INTO reference_counters(kind, year, last) VALUES ('M', 2026, 1) ON "
-       "CONFLICT(kind, year) DO UPDATE SET last = last + 1");
-  Exec(db, "DELETE FROM location_checks");
-  Exec(db, "COMMIT");
+  BareExec(db,
+           "INSERT INTO reference_counters(kind, year, last) VALUES ('M', 2026, 1) ON "
+           "CONFLICT(kind, year) DO UPDATE SET last = last + 1");
+  BareExec(db, "DELETE FROM location_checks");
+  BareExec(db, "COMMIT");
 }
 
 // The move's reads and writes for each object, prepared once, in one transaction.
 void BareMove(sqlite3* db, int objects, int turn, const char* to) {
-  Exec(db, "BEGIN IMMEDIATE");
+  BareExec(db, "BEGIN IMMEDIATE");
   const QByteArray movement = "INSERT INTO movements(reference, moved_on, reason) VALUES ('B" +
                               QByteArray::number(turn) + "', '2026-12-21', 'Storage')";
-  Exec(db, movement.constData());
+  BareExec(db, movement.constData());
   const sqlite3_int64 key = sqlite3_last_insert_rowid(db);
   sqlite3_stmt* where = nullptr;
   sqlite3_stmt* line = nullptr;
@@ -97,7 +85,7 @@ void BareMove(sqlite3* db, int objects, int turn, const char* to) {
     sqlite3_reset(checked);
   }
   for (sqlite3_stmt* s : {where, line, place, checked}) sqlite3_finalize(s);
-  Exec(db, "COMMIT");
+  BareExec(db, "COMMIT");
 }
 
 void BareHistory(sqlite3* db, int record) {
@@ -135,7 +123,7 @@ int main(int argc, char** argv) {
   sqlite3* bare = nullptr;
   sqlite3_open(copy.toUtf8().constData(), &bare);
   sqlite3_busy_timeout(bare, 20000);
-  Exec(bare, "PRAGMA synchronous=EXTRA");
+  BareExec(bare, "PRAGMA synchronous=EXTRA");
   const records::Date today{2026, 12, 21};
 
   // The baseline of every asset, each run from a register without history.
@@ -147,7 +135,7 @@ int main(int argc, char** argv) {
     ForgetHistory(bare);
     baseline += MedianMs(1, [&] { BareBaseline(bare); });
   }
-  Print("history baseline", program / runs, baseline / runs);
+  PrintRow("history baseline", program / runs, baseline / runs);
 
   // A move of 1,000 objects (or all of a smaller register), back and forth.
   const int objects = int(
@@ -177,13 +165,13 @@ int main(int argc, char** argv) {
   std::sort(bareTimes.begin(), bareTimes.end());
   program = programTimes[programTimes.size() / 2];
   baseline = bareTimes[bareTimes.size() / 2];
-  Print("move 1000 objects", program, baseline);
+  PrintRow("move 1000 objects", program, baseline);
 
   // One asset's history among every asset's lines.
   const int middle = std::max(1, objects / 2);
   program = MedianMs(runs * 20, [&] { records::MovementHistory(db, middle); });
   baseline = MedianMs(runs * 20, [&] { BareHistory(bare, middle); });
-  Print("history of one asset", program, baseline);
+  PrintRow("history of one asset", program, baseline);
 
   sqlite3_close(bare);
   store::CloseConnection(db);

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <cstdio>
 
+#include "bare_sql.h"
 #include "bench_common.h"
 #include "records/stocktake.h"
 #include "shell/app_state.h"
@@ -31,43 +32,31 @@
 
 namespace {
 
-void Print(const char* name, double program, double baseline) {
-  std::printf("%s|%.3f|%.3f\n", name, program, baseline);
-  std::fflush(stdout);
-}
-
-void Exec(sqlite3* db, const QByteArray& sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-    std::fprintf(stderr, "%s: %s\n", sql.constData(), error ? error : "?");
-  }
-  sqlite3_free(error);
-}
-
 void ForgetStocktakes(sqlite3* db) {
-  Exec(db,
-       "DELETE FROM stocktake_objects; DELETE FROM stocktake_locations; DELETE FROM "
-       "stocktake_scans; DELETE FROM stocktake_unknown; DELETE FROM stocktakes");
+  BareExec(db,
+           "DELETE FROM stocktake_objects; DELETE FROM stocktake_locations; DELETE FROM "
+           "stocktake_scans; DELETE FROM stocktake_unknown; DELETE FROM stocktakes");
 }
 
 // The start's own statements, as a C program would write them.
 void BareStart(sqlite3* db, int turn) {
-  Exec(db, "BEGIN IMMEDIATE");
+  BareExec(db, "BEGIN IMMEDIATE");
   const QByteArray insert =
       "INSERT INTO stocktakes(reference, started_on, every_location) VALUES ('B" +
       QByteArray::number(turn) + "', '2026-12-21', 1)";
-  Exec(db, insert.constData());
+  BareExec(db, insert.constData());
   const QByteArray key = QByteArray::number(sqlite3_last_insert_rowid(db));
-  Exec(db, ("INSERT OR IGNORE INTO stocktake_locations(stocktake, location) SELECT " + key +
-            ", LOCATIONNAME FROM locations WHERE LOCATIONNAME <> '' UNION SELECT " + key +
-            ", LOCATION FROM assets WHERE LOCATION <> ''"));
-  Exec(db, ("INSERT INTO stocktake_objects(stocktake, record, expected_at) SELECT " + key +
+  BareExec(db, ("INSERT OR IGNORE INTO stocktake_locations(stocktake, location) SELECT " + key +
+                ", LOCATIONNAME FROM locations WHERE LOCATIONNAME <> '' UNION SELECT " + key +
+                ", LOCATION FROM assets WHERE LOCATION <> ''"));
+  BareExec(db,
+           ("INSERT INTO stocktake_objects(stocktake, record, expected_at) SELECT " + key +
             ", a.record, a.LOCATION FROM assets a JOIN stocktake_locations l ON l.stocktake = " +
             key + " AND l.location = a.LOCATION"));
-  Exec(db, ("UPDATE stocktakes SET expected = (SELECT count(*) FROM stocktake_objects WHERE "
-            "stocktake = " +
-            key + ") WHERE stocktake = " + key));
-  Exec(db, "COMMIT");
+  BareExec(db, ("UPDATE stocktakes SET expected = (SELECT count(*) FROM stocktake_objects WHERE "
+                "stocktake = " +
+                key + ") WHERE stocktake = " + key));
+  BareExec(db, "COMMIT");
 }
 
 QString FirstText(sqlite3* db, const char* sql) {
@@ -110,7 +99,7 @@ int main(int argc, char** argv) {
   sqlite3* bare = nullptr;
   sqlite3_open(copy.toUtf8().constData(), &bare);
   sqlite3_busy_timeout(bare, 20000);
-  Exec(bare, "PRAGMA synchronous=EXTRA");
+  BareExec(bare, "PRAGMA synchronous=EXTRA");
   const records::Date today{2026, 12, 21};
 
   // Starting a stocktake of every location, program and bare taking turns.
@@ -128,8 +117,8 @@ int main(int argc, char** argv) {
   }
   std::sort(programTimes.begin(), programTimes.end());
   std::sort(bareTimes.begin(), bareTimes.end());
-  Print("start stocktake of every asset", programTimes[programTimes.size() / 2],
-        bareTimes[bareTimes.size() / 2]);
+  PrintRow("start stocktake of every asset", programTimes[programTimes.size() / 2],
+           bareTimes[bareTimes.size() / 2]);
 
   // One scan through the real window: the keys of a scanner's burst in, the counts repainted.
   ForgetStocktakes(bare);
@@ -212,7 +201,7 @@ int main(int argc, char** argv) {
       run(s[0]);
       text(s[1], 1, number);
       const QByteArray record = QByteArray::number(run(s[1]));
-      Exec(bare, "BEGIN IMMEDIATE");
+      BareExec(bare, "BEGIN IMMEDIATE");
       text(s[2], 1, stocktake);
       text(s[2], 2, record);
       run(s[2]);
@@ -227,13 +216,13 @@ int main(int argc, char** argv) {
       text(s[5], 3, here);
       text(s[5], 4, record);
       run(s[5]);
-      Exec(bare, "COMMIT");
+      BareExec(bare, "COMMIT");
       answer->setText(QString::fromUtf8(record));
       answer->repaint();
     });
     for (sqlite3_stmt* st : s) sqlite3_finalize(st);
   }
-  Print("one scan (keys in, counts repainted)", program, baseline);
+  PrintRow("one scan (keys in, counts repainted)", program, baseline);
 
   // 1,000 labels on A4 sheets of 24 to PDF, against the same shapes drawn by a bare loop.
   QList<stocktake::Label> labels;
@@ -274,7 +263,7 @@ int main(int argc, char** argv) {
     }
   });
   ui::SetPrintDialogHook(nullptr);
-  Print("1000 labels to PDF", program, baseline);
+  PrintRow("1000 labels to PDF", program, baseline);
 
   sqlite3_close(bare);
   store::CloseConnection(db);

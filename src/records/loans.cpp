@@ -78,22 +78,6 @@ bool WriteStatus(Database& db, qint64 loan, const QString& status, const Date& o
          LogStatus(db, loan, status, on, note);
 }
 
-// The next reference of `kind` that no row of `table` has yet: a counter behind what another
-// tool wrote moves on past it.
-std::optional<QString> FreshReference(Database& db, const QString& kind, int year,
-                                      const QString& table) {
-  for (int tries = 0; tries < 1000; ++tries) {
-    const std::optional<QString> next = NextReference(db, kind, year);
-    if (!next) return std::nullopt;
-    // The table name is the program's own.
-    store::Query taken(
-        db, QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE reference = ?"),
-        {*next});
-    if (!taken.Next()) return taken.Failed() ? std::nullopt : next;
-  }
-  return std::nullopt;
-}
-
 QString ObjectStatusSql() {
   return QStringLiteral(
       "INSERT INTO object_records(record, status) VALUES (CAST(? AS INTEGER), ?) "

@@ -20,15 +20,9 @@ QString AssetLocationSql() {
 
 // Writes the movement row under a new reference; its key, or nullopt.
 std::optional<qint64> InsertMovement(Database& db, const Movement& movement, QString* reference) {
-  // A counter behind the movements (a register another tool wrote to) moves on past the
-  // references already given rather than refusing every move.
-  std::optional<QString> next;
-  for (int tries = 0; tries < 1000; ++tries) {
-    next = NextReference(db, QStringLiteral("M"), movement.movedOn.year);
-    if (!next) return std::nullopt;
-    store::Query taken(db, QStringLiteral("SELECT 1 FROM movements WHERE reference = ?"), {*next});
-    if (!taken.Next()) break;
-  }
+  const std::optional<QString> next =
+      FreshReference(db, QStringLiteral("M"), movement.movedOn.year, QStringLiteral("movements"));
+  if (!next) return std::nullopt;
   store::Statement insert(
       db,
       QStringLiteral("INSERT INTO movements(reference, moved_on, reason, note, method, "
@@ -107,6 +101,20 @@ std::optional<QString> NextReference(Database& db, const QString& kind, int year
       {kind, yearText});
   if (!last.Next()) return std::nullopt;
   return kind + yearText + QLatin1Char('.') + QString::number(last.Integer(0));
+}
+
+std::optional<QString> FreshReference(Database& db, const QString& kind, int year,
+                                      const QString& table) {
+  for (int tries = 0; tries < 1000; ++tries) {
+    const std::optional<QString> next = NextReference(db, kind, year);
+    if (!next) return std::nullopt;
+    // The table name is the program's own.
+    store::Query taken(
+        db, QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE reference = ?"),
+        {*next});
+    if (!taken.Next()) return taken.Failed() ? std::nullopt : next;
+  }
+  return std::nullopt;
 }
 
 MoveResult RecordMovement(Database& db, const Movement& movement, const QList<MoveLine>& lines) {

@@ -51,6 +51,11 @@ struct MoveResult {
 // The next reference of `kind` ("M", "LO", ...) in `year`: kind + year + "." + n, n counting
 // from 1 each year. Must run inside the transaction that uses it.
 std::optional<QString> NextReference(store::Database& db, const QString& kind, int year);
+// The next reference of `kind` that no row of `table` (the program's own table, with a
+// `reference` column) has yet: a counter behind what another tool wrote moves on past it rather
+// than refusing every step. Inside the transaction that uses it.
+std::optional<QString> FreshReference(store::Database& db, const QString& kind, int year,
+                                      const QString& table);
 
 // Writes the movement, its lines and each object's LOCATION in one transaction (or inside the
 // caller's). Nothing is written when no line moves anything, or when any write fails.

@@ -28,14 +28,9 @@ EntryFault RecordObjectEntry(store::Database& db, ObjectEntry& entry, QList<Entr
   ObjectEntry written = entry;
   QList<EntryLine> writtenLines = lines;
   const bool ok = RunInTransaction(db, [&] {
-    std::optional<QString> next;
-    for (int tries = 0; tries < 1000; ++tries) {
-      next = NextReference(db, QStringLiteral("E"), entry.enteredOn.year);
-      if (!next) return false;
-      store::Query taken(db, QStringLiteral("SELECT 1 FROM object_entries WHERE reference = ?"),
-                         {*next});
-      if (!taken.Next()) break;
-    }
+    const std::optional<QString> next = FreshReference(
+        db, QStringLiteral("E"), entry.enteredOn.year, QStringLiteral("object_entries"));
+    if (!next) return false;
     store::Statement insert(
         db, QStringLiteral("INSERT INTO object_entries(reference, entered_on, depositor, owner, "
                            "reason, received_by, requirements, return_due) VALUES (?, ?, ?, ?, "

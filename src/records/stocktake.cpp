@@ -2,6 +2,7 @@
 
 #include "records/movements.h"
 #include "records/object_record.h"
+#include "records/transaction.h"
 #include "store/columns.h"
 #include "store/statement.h"
 
@@ -10,18 +11,6 @@ namespace records {
 namespace {
 
 using store::Database;
-
-// Runs `body` inside a transaction: its own, or the caller's, which the caller ends.
-template <typename Body>
-bool InTransaction(Database& db, Body body) {
-  const bool own = !store::InTransaction(db);
-  if (own && !store::Update(db, QStringLiteral("BEGIN IMMEDIATE")).ok) return false;
-  if (body()) {
-    if (!own || store::Update(db, QStringLiteral("COMMIT")).ok) return true;
-  }
-  if (own) store::Update(db, QStringLiteral("ROLLBACK"));
-  return false;
-}
 
 QString Key(qint64 value) {
   return QString::number(value);
@@ -209,7 +198,7 @@ ScanResult TakeFound(Database& db, Stocktake& stocktake, ScanResult result) {
   if (stocktake.currentLocation.isEmpty()) {
     result.outcome = ScanOutcome::NoLocation;
   }
-  const bool ok = InTransaction(db, [&] {
+  const bool ok = RunInTransaction(db, [&] {
     if (result.outcome != ScanOutcome::NoLocation && !MarkFound(db, stocktake, result)) {
       return false;
     }
@@ -271,8 +260,9 @@ StartResult StartStocktake(Database& db, const QStringList& locations, bool ever
     return result;
   }
   qint64 id = 0;
-  const bool ok = InTransaction(db, [&] {
-    const std::optional<QString> reference = NextReference(db, kStocktakeKind, on.year);
+  const bool ok = RunInTransaction(db, [&] {
+    const std::optional<QString> reference =
+        FreshReference(db, kStocktakeKind, on.year, QStringLiteral("stocktakes"));
     if (!reference) return false;
     store::Statement insert(db, QStringLiteral("INSERT INTO stocktakes(reference, started_on, "
                                                "every_location, current_location) "
@@ -354,7 +344,7 @@ ScanResult TakeScan(Database& db, Stocktake& stocktake, const QString& scanned) 
     } else {
       result.outcome = ScanOutcome::Location;
     }
-    const bool ok = InTransaction(db, [&] {
+    const bool ok = RunInTransaction(db, [&] {
       if (result.outcome == ScanOutcome::Location &&
           !store::Update(db,
                          QStringLiteral("UPDATE stocktakes SET current_location = ? "
@@ -381,7 +371,7 @@ ScanResult TakeScan(Database& db, Stocktake& stocktake, const QString& scanned) 
   }
   if (stocktake.currentLocation.isEmpty()) return TakeFound(db, stocktake, result);
   result.outcome = ScanOutcome::Unknown;
-  const bool ok = InTransaction(db, [&] {
+  const bool ok = RunInTransaction(db, [&] {
     const store::ChangeResult kept =
         store::Update(db,
                       QStringLiteral("INSERT OR IGNORE INTO stocktake_unknown(stocktake, scanned, "
@@ -454,7 +444,7 @@ CloseResult CloseStocktake(Database& db, qint64 stocktake, const QList<qint64>& 
   const QString key = Key(stocktake);
   const std::optional<Stocktake> open = ReadStocktake(db, stocktake);
   if (!open) return result;
-  const bool ok = InTransaction(db, [&] {
+  const bool ok = RunInTransaction(db, [&] {
     {
       store::Query running(db,
                            QStringLiteral("SELECT 1 FROM stocktakes WHERE stocktake = ? AND "
