@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <future>
@@ -89,10 +90,11 @@ int RunProgram() {
       shell::StartRegisterCheck();
     };
     TheMainWindow().window.frame->installEventFilter(painted);
-    // Loans and checks due: one message at the first start of a day that has any.
-    loans::RemindAtStart();
     // A second start from now on brings this copy's top window forward.
     ListenForSecondStarts();
+    // Loans and checks due: one message at the first start of a day that has any, asked once
+    // the main window is up, so that its question never holds back the window or the listener.
+    QTimer::singleShot(0, TheMainWindow().window.frame, [] { loans::RemindAtStart(); });
     RunMainWindow();
   }
   ShutDown();
