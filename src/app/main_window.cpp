@@ -21,6 +21,7 @@
 #include "loans/loans_window.h"
 #include "loans/object_exit_window.h"
 #include "loans/parties_window.h"
+#include "loans/reminder_days_window.h"
 #include "lookups/lookup_lists.h"
 #include "movements/move_window.h"
 #include "preferences/colours_window.h"
@@ -207,6 +208,11 @@ bool SetWorkingDate() {
   preferences::WorkingDateWindow w;
   preferences::OpenWorkingDateWindow(w);
   preferences::RunWorkingDateWindow(w);
+  return true;
+}
+
+bool KeepReminderDays() {
+  loans::SetReminderDays();
   return true;
 }
 
@@ -440,6 +446,7 @@ const std::vector<CommandRow>& Commands() {
       {kSocietyTitle, M::Sundry, "New/Edit Society &Title", false, nullptr, {EditSocietyName}},
       {kDeleteDemoData, M::Sundry, "&Delete Demo Data", false, nullptr, {DeleteDemoData}},
       {kWorkingDate, M::Sundry, "New Working Date", false, nullptr, {SetWorkingDate}},
+      {kReminderDays, M::Sundry, "Loan &Reminder Days", false, nullptr, {KeepReminderDays}},
       {kImportSpreadsheet,
        M::Sundry,
        "&Import Asset/Items From Spreadsheet",

@@ -188,8 +188,10 @@ void OpenConditionCheckWindow(ConditionCheckWindow& w, qint64 record, const QStr
   w.reasonBox->setCurrentText(reason);
   shell::ShowDate(w.checkedOn, shell::WorkingDay());
   ShowEarlierChecks(w);
-  shell::SetSnapshotControls(kConditionCheckWindowKey,
-                             {w.checkedByBox, w.completenessBox, w.hazardsBox});
+  shell::SetSnapshotControls(
+      kConditionCheckWindowKey,
+      {w.checkedOn.box, w.checkedByBox, w.reasonBox, w.conditionBox, w.completenessBox,
+       w.hazardsBox, w.noteBox, w.recommendationsBox, w.nextCheckOn.box});
   shell::ShowStandardWindow(w.window, w.checkedByBox);
 }
 

@@ -243,13 +243,18 @@ void ShowObjects(W& w) {
   ui::ShowRows(w.objectTable, rows);
 }
 
-QList<QLineEdit*> SnapshotBoxes(const W& w) {
-  return {w.partyContactBox,    w.ourContactBox,     w.venueBox,
-          w.purposeBox,         w.creditLineBox,     w.ourAuthorityBox,
-          w.ourAuthorityOn.box, w.theirAuthorityBox, w.theirAuthorityOn.box,
-          w.requestedOn.box,    w.agreedOn.box,      w.startOn.box,
-          w.dueOn.box,          w.insurerBox,        w.policyBox,
-          w.coverValueBox,      w.coverFrom.box,     w.coverTo.box};
+QList<QWidget*> SnapshotControls(const W& w) {
+  return {w.partyBox,          w.partyContactBox,
+          w.ourContactBox,     w.venueBox,
+          w.purposeBox,        w.creditLineBox,
+          w.ourAuthorityBox,   w.ourAuthorityOn.box,
+          w.theirAuthorityBox, w.theirAuthorityOn.box,
+          w.requestedOn.box,   w.agreedOn.box,
+          w.startOn.box,       w.dueOn.box,
+          w.coverKindBox,      w.insurerBox,
+          w.policyBox,         w.coverValueBox,
+          w.coverFrom.box,     w.coverTo.box,
+          w.conditionsBox};
 }
 
 void ShowLoan(W& w, const records::Loan& loan) {
@@ -280,7 +285,7 @@ void ShowLoan(W& w, const records::Loan& loan) {
   ShowOptionalDate(w.coverTo, loan.coverTo);
   w.conditionsBox->setPlainText(loan.conditions);
   ShowObjects(w);
-  shell::StartAfreshAfterSave(kLoansWindowKey);
+  shell::StartAfresh(kLoansWindowKey);
   w.partyBox->setFocus();
 }
 
@@ -731,7 +736,7 @@ void OpenLoansWindow(LoansWindow& w, LoanDirection direction) {
   });
   FillWordings(w);
   ShowLoanList(w);
-  shell::SetSnapshotControls(kLoansWindowKey, SnapshotBoxes(w));
+  shell::SetSnapshotControls(kLoansWindowKey, SnapshotControls(w));
   records::Loan fresh;
   fresh.requestedOn = shell::WorkingDay();
   ShowLoan(w, fresh);
@@ -748,6 +753,7 @@ void RunLoansWindow(LoansWindow& w) {
         w.partyBox->setFocus();
         break;
       case kNew: {
+        if (!shell::ConfirmLeave(leave)) break;
         records::Loan fresh;
         fresh.requestedOn = shell::WorkingDay();
         ShowLoan(w, fresh);
@@ -755,7 +761,7 @@ void RunLoansWindow(LoansWindow& w) {
       }
       case kOpen: {
         const int row = ui::ChosenRow(w.loanTable);
-        if (row >= 0 && row < w.loans.size()) {
+        if (row >= 0 && row < w.loans.size() && shell::ConfirmLeave(leave)) {
           if (const std::optional<records::Loan> loan =
                   records::ReadLoan(Db(), w.loans[row].loan)) {
             ShowLoan(w, *loan);
@@ -791,13 +797,14 @@ void RunLoansWindow(LoansWindow& w) {
         RemoveChosen(w);
         break;
       case kDispatch:
-        Dispatch(w);
+        // Both show the loan afresh from the register: what the boxes hold is asked about first.
+        if (shell::ConfirmLeave(leave)) Dispatch(w);
         break;
       case kReturn:
-        ReturnChosen(w);
+        if (shell::ConfirmLeave(leave)) ReturnChosen(w);
         break;
       case kReturnAll:
-        ReturnAll(w);
+        if (shell::ConfirmLeave(leave)) ReturnAll(w);
         break;
       case kSave:
         if (SaveBoxes(w)) shell::StartAfreshAfterSave(kLoansWindowKey);

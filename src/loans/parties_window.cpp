@@ -71,7 +71,7 @@ void ShowParty(W& w, const records::Party& party) {
   w.phoneBox->setText(party.phone);
   w.emailBox->setText(party.email);
   w.noteBox->setText(party.note);
-  shell::StartAfreshAfterSave(kPartiesWindowKey);
+  shell::StartAfresh(kPartiesWindowKey);
   w.nameBox->setFocus();
 }
 
@@ -184,11 +184,13 @@ void RunPartiesWindow(PartiesWindow& w) {
         w.nameBox->setFocus();
         break;
       case kNew:
-        ShowParty(w, records::Party{});
+        if (shell::ConfirmLeave(leave)) ShowParty(w, records::Party{});
         break;
       case kOpen: {
         const int row = ui::ChosenRow(w.partyTable);
-        if (row >= 0 && row < w.parties.size()) ShowParty(w, w.parties[row]);
+        if (row >= 0 && row < w.parties.size() && shell::ConfirmLeave(leave)) {
+          ShowParty(w, w.parties[row]);
+        }
         break;
       }
       case kSave:

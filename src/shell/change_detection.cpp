@@ -1,7 +1,9 @@
 #include "shell/change_detection.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMap>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <optional>
 
@@ -13,28 +15,43 @@
 namespace shell {
 namespace {
 
-// The boxes of each open window. Guarded pointers: a window destroyed without forgetting its
-// key leaves no dangling box behind, only a key that behaves as unknown.
-QMap<QString, QList<QPointer<QLineEdit>>> openWindows;
+// The controls of each open window. Guarded pointers: a window destroyed without forgetting its
+// key leaves no dangling control behind, only a key that behaves as unknown.
+QMap<QString, QList<QPointer<QWidget>>> openWindows;
 
-// The texts of WindowKey's boxes, or nullopt when the key is unknown or its window not open.
+QString TextOf(const QWidget* control) {
+  if (const auto* box = qobject_cast<const QLineEdit*>(control)) return box->text();
+  if (const auto* box = qobject_cast<const QPlainTextEdit*>(control)) return box->toPlainText();
+  if (const auto* box = qobject_cast<const QComboBox*>(control)) return box->currentText();
+  return {};
+}
+
+// The texts of WindowKey's controls, or nullopt when the key is unknown or its window not open.
 std::optional<QStringList> CurrentTexts() {
   const auto it = openWindows.constFind(App().WindowKey);
   if (it == openWindows.constEnd()) return std::nullopt;
   QStringList texts;
-  for (const QPointer<QLineEdit>& box : *it) {
-    if (!box) return std::nullopt;
-    texts << box->text();
+  for (const QPointer<QWidget>& control : *it) {
+    if (!control) return std::nullopt;
+    texts << TextOf(control);
   }
   return texts;
 }
 
 }  // namespace
 
-void SetSnapshotControls(const QString& key, const QList<QLineEdit*>& boxes) {
-  QList<QPointer<QLineEdit>> guarded;
-  for (QLineEdit* box : boxes) guarded << box;
+void SetSnapshotControls(const QString& key, const QList<QWidget*>& controls) {
+  QList<QPointer<QWidget>> guarded;
+  for (QWidget* control : controls) guarded << control;
   openWindows.insert(key, guarded);
+}
+
+void SetSnapshotControls(const QString& key, const QList<QLineEdit*>& boxes) {
+  SetSnapshotControls(key, QList<QWidget*>(boxes.cbegin(), boxes.cend()));
+}
+
+void SetSnapshotControls(const QString& key, std::initializer_list<QWidget*> controls) {
+  SetSnapshotControls(key, QList<QWidget*>(controls));
 }
 
 void ForgetSnapshotControls(const QString& key) {
@@ -94,6 +111,11 @@ LeaveRequest AskToLeave(const ui::Event& e, QWidget* window, int exitCommand,
 void StartAfreshAfterSave(const QString& key) {
   AppState& app = App();
   if (app.DataChanged != kClear) return;
+  StartAfresh(key);
+}
+
+void StartAfresh(const QString& key) {
+  AppState& app = App();
   app.WindowKey = key;
   TakeOpenSnapshot();
   app.DataChanged = QString();

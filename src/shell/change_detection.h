@@ -5,19 +5,23 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
 #include "ui/events.h"
 #include "ui/window.h"
 
 class QLineEdit;
+class QWidget;
 
 namespace shell {
 
 // Each window with change detection declares its own key beside it (kAssetWindowKey in
-// asset_window.h, …); the open window of `key` names its boxes, in snapshot order (the snapshot
-// holds one text for each); ForgetSnapshotControls when it closes. A key whose window is not open
-// behaves as unknown.
+// asset_window.h, …); the open window of `key` names its controls, in snapshot order (the
+// snapshot holds one text for each: a box's or a multi-line box's text, a combo's shown text);
+// ForgetSnapshotControls when it closes. A key whose window is not open behaves as unknown.
+void SetSnapshotControls(const QString& key, const QList<QWidget*>& controls);
 void SetSnapshotControls(const QString& key, const QList<QLineEdit*>& boxes);
+void SetSnapshotControls(const QString& key, std::initializer_list<QWidget*> controls);
 void ForgetSnapshotControls(const QString& key);
 
 // These work on the window named by WindowKey; an unknown key does nothing.
@@ -31,6 +35,10 @@ void CompareSnapshots();
 // new starting point: the open snapshot of `key` is taken afresh and DataChanged starts again
 // from "", so later edits are asked about.
 void StartAfreshAfterSave(const QString& key);
+
+// After a window showed another record in its boxes: what they show now is its starting point,
+// whatever was asked before (the leave question, ConfirmLeave, comes before the boxes change).
+void StartAfresh(const QString& key);
 
 // What the run step does first in a window with change detection.
 void BeginChangeDetection(const QString& key);
@@ -47,7 +55,8 @@ struct LeaveCheck {
   QString question = QLatin1String(kSaveRecordQuestion);
 };
 
-// The leave check of Exit and the close box: true when the window may close.
+// The leave check of Exit and the close box: true when the window may close. Also asked before
+// a window shows another record in the same boxes: true when they may be replaced.
 bool ConfirmLeave(const LeaveCheck& check);
 
 // For the run loop of a window with a leave check: whether `e` asks to leave `window` (its close

@@ -39,6 +39,7 @@
 #include "loans/loans_window.h"
 #include "loans/object_exit_window.h"
 #include "loans/parties_window.h"
+#include "loans/reminder_days_window.h"
 #include "lookups/lookup_lists.h"
 #include "movements/move_reason.h"
 #include "movements/move_window.h"
@@ -213,6 +214,7 @@ class EveryWindow : public RegisterTest {
         {"loans in", Opener(OpenLoans<records::LoanDirection::In>)},
         {"condition check", Opener(OpenConditionCheck)},
         {"object exit", Opener(loans::OpenObjectExitWindow)},
+        {"loan reminder days", Opener(loans::OpenReminderDaysWindow)},
     };
   }
 };

@@ -89,8 +89,20 @@ TEST_F(HelpViewTest, SubjectsWindowShowsTheChosenSubject) {
   script
       .Then([&] {
         // The headings of the shipped help file, in its order.
-        ASSERT_EQ(subjects.subjectList->count(), 40);
-        EXPECT_EQ(subjects.subjectList->item(39)->text(), QStringLiteral("WORKING DATE"));
+        QFile shipped(QStringLiteral(QUENDALE_SOURCE_DIR "/data/AssetHelp.txt"));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly | QIODevice::Text));
+        QStringList headings;
+        for (const QString& line : QString::fromUtf8(shipped.readAll()).split(QLatin1Char('\n'))) {
+          if (line.startsWith(QLatin1String("==== ")) && line.endsWith(QLatin1String(" ===="))) {
+            headings << line.mid(5, line.size() - 10);
+          }
+        }
+        ASSERT_GE(headings.size(), 40);
+        ASSERT_EQ(subjects.subjectList->count(), headings.size());
+        for (int i = 0; i < headings.size(); ++i) {
+          EXPECT_EQ(subjects.subjectList->item(i)->text(), headings[i]);
+        }
+        EXPECT_EQ(headings.last(), QStringLiteral("WORKING DATE"));
         EXPECT_EQ(subjects.subjectList->item(7)->text(),
                   QStringLiteral("CHANGE INSURANCE DETAILS"));
         EXPECT_TRUE(subjects.subjectList->findItems(QStringLiteral("Last Entry"), Qt::MatchExactly)

@@ -20,6 +20,8 @@
 #include "records/movements.h"
 #include "records/object_record.h"
 #include "records/parties.h"
+#include "records/reminders.h"
+#include "shell/change_detection.h"
 #include "support/printed_pdf.h"
 #include "ui/window.h"
 
@@ -389,6 +391,102 @@ TEST_F(LoanWindowsTest, TheRemindersComeOnceADayAndPrintAsAReport) {
       << text.toStdString();
   EXPECT_TRUE(text.contains(loan.reference + QStringLiteral(" to Ann Lee due 30/04/2027")))
       << text.toStdString();
+}
+
+// Every box of a loan is watched, its party and cover lists and its conditions too: a change is
+// asked about before the window is left or another loan takes the boxes, and a loan only looked
+// at is left without a question (the responder fails on any message it was not told of).
+TEST_F(LoanWindowsTest, AChangeInAnyBoxIsAskedAboutBeforeTheLoanIsLeftOrReplaced) {
+  records::Party ann{.name = QStringLiteral("Ann Lee")};
+  records::Party ben{.name = QStringLiteral("Ben Hart")};
+  ASSERT_EQ(records::SaveParty(Db(), ann), records::PartyFault::None);
+  ASSERT_EQ(records::SaveParty(Db(), ben), records::PartyFault::None);
+  records::Loan loan{.party = ann.party, .conditions = QStringLiteral("Kept upright.")};
+  ASSERT_EQ(records::CreateLoan(Db(), loan, Today()), records::LoanFault::None);
+  const QString question = QLatin1String(shell::kSaveRecordQuestion);
+  const auto openFirst = [] {
+    Loans<QTableView>("loanTable")->selectRow(0);
+    PressAlt(Qt::Key_O);
+  };
+  {
+    MessageResponder messages;
+    messages.Expect(question, ui::kNo);
+    ScriptedInput script;
+    script.Then(openFirst).Then([] {
+      Loans<QPlainTextEdit>("conditionsBox")->setPlainText(QStringLiteral("Kept flat."));
+      PressAlt(Qt::Key_E);
+    });
+    app::RunMainCommand(app::kLoansOut);
+    EXPECT_EQ(messages.Calls().size(), 1u);
+  }
+  EXPECT_EQ(records::ReadLoan(Db(), loan.loan)->conditions, QStringLiteral("Kept upright."));
+  {
+    MessageResponder messages;
+    messages.Expect(question, ui::kYes)
+        .Expect(QStringLiteral("Loan [ ") + loan.reference +
+                QStringLiteral(" ] Has Been Saved In The Database"));
+    ScriptedInput script;
+    script.Then(openFirst)
+        .Then([] {
+          auto* party = Loans<QComboBox>("partyBox");
+          party->setCurrentIndex(party->findText(QStringLiteral("Ben Hart")));
+          PressAlt(Qt::Key_N);
+        })
+        .Then([] {
+          EXPECT_EQ(Loans<QLineEdit>("referenceBox")->text(), QStringLiteral("(new)"));
+          PressAlt(Qt::Key_E);
+        });
+    app::RunMainCommand(app::kLoansOut);
+    EXPECT_EQ(messages.Calls().size(), 2u);
+  }
+  EXPECT_EQ(records::ReadLoan(Db(), loan.loan)->party, ben.party);
+  {
+    MessageResponder messages;
+    ScriptedInput script;
+    script.Then(openFirst).Then([] { PressAlt(Qt::Key_E); });
+    app::RunMainCommand(app::kLoansOut);
+    EXPECT_TRUE(messages.Calls().empty());
+  }
+}
+
+// The days ahead of the reminders, set from the Sundry menu: a number out of range is refused
+// with the box kept, a kept number is what the reminders read, and a change left is asked about.
+TEST_F(LoanWindowsTest, TheDaysAheadOfTheRemindersAreKeptInTheRegister) {
+  ASSERT_EQ(records::ReminderDays(Db()), records::kDefaultReminderDays);
+  {
+    MessageResponder messages;
+    messages.Expect(QStringLiteral("Days Ahead Must Be A Whole Number From 0 To 366"));
+    ScriptedInput script;
+    script
+        .Then([] {
+          auto* days = InWindow<QLineEdit>("reminderDaysWindow", "daysBox");
+          EXPECT_EQ(days->text(), QStringLiteral("14"));
+          days->selectAll();
+          QTest::keyClicks(days, QStringLiteral("400"));
+          PressAlt(Qt::Key_A);
+        })
+        .Then([] {
+          auto* days = InWindow<QLineEdit>("reminderDaysWindow", "daysBox");
+          EXPECT_EQ(days->text(), QStringLiteral("400"));
+          days->selectAll();
+          QTest::keyClicks(days, QStringLiteral("30"));
+          PressAlt(Qt::Key_A);
+        });
+    app::RunMainCommand(app::kReminderDays);
+  }
+  EXPECT_EQ(records::ReminderDays(Db()), 30);
+  {
+    MessageResponder messages;
+    messages.Expect(QStringLiteral("Days Changed..Keep New Days Ahead?\rAre You Sure?."), ui::kNo);
+    ScriptedInput script;
+    script.Then([] {
+      TypeInto(InWindow<QLineEdit>("reminderDaysWindow", "daysBox"), QStringLiteral("7"));
+      PressAlt(Qt::Key_E);
+    });
+    app::RunMainCommand(app::kReminderDays);
+    EXPECT_EQ(messages.Calls().size(), 1u);
+  }
+  EXPECT_EQ(records::ReminderDays(Db()), 30);
 }
 
 TEST_F(LoanWindowsTest, ALoanInTakesBorrowedObjectsAndGivesThemBackAsExits) {
