@@ -51,6 +51,17 @@ const std::vector<TableStatements>& AllStatements() {
                           "ON stocktake_objects(record)"),
            QStringLiteral("CREATE INDEX IF NOT EXISTS stocktake_objects_by_expected "
                           "ON stocktake_objects(stocktake, expected_at)"),
+           // An object deleted from the register while a stocktake runs leaves its counts: what it
+           // counted in goes with its row. A closed stocktake's counts are its record, kept.
+           QStringLiteral(
+               "CREATE TRIGGER IF NOT EXISTS stocktake_objects_on_delete AFTER DELETE ON "
+               "stocktake_objects WHEN EXISTS (SELECT 1 FROM stocktakes WHERE stocktake = "
+               "old.stocktake AND closed_on = '') BEGIN UPDATE stocktakes SET "
+               "expected = expected - (old.expected_at IS NOT NULL), "
+               "missing = missing - (old.expected_at IS NOT NULL AND old.found_at IS NULL), "
+               "found = found - (old.found_at IS NOT NULL AND old.found_at IS old.expected_at), "
+               "elsewhere = elsewhere - (old.found_at IS NOT NULL AND old.found_at IS NOT "
+               "old.expected_at) WHERE stocktake = old.stocktake; END"),
        }},
       {kStocktakeScansTable,
        {

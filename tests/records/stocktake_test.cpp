@@ -5,6 +5,7 @@
 #include "records/movements.h"
 #include "records/object_record.h"
 #include "register_fixture.h"
+#include "store/asset_rows.h"
 #include "store/database.h"
 
 namespace {
@@ -149,6 +150,33 @@ TEST_F(StocktakeTest, EachScanAnswersAndMovesTheCounts) {
   ASSERT_TRUE(resumed.has_value());
   EXPECT_EQ(resumed->currentLocation, QStringLiteral("STORE 2"));
   EXPECT_EQ(resumed->counts, stocktake.counts);
+}
+
+// An asset deleted while the stocktake runs takes out of the counts what it counted in, whatever
+// it stood for; a closed stocktake keeps the counts it closed with.
+TEST_F(StocktakeTest, AnAssetDeletedWhileTheStocktakeRunsLeavesTheCounts) {
+  records::Stocktake stocktake = Start({QStringLiteral("STORE 1"), QStringLiteral("STORE 2")});
+  for (const char* scanned : {"L:STORE 1", "1994.37.1", "2001.5", "2010.1"}) {
+    records::TakeScan(db_, stocktake, QString::fromLatin1(scanned));
+  }
+  const auto counts = [&] { return records::ReadStocktake(db_, stocktake.id)->counts; };
+  ASSERT_EQ(counts(), (StocktakeCounts{3, 1, 2, 0, 1}));
+  struct Case {
+    qint64 record;
+    StocktakeCounts after;  // expected, found, elsewhere, unknown, missing
+  };
+  const Case cases[] = {
+      {loom_, {2, 1, 2, 0, 0}},   // expected, not found
+      {quern_, {1, 1, 1, 0, 0}},  // expected in the other store, found here
+      {lamp_, {1, 1, 0, 0, 0}},   // not expected, found here
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(store::DeleteAssetRow(db_, QString::number(c.record)).ok);
+    EXPECT_EQ(counts(), c.after) << c.record;
+  }
+  ASSERT_TRUE(records::CloseStocktake(db_, stocktake.id, {}, QString(), D("22/12/2026")).ok);
+  ASSERT_TRUE(store::DeleteAssetRow(db_, QString::number(churn_)).ok);
+  EXPECT_EQ(counts(), (StocktakeCounts{1, 1, 0, 0, 0}));
 }
 
 TEST_F(StocktakeTest, TheReviewListsAndTheCloseWritesOnlyWhatWasConfirmed) {
