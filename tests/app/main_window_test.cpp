@@ -70,7 +70,8 @@ TEST_F(MainWindowTest, MenuHoldsEveryCommandInOrder) {
           "[&Help]|15 &View Help File|-|16 &Help File Print|-|28 Read The &Manual|-|"
           "[&Sundry]|17 &About|-|18 &Back-Up/Restore|-|19 Set Display Colours/&Font Type|-|"
           "20 &Change Insurer/Policy Details|-|21 New/Edit Society &Title|-|22 &Delete Demo Data|-|"
-          "23 New Working Date|-|56 Loan &Reminder Days|-|25 &Import Asset/Items From Spreadsheet|-|"
+          "23 New Working Date|-|56 Loan &Reminder Days|-|25 &Import Asset/Items From "
+          "Spreadsheet|-|"
           "26 E&xport Asset/Items To Spreadsheet|-|24 &Program Close")
           .split(QLatin1Char('|'));
   EXPECT_EQ(shown, expected);
