@@ -279,6 +279,9 @@ bool WaitUntil(const std::function<bool()>& condition, int ms = 20000) {
 TEST(SecondStart, BringsTheRunningCopysTopWindowForward) {
   QTemporaryDir runtime, register_, second, third;
   qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+  // The home folder the copies started below are given: this process's own, so that a program
+  // another test starts at the same time in the real one never holds this copy's lock.
+  qputenv("HOME", TestHome().toLocal8Bit());
   const QString previous = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(register_.path()));
   ASSERT_EQ(app::AcquireInstanceGuard(), app::GuardResult::Acquired);
