@@ -1,7 +1,10 @@
 #include "shell/change_detection.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMap>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <optional>
 
@@ -15,25 +18,48 @@ namespace {
 
 // The boxes of each open window. Guarded pointers: a window destroyed without forgetting its
 // key leaves no dangling box behind, only a key that behaves as unknown.
-QMap<QString, QList<QPointer<QLineEdit>>> openWindows;
+QMap<QString, QList<QPointer<QWidget>>> openWindows;
+
+// What a box shows: an input box's text, a multi-line box's lines, a list's choice, a table's
+// rows.
+QString TextOf(const QWidget* box) {
+  if (const auto* line = qobject_cast<const QLineEdit*>(box)) return line->text();
+  if (const auto* lines = qobject_cast<const QPlainTextEdit*>(box)) return lines->toPlainText();
+  if (const auto* combo = qobject_cast<const QComboBox*>(box)) return combo->currentText();
+  if (const auto* view = qobject_cast<const QAbstractItemView*>(box)) {
+    const QAbstractItemModel* model = view->model();
+    QStringList rows;
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+      QStringList cells;
+      for (int column = 0; column < model->columnCount(); ++column) {
+        cells << model->index(row, column).data().toString();
+      }
+      rows << cells.join(QLatin1Char('\t'));
+    }
+    return rows.join(QLatin1Char('\n'));
+  }
+  return {};
+}
 
 // The texts of WindowKey's boxes, or nullopt when the key is unknown or its window not open.
 std::optional<QStringList> CurrentTexts() {
   const auto it = openWindows.constFind(App().WindowKey);
   if (it == openWindows.constEnd()) return std::nullopt;
   QStringList texts;
-  for (const QPointer<QLineEdit>& box : *it) {
+  for (const QPointer<QWidget>& box : *it) {
     if (!box) return std::nullopt;
-    texts << box->text();
+    texts << TextOf(box);
   }
   return texts;
 }
 
 }  // namespace
 
-void SetSnapshotControls(const QString& key, const QList<QLineEdit*>& boxes) {
-  QList<QPointer<QLineEdit>> guarded;
+void SetSnapshotControls(const QString& key, const QList<QLineEdit*>& boxes,
+                         const QList<QWidget*>& others) {
+  QList<QPointer<QWidget>> guarded;
   for (QLineEdit* box : boxes) guarded << box;
+  for (QWidget* other : others) guarded << other;
   openWindows.insert(key, guarded);
 }
 

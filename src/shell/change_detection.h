@@ -10,14 +10,17 @@
 #include "ui/window.h"
 
 class QLineEdit;
+class QWidget;
 
 namespace shell {
 
 // Each window with change detection declares its own key beside it (kAssetWindowKey in
 // asset_window.h, …); the open window of `key` names its boxes, in snapshot order (the snapshot
 // holds one text for each); ForgetSnapshotControls when it closes. A key whose window is not open
-// behaves as unknown.
-void SetSnapshotControls(const QString& key, const QList<QLineEdit*>& boxes);
+// behaves as unknown. `others` come after the boxes: multi-line boxes, drop-down lists and
+// tables, whose lines, choice or rows count as their text.
+void SetSnapshotControls(const QString& key, const QList<QLineEdit*>& boxes,
+                         const QList<QWidget*>& others = {});
 void ForgetSnapshotControls(const QString& key);
 
 // These work on the window named by WindowKey; an unknown key does nothing.

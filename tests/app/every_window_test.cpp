@@ -37,6 +37,7 @@
 #include "listings/sort_criteria.h"
 #include "loans/condition_check_window.h"
 #include "loans/loans_window.h"
+#include "loans/object_entry_window.h"
 #include "loans/object_exit_window.h"
 #include "loans/parties_window.h"
 #include "lookups/lookup_lists.h"
@@ -213,6 +214,7 @@ class EveryWindow : public RegisterTest {
         {"loans in", Opener(OpenLoans<records::LoanDirection::In>)},
         {"condition check", Opener(OpenConditionCheck)},
         {"object exit", Opener(loans::OpenObjectExitWindow)},
+        {"object entry", Opener(loans::OpenObjectEntryWindow)},
     };
   }
 };

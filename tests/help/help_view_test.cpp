@@ -89,8 +89,8 @@ TEST_F(HelpViewTest, SubjectsWindowShowsTheChosenSubject) {
   script
       .Then([&] {
         // The headings of the shipped help file, in its order.
-        ASSERT_EQ(subjects.subjectList->count(), 40);
-        EXPECT_EQ(subjects.subjectList->item(39)->text(), QStringLiteral("WORKING DATE"));
+        ASSERT_EQ(subjects.subjectList->count(), 41);
+        EXPECT_EQ(subjects.subjectList->item(40)->text(), QStringLiteral("WORKING DATE"));
         EXPECT_EQ(subjects.subjectList->item(7)->text(),
                   QStringLiteral("CHANGE INSURANCE DETAILS"));
         EXPECT_TRUE(subjects.subjectList->findItems(QStringLiteral("Last Entry"), Qt::MatchExactly)
