@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <utility>
 
 #include "assets/asset_window.h"
 #include "help/help_view.h"
@@ -245,7 +246,7 @@ void ShowEntry(W& w, const records::ObjectEntry& entry) {
   ShowLines(w);
   ClearLineBoxes(w);
   // The date it came in and its lines are the receipt's: only a new entry takes them.
-  w.enteredOn.box->setReadOnly(entry.entry != 0);
+  w.enteredOn.box->setEnabled(entry.entry == 0);
   w.enteredOn.pickerButton->setEnabled(entry.entry == 0);
   for (QPushButton* button : {w.addLineButton, w.changeLineButton, w.removeLineButton}) {
     button->setEnabled(entry.entry == 0);
@@ -585,6 +586,9 @@ void OpenObjectEntryWindow(ObjectEntryWindow& w) {
                    {QStringLiteral("Reference"), QStringLiteral("Date"),
                     QStringLiteral("Depositor"), QStringLiteral("Lines"), QStringLiteral("Held")});
   w.entryTable->setObjectName(QStringLiteral("entryTable"));
+  for (const auto& [column, width] : {std::pair{0, 110}, {1, 100}, {2, 420}, {3, 70}}) {
+    w.entryTable->setColumnWidth(column, width);
+  }
   shell::AddButtons(w, std::span<const shell::ButtonSpec<W>>(kTopButtons));
   const auto box = [&w](QLineEdit* W::*member, const char* name, const QRect& rect,
                         const ui::InputOptions& options) {
@@ -635,6 +639,10 @@ void OpenObjectEntryWindow(ObjectEntryWindow& w) {
                     QStringLiteral("Count"), QStringLiteral("Put At"), QStringLiteral("Outcome"),
                     QStringLiteral("On"), QStringLiteral("Asset#")});
   w.lineTable->setObjectName(QStringLiteral("lineTable"));
+  for (const auto& [column, width] :
+       {std::pair{0, 95}, {1, 300}, {2, 55}, {3, 150}, {4, 80}, {5, 90}}) {
+    w.lineTable->setColumnWidth(column, width);
+  }
   box(&W::temporaryNumberBox, "temporaryNumberBox", {120, 458, 80, 25}, {.maxLength = 20});
   box(&W::descriptionBox, "descriptionBox", {305, 458, 345, 25}, {.maxLength = 120});
   box(&W::countBox, "countBox", {715, 458, 45, 25}, {.digits = true, .maxLength = 4});
