@@ -335,4 +335,37 @@ TEST_F(ObjectEntryTest, ARefusedSaveAndTheLeaveQuestionKeepWhatWasTyped) {
   EXPECT_TRUE(Rows(QStringLiteral("SELECT * FROM entry_lines")).isEmpty());
 }
 
+TEST_F(ObjectEntryTest, AnAssetForALineSettledMeanwhileIsNotInserted) {
+  records::ObjectEntry entry{.enteredOn = Today(), .depositor = depositor_.party};
+  QList<records::EntryLine> lines = {{.temporaryNumber = QStringLiteral("T1"),
+                                      .description = QStringLiteral("Flat iron"),
+                                      .putAt = QStringLiteral("Attic")}};
+  ASSERT_EQ(records::RecordObjectEntry(Db(), entry, lines), records::EntryFault::None);
+  MessageResponder messages;
+  messages.Expect(QStringLiteral("New Asset Record Has Failed To Be Inserted Into Database"))
+      .Expect(QLatin1String(shell::kSaveRecordQuestion), ui::kNo);
+  ScriptedInput script;
+  script.Then([] { PressAlt(Qt::Key_O); })
+      .Then([] { PressAlt(Qt::Key_Q); })
+      .Then([&] {
+        // Given back from elsewhere while the asset window is open: the asset's save is refused
+        // whole, the line keeps its outcome.
+        ASSERT_EQ(records::SettleEntryLine(Db(), lines[0].line, records::kEntryReturned, Today()),
+                  records::EntryFault::None);
+        Asset<QLineEdit>("categoryBox")->setText(QStringLiteral("TOOLS"));
+        Asset<QLineEdit>("usedBox")->setText(QStringLiteral("Y"));
+        PressAlt(Qt::Key_S);
+      })
+      .Then([] { PressAlt(Qt::Key_E); })
+      .Then([] {
+        EXPECT_EQ(ui::ShownRows(Entry<QTableView>("lineTable")).value(0).value(4),
+                  records::kEntryReturned);
+        PressAlt(Qt::Key_E);
+      });
+  app::RunMainCommand(app::kObjectEntry);
+  EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM assets")), QStringList{QStringLiteral("0")});
+  EXPECT_EQ(LineRows(), QStringList{QStringLiteral("T1|Flat iron|1|Attic|returned|") +
+                                    Today().Iso() + QStringLiteral("|0")});
+}
+
 }  // namespace
