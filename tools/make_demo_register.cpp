@@ -17,6 +17,7 @@
 #include "records/date.h"
 #include "records/loans.h"
 #include "records/movements.h"
+#include "records/object_entries.h"
 #include "records/object_record.h"
 #include "records/parties.h"
 #include "store/asset_rows.h"
@@ -311,6 +312,44 @@ bool AddDemoLoans(store::Database& db, int assets) {
   return true;
 }
 
+// One entry of objects left by the collector: one line since taken in as an asset (an asset of
+// the register, which names the entry on its memo), one still held and due back after the demo's
+// other dates.
+bool AddDemoEntry(store::Database& db, int assets) {
+  using records::Date;
+  if (assets < 12) return true;
+  const qint64 acquired = 11;
+  const std::optional<store::AssetRow> asset = store::ReadAssetRow(db, QString::number(acquired));
+  std::optional<qint64> collector;
+  for (const records::Party& party : records::ListParties(db)) {
+    if (party.name == QLatin1String("E. Thorne")) collector = party.party;
+  }
+  if (!asset || !collector) return false;
+  const QString location = asset->value(store::col::Location);
+  records::ObjectEntry entry{.enteredOn = Date{2026, 10, 5},
+                             .depositor = *collector,
+                             .reason = QStringLiteral("possible gift"),
+                             .receivedBy = QStringLiteral("A. HARGREAVES"),
+                             .requirements = QStringLiteral(
+                                 "To go back to the owner if the committee does not accept it."),
+                             .returnDue = Date{2027, 6, 30}};
+  QList<records::EntryLine> lines = {{.temporaryNumber = QStringLiteral("T1"),
+                                      .description = asset->value(store::col::AssetName),
+                                      .putAt = location},
+                                     {.temporaryNumber = QStringLiteral("T2"),
+                                      .description = QStringLiteral("Brass weights, boxed set"),
+                                      .count = 7,
+                                      .putAt = location}};
+  if (records::RecordObjectEntry(db, entry, lines) != records::EntryFault::None) return false;
+  const QString memo = QStringLiteral("Object entry ") + entry.reference +
+                       QStringLiteral(" line ") + lines[0].temporaryNumber;
+  return store::UpdateAssetRow(db, QString::number(acquired),
+                               {{store::MemoLineColumn(store::kMemoLines), memo}})
+             .ok &&
+         records::SettleEntryLine(db, lines[0].line, records::kEntryAcquired, Date{2026, 11, 16},
+                                  acquired) == records::EntryFault::None;
+}
+
 bool AddDemoHistory(store::Database& db, int assets, QRandomGenerator& random) {
   using records::Date;
   if (!records::RecordBaseline(db, Date{2025, 3, 1})) return false;
@@ -475,6 +514,7 @@ int main(int argc, char** argv) {
   ok = ok && store::Update(db, QStringLiteral("COMMIT")).ok;
   ok = ok && AddDemoHistory(db, options.assets, random);
   ok = ok && AddDemoLoans(db, options.assets);
+  ok = ok && AddDemoEntry(db, options.assets);
   ok = ok && store::EnsureSearchIndex(db) == store::BuildResult::Built;
   store::CloseConnection(db);
   if (!ok) {

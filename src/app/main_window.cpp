@@ -19,6 +19,7 @@
 #include "listings/sort_criteria.h"
 #include "loans/loan_reminders.h"
 #include "loans/loans_window.h"
+#include "loans/object_entry_window.h"
 #include "loans/object_exit_window.h"
 #include "loans/parties_window.h"
 #include "loans/reminder_days_window.h"
@@ -289,6 +290,11 @@ bool RecordObjectExits() {
   return true;
 }
 
+bool RecordObjectEntries() {
+  loans::RecordObjectEntries();
+  return true;
+}
+
 bool PrintRemindersReport() {
   loans::PrintRemindersReport();
   return true;
@@ -431,6 +437,7 @@ const std::vector<CommandRow>& Commands() {
        nullptr,
        {ShowLoans<records::LoanDirection::In>}},
       {kObjectExit, M::Procedures, "Object E&xit", true, nullptr, {RecordObjectExits}},
+      {kObjectEntry, M::Procedures, "Object &Entry", false, nullptr, {RecordObjectEntries}},
       {kViewHelp, M::Help, "&View Help File", false, nullptr, {ViewHelp}},
       {kHelpPrint, M::Help, "&Help File Print", false, nullptr, {PrintTheHelpFile}},
       {kReadManual, M::Help, "Read The &Manual", false, nullptr, {ReadTheManual}},

@@ -47,6 +47,7 @@ enum MainCommand {
   kLoansIn = 52,
   kLoansDueReport = 53,
   kObjectExit = 54,
+  kObjectEntry = 55,
   kReminderDays = 56,
 };
 

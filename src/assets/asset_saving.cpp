@@ -9,6 +9,7 @@
 #include "assets/asset_window.h"
 #include "movements/move_reason.h"
 #include "records/movements.h"
+#include "records/transaction.h"
 #include "shell/app_state.h"
 #include "shell/messages.h"
 #include "store/asset_rows.h"
@@ -125,9 +126,18 @@ void SaveAssetRecord(AssetWindow& w) {
     // offered one meanwhile, the asset gets the next, and ASSETNO and record stay equal.
     values.removeIf(
         [](const store::ColumnValue& value) { return value.column == store::col::AssetNo; });
-    // A new asset's history begins where it was entered, in the same transaction.
-    const std::optional<qint64> number =
-        records::InsertAssetWithHistory(app.DatabaseId, values, shell::WorkingDay());
+    // A new asset's history begins where it was entered, in the same transaction; so does what
+    // a procedure that asked for the asset records of it.
+    const bool forRequest = w.request && w.requested == 0;
+    if (forRequest) values.append(w.request->alsoInserted);
+    std::optional<qint64> number;
+    if (!records::RunInTransaction(app.DatabaseId, [&] {
+          number = records::InsertAssetWithHistory(app.DatabaseId, values, shell::WorkingDay());
+          return number &&
+                 (!forRequest || !w.request->withInsert || w.request->withInsert(*number));
+        })) {
+      number.reset();
+    }
     if (!number) {
       shell::ShowMessage(
           QStringLiteral("New Asset Record Has Failed To Be Inserted Into Database"));
@@ -135,6 +145,7 @@ void SaveAssetRecord(AssetWindow& w) {
       app.DataChanged = QString();
       return;
     }
+    if (forRequest) w.requested = *number;
     app.SelectedRecord = QString::number(*number);
     w.numberBox->setText(app.SelectedRecord);
     w.stored.clear();

@@ -328,6 +328,17 @@ void RunAssetWindow(AssetWindow& w) {
     LoadAssetRecord(w);
   }
   RetakeOpenSnapshot();
+  // A request's boxes are filled after the snapshot: leaving without saving them is asked about.
+  if (w.request && app.NewRecordMode == shell::kTrue) {
+    for (const store::ColumnValue& value : w.request->boxes) {
+      for (const AssetField& field : AssetFields()) {
+        if (field.column != value.column) continue;
+        const store::Column& column = ColumnOf(field);
+        const QString text = column.upper ? value.value.toUpper() : value.value;
+        (w.*field.box)->setText(column.limit > 0 ? text.left(column.limit).trimmed() : text);
+      }
+    }
+  }
   const shell::LeaveCheck leave{.key = kAssetWindowKey, .save = [&w] {
                                   CheckAndSave(w);
                                   w.dateAcquiredBox->setFocus();
@@ -335,6 +346,15 @@ void RunAssetWindow(AssetWindow& w) {
                                 }};
   shell::RunLeaveCheckedWindow(w.window, kExit, leave,
                                [&w](const ui::Event& e) { return RunAssetCommand(w, e); });
+}
+
+qint64 EnterRequestedAsset(const NewAssetRequest& request) {
+  shell::App().NewRecordMode = shell::kTrue;
+  AssetWindow w;
+  w.request = &request;
+  OpenAssetWindow(w);
+  RunAssetWindow(w);
+  return w.requested;
 }
 
 }  // namespace assets

@@ -5,7 +5,9 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 
+#include "store/asset_rows.h"
 #include "ui/window.h"
 
 class QLabel;
@@ -38,8 +40,20 @@ enum AssetCommand {
 // Change detection of the asset window's data boxes.
 inline constexpr QLatin1String kAssetWindowKey("W1");
 
+// A new asset another procedure asks for (an object entry's line acquired): what its boxes start
+// with, what its insert writes beside them (a memo line), and a step inside the insert's
+// transaction given the new record; when the step fails nothing is inserted.
+struct NewAssetRequest {
+  QList<store::ColumnValue> boxes;
+  QList<store::ColumnValue> alsoInserted;
+  std::function<bool(qint64 record)> withInsert;
+};
+
 struct AssetWindow {
   ui::Window window;
+  // Only the window's first new asset is the request's; `requested` is its record once saved.
+  const NewAssetRequest* request = nullptr;
+  qint64 requested = 0;
   // Boxes, in the order of the asset table's columns (the field map places them).
   QLineEdit* numberBox = nullptr;
   QLineEdit* dateAcquiredBox = nullptr;
@@ -99,5 +113,9 @@ inline constexpr const char kAssetHelpSubject[] = "ASSET DETAILS";
 void OpenAssetWindow(AssetWindow& w);
 // Runs the window in the mode NewRecordMode names until it is left; closes it.
 void RunAssetWindow(AssetWindow& w);
+
+// Opens the window for a new asset with the request's boxes filled in and runs it; the record of
+// the asset saved for it, or 0 when the window was left without one.
+qint64 EnterRequestedAsset(const NewAssetRequest& request);
 
 }  // namespace assets

@@ -1,6 +1,7 @@
 #include "loans/loan_documents.h"
 
 #include "records/loans.h"
+#include "records/object_entries.h"
 #include "records/object_record.h"
 #include "records/parties.h"
 #include "reports/report_frame.h"
@@ -203,16 +204,36 @@ QList<PrintedLine> ExitReceiptLines(store::Database& db, qint64 key) {
   Pair(lines, QStringLiteral("Authorised by"), exit->authorisedBy);
   Blank(lines);
   const QList<records::ExitedObject> objects = records::ExitLines(db, key);
-  Line(lines, QStringLiteral("Objects (") + QString::number(objects.size()) + QStringLiteral(")"),
-       true);
-  lines.append(PrintedLine{{{kLeft, QStringLiteral("Asset#")},
-                            {1.8f, QStringLiteral("Object#")},
-                            {4.4f, QStringLiteral("Name")}},
-                           true});
-  for (const records::ExitedObject& object : objects) {
-    lines.append(PrintedLine{
-        {{kLeft, object.assetNumber}, {1.8f, object.objectNumber.left(11)}, {4.4f, object.name}},
-        false});
+  // Objects left with the museum and given back are no assets: their entry lines stand apart.
+  const QList<records::EntryLine> given = records::ExitEntryLines(db, key);
+  if (!objects.isEmpty() || given.isEmpty()) {
+    Line(lines, QStringLiteral("Objects (") + QString::number(objects.size()) + QStringLiteral(")"),
+         true);
+    lines.append(PrintedLine{{{kLeft, QStringLiteral("Asset#")},
+                              {1.8f, QStringLiteral("Object#")},
+                              {4.4f, QStringLiteral("Name")}},
+                             true});
+    for (const records::ExitedObject& object : objects) {
+      lines.append(PrintedLine{
+          {{kLeft, object.assetNumber}, {1.8f, object.objectNumber.left(11)}, {4.4f, object.name}},
+          false});
+    }
+  }
+  if (!given.isEmpty()) {
+    Line(lines,
+         QStringLiteral("Objects left with the museum (") + QString::number(given.size()) +
+             QStringLiteral(")"),
+         true);
+    lines.append(PrintedLine{{{kLeft, QStringLiteral("Temp#")},
+                              {2.2f, QStringLiteral("Description")},
+                              {11.0f, QStringLiteral("Count")}},
+                             true});
+    for (const records::EntryLine& line : given) {
+      lines.append(PrintedLine{{{kLeft, line.temporaryNumber.left(10)},
+                                {2.2f, line.description.left(48)},
+                                {11.0f, QString::number(line.count)}},
+                               false});
+    }
   }
   Blank(lines);
   Blank(lines);
@@ -283,40 +304,114 @@ void PrintConditionReport(qint64 record, const std::optional<records::ConditionC
                 ConditionReportLines(app.DatabaseId, record, check));
 }
 
-void PrintDocument(const QString& jobName, const QString& title, const QList<PrintedLine>& lines) {
+void PrintCopies(const QString& jobName, const QList<PrintedCopy>& copies) {
   reports::Report report;
   if (!reports::BeginReport(report, jobName)) return;
   shell::AppState& app = shell::App();
-  const auto heading = [&] {
-    reports::SelectHeadingFont(report);
-    reports::DrawText(report, kLeft, 1.0f, title);
-    reports::DrawText(report, kLeft, 1.5f, app.SocietyName);
-    reports::DrawText(report, 16.0f, 1.5f,
-                      QStringLiteral("Page ") + QString::number(app.PageNumber));
-    reports::DrawRule(report, 2.3f);
-  };
-  heading();
-  float y = kFirstLine;
-  bool headingFont = true;
-  for (const PrintedLine& line : lines) {
-    if (line.heading != headingFont) {
-      if (line.heading) {
-        reports::SelectHeadingFont(report);
-      } else {
-        reports::SelectBodyFont(report);
-      }
-      headingFont = line.heading;
+  for (qsizetype n = 0; n < copies.size(); ++n) {
+    const PrintedCopy& copy = copies[n];
+    if (n > 0) {
+      report.printer.newPage();
+      app.PageNumber = 1;
     }
-    for (const PrintedCell& cell : line.cells) reports::DrawText(report, cell.x, y, cell.text);
-    y += kStep;
-    if (y < kPageEnd) continue;
-    ++app.PageNumber;
-    report.printer.newPage();
+    const auto heading = [&] {
+      reports::SelectHeadingFont(report);
+      reports::DrawText(report, kLeft, 1.0f, copy.title);
+      reports::DrawText(report, kLeft, 1.5f, app.SocietyName);
+      reports::DrawText(report, 16.0f, 1.5f,
+                        QStringLiteral("Page ") + QString::number(app.PageNumber));
+      reports::DrawRule(report, 2.3f);
+    };
     heading();
-    headingFont = true;
-    y = kFirstLine;
+    float y = kFirstLine;
+    bool headingFont = true;
+    for (const PrintedLine& line : copy.lines) {
+      if (line.heading != headingFont) {
+        if (line.heading) {
+          reports::SelectHeadingFont(report);
+        } else {
+          reports::SelectBodyFont(report);
+        }
+        headingFont = line.heading;
+      }
+      for (const PrintedCell& cell : line.cells) reports::DrawText(report, cell.x, y, cell.text);
+      y += kStep;
+      if (y < kPageEnd) continue;
+      ++app.PageNumber;
+      report.printer.newPage();
+      heading();
+      headingFont = true;
+      y = kFirstLine;
+    }
   }
   reports::EndReport(report);
+}
+
+void PrintDocument(const QString& jobName, const QString& title, const QList<PrintedLine>& lines) {
+  PrintCopies(jobName, {PrintedCopy{title, lines}});
+}
+
+QList<PrintedLine> EntryReceiptLines(store::Database& db, qint64 key, bool forDepositor) {
+  QList<PrintedLine> lines;
+  const std::optional<records::ObjectEntry> entry = records::ReadObjectEntry(db, key);
+  if (!entry) return lines;
+  lines.append(PrintedLine{{{kLeft, QStringLiteral("Reference: ") + entry->reference},
+                            {7.0f, QStringLiteral("Date ") + entry->enteredOn.Shown()},
+                            {11.5f, forDepositor ? QStringLiteral("Copy for the depositor")
+                                                 : QStringLiteral("Copy for the museum")}},
+                           true});
+  Blank(lines);
+  const records::Party depositor =
+      records::ReadParty(db, entry->depositor).value_or(records::Party{});
+  PartyLines(lines, QStringLiteral("Depositor"), depositor, QString());
+  if (entry->owner != 0) {
+    PartyLines(lines, QStringLiteral("Owner"),
+               records::ReadParty(db, entry->owner).value_or(records::Party{}), QString());
+  } else {
+    Pair(lines, QStringLiteral("Owner"), QStringLiteral("the depositor"));
+  }
+  Blank(lines);
+  Pair(lines, QStringLiteral("Reason"), entry->reason);
+  Pair(lines, QStringLiteral("Received by"), entry->receivedBy);
+  Pair(lines, QStringLiteral("Return due"), Shown(entry->returnDue));
+  Blank(lines);
+  Line(lines, QStringLiteral("Owner's requirements"), true);
+  Wrapped(lines, entry->requirements.isEmpty() ? QStringLiteral("-") : entry->requirements);
+  Blank(lines);
+  const QList<records::EntryLine> objects = records::EntryLines(db, key);
+  Line(lines, QStringLiteral("Objects (") + QString::number(objects.size()) + QStringLiteral(")"),
+       true);
+  lines.append(PrintedLine{{{kLeft, QStringLiteral("Temp#")},
+                            {2.2f, QStringLiteral("Description")},
+                            {11.0f, QStringLiteral("Count")},
+                            {12.5f, QStringLiteral("Put at")}},
+                           true});
+  for (const records::EntryLine& object : objects) {
+    lines.append(PrintedLine{{{kLeft, object.temporaryNumber.left(10)},
+                              {2.2f, object.description.left(48)},
+                              {11.0f, QString::number(object.count)},
+                              {12.5f, object.putAt.left(30)}},
+                             false});
+  }
+  Blank(lines);
+  Blank(lines);
+  for (const QString& side :
+       {QStringLiteral("For the depositor"), QStringLiteral("For the museum")}) {
+    lines.append(PrintedLine{{{kLeft, side},
+                              {5.0f, QStringLiteral("Signed ______________________")},
+                              {13.0f, QStringLiteral("Date ___________")}},
+                             false});
+    Blank(lines);
+  }
+  return lines;
+}
+
+void PrintEntryReceipt(qint64 entry) {
+  store::Database& db = shell::App().DatabaseId;
+  const QString title = QStringLiteral("OBJECT ENTRY RECEIPT");
+  PrintCopies(QLatin1String(kEntryReceiptJobName),
+              {PrintedCopy{title, EntryReceiptLines(db, entry, true)},
+               PrintedCopy{title, EntryReceiptLines(db, entry, false)}});
 }
 
 void PrintLoanAgreement(qint64 loan) {

@@ -53,7 +53,26 @@ QList<PrintedLine> ConditionReportLines(store::Database& db, qint64 record,
                                         const std::optional<records::ConditionCheck>& check);
 void PrintConditionReport(qint64 record, const std::optional<records::ConditionCheck>& check);
 
-// Prints `lines` after the society's heading, a page after each 27 cm, under `jobName`.
+inline constexpr char kEntryReceiptJobName[] = "Tessary ObjectEntryReceipt";
+
+// The lines of one copy of the receipt of the object entry `entry` (for the depositor, or for the
+// museum to keep): its reference and date, the depositor and owner with their addresses, the
+// reason, who received the objects, the owner's requirements, the return date, the objects, and
+// lines for the depositor and the museum to sign and date. Empty for no such entry.
+QList<PrintedLine> EntryReceiptLines(store::Database& db, qint64 entry, bool forDepositor);
+// The print dialog, then the receipt twice: the depositor's copy and the museum's, each on pages
+// of its own.
+void PrintEntryReceipt(qint64 entry);
+
+// One copy of a document: its title and lines.
+struct PrintedCopy {
+  QString title;
+  QList<PrintedLine> lines;
+};
+// Prints each copy after the society's heading, starting on a new page numbered from 1, a page
+// after each 27 cm, all in one job `jobName`.
+void PrintCopies(const QString& jobName, const QList<PrintedCopy>& copies);
+// One copy.
 void PrintDocument(const QString& jobName, const QString& title, const QList<PrintedLine>& lines);
 
 // The print dialog, then the agreement of `loan`.

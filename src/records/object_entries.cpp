@@ -1,5 +1,6 @@
 #include "records/object_entries.h"
 
+#include "records/loans.h"
 #include "records/movements.h"
 #include "records/parties.h"
 #include "records/transaction.h"
@@ -15,6 +16,19 @@ QString IsoOf(const std::optional<Date>& date) {
 
 bool PartyThere(store::Database& db, qint64 party) {
   return party != 0 && ReadParty(db, party).has_value();
+}
+
+// A line read with the columns line, temporary_number, description, count, put_at, outcome,
+// outcome_on, record in that order.
+EntryLine LineOfRow(const store::Query& q) {
+  return {q.Integer(0),
+          q.Text(1),
+          q.Text(2),
+          int(q.Integer(3)),
+          q.Text(4),
+          q.Text(5),
+          Date::FromIso(q.Text(6)),
+          q.Integer(7)};
 }
 
 }  // namespace
@@ -82,8 +96,7 @@ QList<EntryLine> EntryLines(store::Database& db, qint64 entry) {
                                 "ORDER BY line"),
                  {QString::number(entry)});
   while (q.Next()) {
-    lines.append({q.Integer(0), q.Text(1), q.Text(2), int(q.Integer(3)), q.Text(4), q.Text(5),
-                  Date::FromIso(q.Text(6)), q.Integer(7)});
+    lines.append(LineOfRow(q));
   }
   return lines;
 }
@@ -100,6 +113,79 @@ EntryFault SettleEntryLine(store::Database& db, qint64 line, const QString& outc
       {outcome, on.Iso(), QString::number(record), QString::number(line)});
   if (!settled.ok) return EntryFault::WriteFailed;
   return settled.changes == 1 ? EntryFault::None : EntryFault::AlreadySettled;
+}
+
+EntryFault SaveObjectEntry(store::Database& db, const ObjectEntry& entry) {
+  if (!PartyThere(db, entry.depositor)) return EntryFault::NoDepositor;
+  const store::ChangeResult saved = store::Update(
+      db,
+      QStringLiteral("UPDATE object_entries SET depositor = ?, owner = ?, reason = ?, "
+                     "received_by = ?, requirements = ?, return_due = ? WHERE entry = ?"),
+      {QString::number(entry.depositor), QString::number(entry.owner), entry.reason,
+       entry.receivedBy, entry.requirements, IsoOf(entry.returnDue), QString::number(entry.entry)});
+  return saved.ok && saved.changes == 1 ? EntryFault::None : EntryFault::WriteFailed;
+}
+
+QList<EntrySummary> ListObjectEntries(store::Database& db) {
+  QList<EntrySummary> entries;
+  store::Query q(db, QStringLiteral("SELECT e.entry, e.reference, e.entered_on, p.name, "
+                                    "p.organisation, (SELECT count(*) FROM entry_lines l WHERE "
+                                    "l.entry = e.entry), (SELECT count(*) FROM entry_lines l "
+                                    "WHERE l.entry = e.entry AND l.outcome = '') FROM "
+                                    "object_entries e LEFT JOIN parties p ON p.party = "
+                                    "e.depositor ORDER BY e.entry DESC"));
+  while (q.Next()) {
+    Party party;
+    party.name = q.Text(3);
+    party.organisation = q.Text(4);
+    entries.append({q.Integer(0), q.Text(1), Date::FromIso(q.Text(2)).value_or(Date{}),
+                    PartyShown(party), int(q.Integer(5)), int(q.Integer(6))});
+  }
+  return entries;
+}
+
+EntryReturn ReturnEntryLines(store::Database& db, qint64 entry, const QList<qint64>& lines,
+                             const Date& on) {
+  const std::optional<ObjectEntry> read = ReadObjectEntry(db, entry);
+  if (!read) return {.fault = EntryFault::WriteFailed};
+  if (lines.isEmpty()) return {.fault = EntryFault::NoLines};
+  const std::optional<Party> depositor = ReadParty(db, read->depositor);
+  if (!depositor) return {.fault = EntryFault::NoDepositor};
+  ObjectExit exit{.exitedOn = on,
+                  .reason = QString(kReasonReturnedToDepositor),
+                  .recipient = PartyShown(*depositor)};
+  EntryFault fault = EntryFault::None;
+  const bool ok = RunInTransaction(db, [&] {
+    if (!RecordObjectExit(db, exit, {})) return false;
+    store::Statement link(db,
+                          QStringLiteral("INSERT INTO exit_entry_lines(exit, line) VALUES (?, ?)"));
+    store::Statement settle(db, QStringLiteral("UPDATE entry_lines SET outcome = ?, outcome_on = ? "
+                                               "WHERE line = ? AND entry = ? AND outcome = ''"));
+    for (const qint64 line : lines) {
+      const store::ChangeResult settled =
+          settle.Run({kEntryReturned, on.Iso(), QString::number(line), QString::number(entry)});
+      if (settled.ok && settled.changes != 1) fault = EntryFault::AlreadySettled;
+      if (!settled.ok || settled.changes != 1) return false;
+      if (!link.Run({QString::number(exit.exit), QString::number(line)}).ok) return false;
+    }
+    return true;
+  });
+  if (!ok) return {.fault = fault == EntryFault::None ? EntryFault::WriteFailed : fault};
+  return {.fault = EntryFault::None, .exit = exit.exit, .reference = exit.reference};
+}
+
+QList<EntryLine> ExitEntryLines(store::Database& db, qint64 exit) {
+  QList<EntryLine> lines;
+  store::Query q(db,
+                 QStringLiteral("SELECT l.line, l.temporary_number, l.description, l.count, "
+                                "l.put_at, l.outcome, l.outcome_on, l.record FROM "
+                                "exit_entry_lines x JOIN entry_lines l ON l.line = x.line "
+                                "WHERE x.exit = ? ORDER BY x.rowid"),
+                 {QString::number(exit)});
+  while (q.Next()) {
+    lines.append(LineOfRow(q));
+  }
+  return lines;
 }
 
 QList<EntryDue> EntriesPastReturn(store::Database& db, const Date& today) {

@@ -55,6 +55,38 @@ QList<EntryLine> EntryLines(store::Database& db, qint64 entry);
 EntryFault SettleEntryLine(store::Database& db, qint64 line, const QString& outcome, const Date& on,
                            qint64 record = 0);
 
+// Writes an entry's details as they are now (the owner's requirements and the return date are
+// often settled after the objects came in); its reference, date and lines stay as they are.
+EntryFault SaveObjectEntry(store::Database& db, const ObjectEntry& entry);
+
+// One entry as the entry window lists it.
+struct EntrySummary {
+  qint64 entry = 0;
+  QString reference;
+  Date enteredOn;
+  QString depositor;  // as PartyShown gives it
+  int lines = 0;
+  int held = 0;  // lines not yet settled
+};
+// Every entry, newest first.
+QList<EntrySummary> ListObjectEntries(store::Database& db);
+
+// What an exit "Returned to depositor" records as its reason.
+inline constexpr QLatin1String kReasonReturnedToDepositor("Returned to depositor");
+
+struct EntryReturn {
+  EntryFault fault = EntryFault::None;
+  qint64 exit = 0;
+  QString reference;  // the exit's
+};
+// Gives `lines` of `entry` back to its depositor on `on`: an object exit to the depositor that
+// lists the lines, and each line settled returned; all of it or nothing (AlreadySettled when a
+// line has an outcome already or is not the entry's).
+EntryReturn ReturnEntryLines(store::Database& db, qint64 entry, const QList<qint64>& lines,
+                             const Date& on);
+// The entry lines an exit gave back, in the order they were listed.
+QList<EntryLine> ExitEntryLines(store::Database& db, qint64 exit);
+
 // An entry whose objects should have gone back: its return date is before `today` and a line is
 // still held.
 struct EntryDue {

@@ -59,7 +59,10 @@ PartyFault SaveParty(store::Database& db, Party& party) {
 
 PartyFault DeleteParty(store::Database& db, qint64 party) {
   const QString key = QString::number(party);
-  store::Query used(db, QStringLiteral("SELECT 1 FROM loans WHERE party = ? LIMIT 1"), {key});
+  store::Query used(db,
+                    QStringLiteral("SELECT 1 FROM loans WHERE party = ? UNION ALL SELECT 1 FROM "
+                                   "object_entries WHERE depositor = ? OR owner = ? LIMIT 1"),
+                    {key, key, key});
   if (used.Next()) return PartyFault::InUse;
   if (used.Failed()) return PartyFault::WriteFailed;
   return store::Update(db, QStringLiteral("DELETE FROM parties WHERE party = ?"), {key}).ok

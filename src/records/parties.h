@@ -30,7 +30,7 @@ std::optional<Party> ReadParty(store::Database& db, qint64 party);
 enum class PartyFault { None, NoName, InUse, WriteFailed };
 // Inserts a party without a key (its key is written into `party`) or updates one with.
 PartyFault SaveParty(store::Database& db, Party& party);
-// Removes a party no loan names.
+// Removes a party no loan or object entry names.
 PartyFault DeleteParty(store::Database& db, qint64 party);
 
 }  // namespace records

@@ -1,5 +1,6 @@
 #include "shell/change_detection.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMap>
@@ -19,10 +20,24 @@ namespace {
 // key leaves no dangling control behind, only a key that behaves as unknown.
 QMap<QString, QList<QPointer<QWidget>>> openWindows;
 
-QString TextOf(const QWidget* control) {
-  if (const auto* box = qobject_cast<const QLineEdit*>(control)) return box->text();
-  if (const auto* box = qobject_cast<const QPlainTextEdit*>(control)) return box->toPlainText();
-  if (const auto* box = qobject_cast<const QComboBox*>(control)) return box->currentText();
+// What a box shows: an input box's text, a multi-line box's lines, a list's choice, a table's
+// rows.
+QString TextOf(const QWidget* box) {
+  if (const auto* line = qobject_cast<const QLineEdit*>(box)) return line->text();
+  if (const auto* lines = qobject_cast<const QPlainTextEdit*>(box)) return lines->toPlainText();
+  if (const auto* combo = qobject_cast<const QComboBox*>(box)) return combo->currentText();
+  if (const auto* view = qobject_cast<const QAbstractItemView*>(box)) {
+    const QAbstractItemModel* model = view->model();
+    QStringList rows;
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+      QStringList cells;
+      for (int column = 0; column < model->columnCount(); ++column) {
+        cells << model->index(row, column).data().toString();
+      }
+      rows << cells.join(QLatin1Char('\t'));
+    }
+    return rows.join(QLatin1Char('\n'));
+  }
   return {};
 }
 

@@ -17,7 +17,8 @@ namespace shell {
 
 // Each window with change detection declares its own key beside it (kAssetWindowKey in
 // asset_window.h, …); the open window of `key` names its controls, in snapshot order (the
-// snapshot holds one text for each: a box's or a multi-line box's text, a combo's shown text);
+// snapshot holds one text for each: a box's or a multi-line box's text, a combo's shown text, a
+// small table's rows);
 // ForgetSnapshotControls when it closes. A key whose window is not open behaves as unknown.
 void SetSnapshotControls(const QString& key, const QList<QWidget*>& controls);
 void SetSnapshotControls(const QString& key, const QList<QLineEdit*>& boxes);

@@ -112,6 +112,11 @@ const std::vector<TableStatements>& AllStatements() {
                        "outcome_on TEXT NOT NULL DEFAULT '', record INTEGER)"),
         QStringLiteral(
             "CREATE INDEX IF NOT EXISTS entry_lines_by_entry ON entry_lines(entry, line)")}},
+      {kExitEntryLinesTable,
+       {QStringLiteral("CREATE TABLE IF NOT EXISTS exit_entry_lines ("
+                       "exit INTEGER NOT NULL, line INTEGER NOT NULL, UNIQUE (exit, line))"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS exit_entry_lines_by_line "
+                       "ON exit_entry_lines(line)")}},
       {kProcedureNotesTable,
        {QStringLiteral("CREATE TABLE IF NOT EXISTS procedure_notes ("
                        "name TEXT PRIMARY KEY, value TEXT NOT NULL)")}},

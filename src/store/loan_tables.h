@@ -23,6 +23,8 @@ inline constexpr QLatin1String kConditionChecksTable("condition_checks");
 inline constexpr QLatin1String kProcedureNotesTable("procedure_notes");
 inline constexpr QLatin1String kObjectEntriesTable("object_entries");
 inline constexpr QLatin1String kEntryLinesTable("entry_lines");
+// Which entry lines an object exit gave back to their depositor (an exit's own lines are assets).
+inline constexpr QLatin1String kExitEntryLinesTable("exit_entry_lines");
 
 // The statements (IF NOT EXISTS) of one of the tables with its indexes; empty for another name.
 QStringList LoanTableStatements(QLatin1String table);

@@ -85,6 +85,8 @@ std::vector<Upgrade> OwnUpgrades() {
       {4, [](Database& db) { return CreateStocktakeTables(db); }},
       // People and organisations, loans, object exits and condition checks.
       {5, [](Database& db) { return CreateLoanTables(db); }},
+      // Which entry lines each exit gave back to their depositor.
+      {6, [](Database& db) { return MakeSideTable(db, QLatin1String(kExitEntryLinesTable)); }},
       // A running stocktake's counts follow an object deleted from the register.
       {8, [](Database& db) { return MakeSideTable(db, QLatin1String(kStocktakeObjectsTable)); }},
   };

@@ -37,6 +37,7 @@
 #include "listings/sort_criteria.h"
 #include "loans/condition_check_window.h"
 #include "loans/loans_window.h"
+#include "loans/object_entry_window.h"
 #include "loans/object_exit_window.h"
 #include "loans/parties_window.h"
 #include "loans/reminder_days_window.h"
@@ -215,6 +216,7 @@ class EveryWindow : public RegisterTest {
         {"condition check", Opener(OpenConditionCheck)},
         {"object exit", Opener(loans::OpenObjectExitWindow)},
         {"loan reminder days", Opener(loans::OpenReminderDaysWindow)},
+        {"object entry", Opener(loans::OpenObjectEntryWindow)},
     };
   }
 };

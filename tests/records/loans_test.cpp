@@ -575,4 +575,60 @@ TEST_F(LoansTest, ObjectsLeftWithTheMuseumAreNumberedSettledAndRemindedOf) {
   EXPECT_TRUE(records::EntriesPastReturn(db_, D("06/02/2027")).isEmpty());
 }
 
+TEST_F(LoansTest, LinesGoBackToTheDepositorAsOneExitOrNotAtAll) {
+  records::ObjectEntry entry{.enteredOn = D("05/01/2027"), .depositor = borrower_};
+  QList<records::EntryLine> lines{
+      {.temporaryNumber = QStringLiteral("T1"), .description = QStringLiteral("Brass lamp")},
+      {.temporaryNumber = QStringLiteral("T2"),
+       .description = QStringLiteral("Clay pipes"),
+       .count = 6}};
+  ASSERT_EQ(records::RecordObjectEntry(db_, entry, lines), records::EntryFault::None);
+  const qint64 lamp = lines[0].line;
+  const qint64 pipes = lines[1].line;
+  const auto exits = [&] { return Rows(QStringLiteral("SELECT count(*) FROM object_exits")); };
+
+  // A line settled already spoils the whole return: no exit, no line given back.
+  ASSERT_EQ(records::SettleEntryLine(db_, lamp, records::kEntryAcquired, D("06/01/2027"), churn_),
+            records::EntryFault::None);
+  EXPECT_EQ(records::ReturnEntryLines(db_, entry.entry, {pipes, lamp}, D("07/01/2027")).fault,
+            records::EntryFault::AlreadySettled);
+  EXPECT_EQ(exits(), QStringList{QStringLiteral("0")});
+  EXPECT_EQ(records::EntryLines(db_, entry.entry)[1].outcome, QString());
+  // A line of another entry is not this entry's to give back.
+  records::ObjectEntry other{.enteredOn = D("05/01/2027"), .depositor = borrower_};
+  QList<records::EntryLine> otherLines{{.description = QStringLiteral("Flat iron")}};
+  ASSERT_EQ(records::RecordObjectEntry(db_, other, otherLines), records::EntryFault::None);
+  EXPECT_EQ(
+      records::ReturnEntryLines(db_, entry.entry, {otherLines[0].line}, D("07/01/2027")).fault,
+      records::EntryFault::AlreadySettled);
+  EXPECT_EQ(exits(), QStringList{QStringLiteral("0")});
+
+  const records::EntryReturn back =
+      records::ReturnEntryLines(db_, entry.entry, {pipes}, D("07/01/2027"));
+  ASSERT_EQ(back.fault, records::EntryFault::None);
+  EXPECT_EQ(back.reference, QStringLiteral("X2027.1"));
+  const std::optional<records::ObjectExit> exit = records::ReadObjectExit(db_, back.exit);
+  ASSERT_TRUE(exit.has_value());
+  EXPECT_EQ(exit->reason, records::kReasonReturnedToDepositor);
+  EXPECT_EQ(exit->recipient, QStringLiteral("Ann Lee, Town Gallery"));
+  EXPECT_TRUE(records::ExitLines(db_, back.exit).isEmpty()) << "no asset left";
+  const QList<records::EntryLine> given = records::ExitEntryLines(db_, back.exit);
+  ASSERT_EQ(given.size(), 1);
+  EXPECT_EQ(given[0].description, QStringLiteral("Clay pipes"));
+  EXPECT_EQ(given[0].outcome, records::kEntryReturned);
+  EXPECT_EQ(given[0].outcomeOn, D("07/01/2027"));
+
+  // A party only an entry names, as depositor or as owner, stays among the parties.
+  for (const bool asOwner : {false, true}) {
+    records::Party named{.name = asOwner ? QStringLiteral("Owner") : QStringLiteral("Depositor")};
+    ASSERT_EQ(records::SaveParty(db_, named), records::PartyFault::None);
+    records::ObjectEntry left{.enteredOn = D("05/01/2027"),
+                              .depositor = asOwner ? borrower_ : named.party,
+                              .owner = asOwner ? named.party : 0};
+    QList<records::EntryLine> one{{.description = QStringLiteral("Flat iron")}};
+    ASSERT_EQ(records::RecordObjectEntry(db_, left, one), records::EntryFault::None);
+    EXPECT_EQ(records::DeleteParty(db_, named.party), records::PartyFault::InUse) << asOwner;
+  }
+}
+
 }  // namespace

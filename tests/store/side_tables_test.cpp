@@ -63,6 +63,7 @@ TEST_F(SideTablesTest, EverySideTableIsListedOnceAndMadeAtStart) {
                                 QStringLiteral("condition_checks"),
                                 QStringLiteral("object_entries"),
                                 QStringLiteral("entry_lines"),
+                                QStringLiteral("exit_entry_lines"),
                                 QStringLiteral("procedure_notes")}));
   EXPECT_EQ(Version(), store::RegisterVersion());
   EXPECT_GE(store::RegisterVersion(), 1);

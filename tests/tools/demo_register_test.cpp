@@ -11,6 +11,7 @@
 #include "records/condition_checks.h"
 #include "records/loans.h"
 #include "records/movements.h"
+#include "records/object_entries.h"
 #include "shell/app_state.h"
 #include "shell/records.h"
 #include "store/asset_rows.h"
@@ -76,6 +77,17 @@ TEST_F(DemoRegisterTest, ReadsLikeACollectionAndTheSameSeedGivesTheSameRegister)
                          QStringLiteral("LO2026.2|requested|2027-03-31|0")}));
   EXPECT_EQ(records::LoansDueBy(Db(), records::Date{2026, 12, 21}).size(), 1);
   EXPECT_FALSE(records::ConditionChecksDue(Db(), records::Date{2026, 12, 21}).isEmpty());
+  // An entry with one line taken in as an asset that names it, and one still held, due back
+  // after the demo's dates.
+  EXPECT_EQ(Rows(QStringLiteral("SELECT e.reference, e.return_due, l.temporary_number, "
+                                "l.outcome, ifnull(l.record, 0) FROM object_entries e JOIN "
+                                "entry_lines l ON l.entry = e.entry ORDER BY l.line")),
+            (QStringList{QStringLiteral("E2026.1|2027-06-30|T1|acquired|11"),
+                         QStringLiteral("E2026.1|2027-06-30|T2||0")}));
+  EXPECT_EQ(Rows(QStringLiteral("SELECT LINE12 FROM assets WHERE record = 11")),
+            QStringList{QStringLiteral("Object entry E2026.1 line T1")});
+  EXPECT_TRUE(records::EntriesPastReturn(Db(), records::Date{2027, 4, 1}).isEmpty());
+  EXPECT_EQ(records::EntriesPastReturn(Db(), records::Date{2027, 7, 1}).size(), 1);
   EXPECT_TRUE(records::AssetsOutOfStep(Db()).isEmpty());
   EXPECT_EQ(Rows(QStringLiteral("SELECT WINCOLOR, SGCOLOR, TGCOLOR, LVCOLOR, ROCOLOR, FONT1, "
                                 "SOCIETY FROM sundries")),
