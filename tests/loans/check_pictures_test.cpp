@@ -135,7 +135,7 @@ TEST_F(CheckPicturesTest, ASavedCheckTakesPicturesLosesOneRemovedAndRefusesAFile
         PressAlt(Qt::Key_S);
       })
       .Then([] { PressAlt(Qt::Key_A); })
-      .Then([this] {
+      .Then([] {
         EXPECT_EQ(PictureList()->count(), 1);
         PressAlt(Qt::Key_A);  // the notes
       })
@@ -155,7 +155,7 @@ TEST_F(CheckPicturesTest, ASavedCheckTakesPicturesLosesOneRemovedAndRefusesAFile
         PictureList()->setCurrentRow(0);
         PressAlt(Qt::Key_R);
       })
-      .Then([this] {
+      .Then([] {
         EXPECT_EQ(PictureList()->count(), 1);
         EXPECT_EQ(PictureList()->item(0)->text(), QStringLiteral("2"));
         PressAlt(Qt::Key_P);
@@ -193,7 +193,7 @@ TEST_F(CheckPicturesTest, BackUpCarriesTheCheckPicturesAndRestoreBringsBackRowsA
   const QByteArray secondBytes = Bytes(second);
   ASSERT_FALSE(firstBytes.isEmpty());
   ASSERT_FALSE(secondBytes.isEmpty());
-  const QString target = Folder() + QStringLiteral("stick/weekly.zip");
+  QString target = Folder() + QStringLiteral("stick/weekly.zip");
   ASSERT_TRUE(QDir().mkpath(Folder() + QStringLiteral("stick")));
   ASSERT_TRUE(app::OpenMainWindow());
   ui::SetSaveFileDialogHook(
