@@ -4,12 +4,15 @@
 // by a back-up and brought back by a restore, and gone with their asset; the object record's
 // tabs of checks, loans, entries and exits, a check opened from its row.
 
+#include <sqlite3.h>
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QListWidget>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -367,6 +370,39 @@ TEST_F(CheckPicturesTest, TheObjectRecordShowsEachCheckLoanEntryAndExitAndOpensA
       });
   assets::ShowObjectRecord(loom_.toLongLong());
   EXPECT_EQ(records::ConditionChecksOf(Db(), loom_.toLongLong()).size(), 1) << "nothing added";
+}
+
+// Every statement the object record runs as it opens, as SQLite plans it: each reads a range of
+// an index (or a row by its key), never a whole table, whatever the register holds.
+TEST_F(CheckPicturesTest, TheObjectRecordReadsItsStoryByKeysOnly) {
+  CheckWithTwoPictures();
+  QStringList statements;
+  const auto trace = [](unsigned, void* context, void* statement, void*) -> int {
+    if (char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement))) {
+      static_cast<QStringList*>(context)->append(QString::fromUtf8(sql));
+      sqlite3_free(sql);
+    }
+    return 0;
+  };
+  ScriptedInput script;
+  script.Then([&] {
+    sqlite3_trace_v2(Db().handle, 0, nullptr, nullptr);
+    PressAlt(Qt::Key_E);
+  });
+  sqlite3_trace_v2(Db().handle, SQLITE_TRACE_STMT, trace, &statements);
+  assets::ShowObjectRecord(loom_.toLongLong());
+  const QStringList selects = statements.filter(QRegularExpression(QStringLiteral("^\\s*SELECT")));
+  for (const QString& story : {QStringLiteral("condition_checks"), QStringLiteral("loan_objects"),
+                               QStringLiteral("entry_lines"), QStringLiteral("object_exit_lines"),
+                               QStringLiteral("movement_lines")}) {
+    EXPECT_FALSE(selects.filter(story).isEmpty()) << story.toStdString() << " is read";
+  }
+  for (const QString& select : selects) {
+    const QString plan = Rows(QStringLiteral("EXPLAIN QUERY PLAN ") + select).join(u'\n');
+    EXPECT_FALSE(plan.contains(QRegularExpression(QStringLiteral("\\bSCAN\\b"))))
+        << select.toStdString() << "\n"
+        << plan.toStdString();
+  }
 }
 
 }  // namespace
