@@ -310,6 +310,11 @@ TEST_F(CheckPicturesTest, TheObjectRecordShowsEachCheckLoanEntryAndExitAndOpensA
                                 .hazards = QStringLiteral("sharp shuttle"),
                                 .nextCheckOn = today.AddDays(30)};
   ASSERT_EQ(records::SaveConditionCheck(Db(), check), records::CheckFault::None);
+  records::ConditionCheck later{.record = loom_.toLongLong(),
+                                .checkedOn = today,
+                                .checkedBy = QStringLiteral("A. HARGREAVES"),
+                                .condition = records::kConditionFair};
+  ASSERT_EQ(records::SaveConditionCheck(Db(), later), records::CheckFault::None);
   records::Loan loan{.party = gallery.party, .dueOn = today.AddDays(60)};
   ASSERT_EQ(records::CreateLoan(Db(), loan, today), records::LoanFault::None);
   ASSERT_EQ(records::AddLoanObject(Db(), loan.loan, loom_.toLongLong()), records::LoanFault::None);
@@ -330,9 +335,11 @@ TEST_F(CheckPicturesTest, TheObjectRecordShowsEachCheckLoanEntryAndExitAndOpensA
         EXPECT_TRUE(table("historyTable")->isVisible());
         EXPECT_FALSE(table("checksTable")->isVisible());
         EXPECT_EQ(ui::ShownRows(table("checksTable")),
-                  (QList<QStringList>{{today.Shown(), QStringLiteral("K. WARD"),
-                                       QStringLiteral("Loan out"), records::kConditionGood,
-                                       today.AddDays(30).Shown()}}));
+                  (QList<QStringList>{
+                      {today.Shown(), QStringLiteral("A. HARGREAVES"), QString(),
+                       records::kConditionFair, QString()},
+                      {today.Shown(), QStringLiteral("K. WARD"), QStringLiteral("Loan out"),
+                       records::kConditionGood, today.AddDays(30).Shown()}}));
         EXPECT_EQ(ui::ShownRows(table("loansTable")),
                   (QList<QStringList>{
                       {loan.reference, QStringLiteral("Out"), party, today.Shown(), QString()}}));
@@ -347,10 +354,12 @@ TEST_F(CheckPicturesTest, TheObjectRecordShowsEachCheckLoanEntryAndExitAndOpensA
         EXPECT_TRUE(table("checksTable")->isVisible());
         EXPECT_FALSE(table("historyTable")->isVisible());
         table("checksTable")->setFocus();
+        ui::ChooseRow(table("checksTable"), 1);
         PressKey(Qt::Key_Return);
       })
       .Then([] {
         // The check as it was saved, to read and amend.
+        ASSERT_NE(InWindow<QLineEdit>(kCheckWindow, "checkedByBox"), nullptr) << "opened";
         EXPECT_EQ(InWindow<QLineEdit>(kCheckWindow, "checkedByBox")->text(),
                   QStringLiteral("K. WARD"));
         EXPECT_EQ(InWindow<QLineEdit>(kCheckWindow, "hazardsBox")->text(),
@@ -361,15 +370,27 @@ TEST_F(CheckPicturesTest, TheObjectRecordShowsEachCheckLoanEntryAndExitAndOpensA
       })
       .Then([&] {
         EXPECT_EQ(InWindow<QWidget>(kCheckWindow, "checkedByBox"), nullptr) << "closed";
-        PressAlt(Qt::Key_X);
+        QTableView* checks = table("checksTable");
+        EXPECT_EQ(ui::ChosenRow(checks), 1) << "the row it was opened from";
+        const QRect first = checks->visualRect(checks->model()->index(0, 1));
+        // A click chooses the row, a double click on it opens its check.
+        QTest::mouseClick(checks->viewport(), Qt::LeftButton, {}, first.center());
+        QTest::mouseDClick(checks->viewport(), Qt::LeftButton, {}, first.center());
       })
+      .Then([] {
+        ASSERT_NE(InWindow<QLineEdit>(kCheckWindow, "checkedByBox"), nullptr) << "opened";
+        EXPECT_EQ(InWindow<QLineEdit>(kCheckWindow, "checkedByBox")->text(),
+                  QStringLiteral("A. HARGREAVES"));
+        PressAlt(Qt::Key_E);
+      })
+      .Then([] { PressAlt(Qt::Key_X); })
       .Then([&] {
         EXPECT_TRUE(table("exitsTable")->isVisible());
         EXPECT_EQ(InWindow<QTabBar>(kRecordWindow, "storyTabs")->currentIndex(), 4);
         PressAlt(Qt::Key_E);
       });
   assets::ShowObjectRecord(loom_.toLongLong());
-  EXPECT_EQ(records::ConditionChecksOf(Db(), loom_.toLongLong()).size(), 1) << "nothing added";
+  EXPECT_EQ(records::ConditionChecksOf(Db(), loom_.toLongLong()).size(), 2) << "nothing added";
 }
 
 // Every statement the object record runs as it opens, as SQLite plans it: each reads a range of
