@@ -7,7 +7,9 @@
 #include "assets/asset_picture.h"
 #include "assets/asset_record.h"
 #include "assets/asset_window.h"
+#include "loans/check_pictures.h"
 #include "movements/move_reason.h"
+#include "records/condition_checks.h"
 #include "records/movements.h"
 #include "records/transaction.h"
 #include "shell/app_state.h"
@@ -193,12 +195,17 @@ bool DeleteAssetRecord(AssetWindow& w) {
                      QStringLiteral(" ]\rAre You Sure?.")) == ui::kYes;
   w.dateAcquiredBox->setFocus();
   if (!confirmed) return false;
+  // The pictures of the asset's condition checks: their rows go with the asset, and then
+  // nothing points at the files, which the program made and nobody else names.
+  const QStringList checkPictures =
+      records::CheckPictureFilesOfAsset(app.DatabaseId, app.SelectedRecord.toLongLong());
   const store::ChangeResult result = store::DeleteAssetRow(app.DatabaseId, app.SelectedRecord);
   if (!result.ok || result.changes == 0) {
     shell::ShowMessage(QStringLiteral("Asset Has Failed To Be DELETED From The Database"));
     w.dateAcquiredBox->setFocus();
     return false;
   }
+  loans::RemoveCheckPictureFiles(checkPictures);
   shell::ShowMessage(QStringLiteral("Asset Has Been DELETED"));
   return true;
 }

@@ -1,14 +1,19 @@
 #pragma once
 // The object record of the asset the asset window shows: the museum's object number, where the
-// object normally lives, its parts and status, and every move it made, newest first.
+// object normally lives, its parts and status, and its whole story, newest first, one tab each:
+// every move it made, its condition checks (a check opens from its row), the loans it was on,
+// the entries it came by and its exits.
 
 #include <QLatin1String>
+#include <QList>
 #include <QtGlobal>
 
 #include "ui/window.h"
 
 class QLineEdit;
 class QPushButton;
+class QLabel;
+class QTabBar;
 class QTableView;
 
 namespace assets {
@@ -29,7 +34,16 @@ struct ObjectRecordWindow {
   QLineEdit* currentLocationBox = nullptr;
   QLineEdit* unlocatedSinceBox = nullptr;
   QLineEdit* lastStocktakeBox = nullptr;
+  // One tab of the story at a time: its caption and its table, in the same place.
+  QTabBar* storyTabs = nullptr;
+  QList<QLabel*> storyCaptions;
+  QList<QTableView*> storyTables;
   QTableView* historyTable = nullptr;
+  QTableView* checksTable = nullptr;
+  QTableView* loansTable = nullptr;
+  QTableView* entriesTable = nullptr;
+  QTableView* exitsTable = nullptr;
+  QList<qint64> checks;  // the checks' keys, in the order of their rows
   QPushButton* saveButton = nullptr;
   QPushButton* conditionCheckButton = nullptr;
   QPushButton* exitButton = nullptr;

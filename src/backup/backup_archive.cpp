@@ -29,6 +29,7 @@
 
 #include "assets/asset_picture.h"
 #include "backup/register_copy.h"
+#include "loans/check_pictures.h"
 #include "store/columns.h"
 #include "store/register_rebuild.h"
 
@@ -181,11 +182,18 @@ QString Unique(const QString& folder, const QString& prefix, const QString& kind
          QLatin1Char('-') + kind;
 }
 
+// How a condition check's picture is named among the pictures of a back-up's manifest: by its
+// place below the register folder.
+QString CheckPictureText(const QString& fileName) {
+  return QLatin1String(kImagesFolder) + QLatin1Char('/') + fileName;
+}
+
 // The society name and asset count of a register file.
 struct RegisterFacts {
   QString society;
   int assets = 0;
-  QStringList pictures;  // distinct PICTURE texts
+  QStringList pictures;       // distinct PICTURE texts
+  QStringList checkPictures;  // the file names in Images/ of the condition checks' pictures
 };
 
 RegisterFacts ReadFacts(const QString& path, bool withPictures) {
@@ -204,6 +212,12 @@ RegisterFacts ReadFacts(const QString& path, bool withPictures) {
                                QStringLiteral(" FROM assets WHERE ") + store::col::Picture +
                                QStringLiteral(" <> ''"));
     while (query.Next()) facts.pictures << query.Text(0);
+    // Only names the program makes: a register's text never chooses a file outside Images/.
+    store::Query checks(db, QStringLiteral("SELECT DISTINCT file_name FROM "
+                                           "condition_check_pictures"));
+    while (checks.Next()) {
+      if (loans::IsCheckPictureName(checks.Text(0))) facts.checkPictures << checks.Text(0);
+    }
   }
   store::CloseConnection(db);
   return facts;
@@ -581,8 +595,16 @@ BackupResult WriteBackup(store::Database& db, const QString& registerFolder,
   // Each picture file once, however many assets name it and however they spell its path.
   QHash<QString, qsizetype> byFile;
   QSet<QString> taken;
+  // The condition checks' pictures are named by their place below the register folder.
+  QList<std::pair<QString, QString>> named;  // the stored text, the file it names
   for (const QString& stored : facts.pictures) {
-    const QString file = assets::PictureFileToLoad(stored, folder);
+    named.append({stored, assets::PictureFileToLoad(stored, folder)});
+  }
+  for (const QString& name : facts.checkPictures) {
+    const QString file = folder + QLatin1String(kImagesFolder) + QLatin1Char('/') + name;
+    named.append({CheckPictureText(name), QFileInfo(file).isFile() ? file : QString()});
+  }
+  for (const auto& [stored, file] : named) {
     if (file.isEmpty()) {
       result.missingPictures << stored;
       continue;
@@ -1051,6 +1073,27 @@ RestoreResult CommitRestore(StagedRestore& staged, store::Database& db) {
                             QStringLiteral("=? WHERE ") + store::col::Record + QStringLiteral("=?"),
                         {path, record})
               .ok;
+    }
+    // A check's picture that took a new name beside a different file of its own.
+    QList<std::pair<QString, QString>> renamed;  // picture key, new file name
+    if (ok) {
+      store::Query query(restored,
+                         QStringLiteral("SELECT picture, file_name FROM condition_check_pictures"));
+      while (query.Next()) {
+        const auto it = newPath.constFind(CheckPictureText(query.Text(1)));
+        if (it == newPath.cend()) continue;
+        const QString name = QFileInfo(*it).fileName();
+        if (name != query.Text(1)) renamed.append({query.Text(0), name});
+      }
+      ok = !query.Failed();
+    }
+    for (const auto& [picture, name] : renamed) {
+      if (!ok) break;
+      ok = store::Update(restored,
+                         QStringLiteral("UPDATE condition_check_pictures SET file_name=? "
+                                        "WHERE picture=?"),
+                         {name, picture})
+               .ok;
     }
     ok = ok && store::Update(restored, QStringLiteral("COMMIT")).ok;
     if (!ok && restored.IsOpen()) store::Update(restored, QStringLiteral("ROLLBACK"));

@@ -1,9 +1,9 @@
 #pragma once
 // The back-up file: one .zip that any archive tool opens, holding the register copied while the
-// program runs (Zovizavuro.db), every picture an asset names that exists (once each, under
-// Images/), the help file, the background picture and manifest.json: program version, date,
-// society, asset count, and each member's size and SHA-256. Reading one back checks all of it
-// before anything is changed.
+// program runs (Zovizavuro.db), every picture an asset or a condition check names that exists
+// (once each, under Images/), the help file, the background picture and manifest.json: program
+// version, date, society, asset count, and each member's size and SHA-256. Reading one back checks
+// all of it before anything is changed.
 
 #include <QDateTime>
 #include <QList>

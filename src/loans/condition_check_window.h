@@ -4,6 +4,7 @@
 // condition found on the loan's line.
 
 #include <QLatin1String>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -13,6 +14,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
@@ -37,6 +39,11 @@ struct ConditionCheckWindow {
   QPlainTextEdit* recommendationsBox = nullptr;
   shell::DateBox nextCheckOn;
   QTableView* earlierTable = nullptr;
+  // The pictures of the check, small, in the order they were added.
+  QListWidget* pictureList = nullptr;
+  QPushButton* addPictureButton = nullptr;
+  QPushButton* removePictureButton = nullptr;
+  QList<records::CheckPicture> pictures;
   QPushButton* saveButton = nullptr;
   QPushButton* printButton = nullptr;
   QPushButton* exitButton = nullptr;
@@ -45,9 +52,13 @@ struct ConditionCheckWindow {
 
 // Builds the window for a new check of the asset `record` for `reason` ("" for none chosen).
 void OpenConditionCheckWindow(ConditionCheckWindow& w, qint64 record, const QString& reason);
+// Fills the window with the saved check `check` (of the window's asset), to read and amend.
+void ShowSavedConditionCheck(ConditionCheckWindow& w, const records::ConditionCheck& check);
 void RunConditionCheckWindow(ConditionCheckWindow& w);
 
 // Opens and runs the window; the check saved, if one was.
 std::optional<records::ConditionCheck> CheckCondition(qint64 record, const QString& reason);
+// Opens and runs the window on the saved check `check`; nothing when there is no such check.
+void ReviewConditionCheck(qint64 check);
 
 }  // namespace loans

@@ -1,5 +1,6 @@
 #include "loans/loan_documents.h"
 
+#include "loans/check_pictures.h"
 #include "records/loans.h"
 #include "records/object_entries.h"
 #include "records/object_record.h"
@@ -9,6 +10,7 @@
 #include "store/asset_rows.h"
 #include "store/columns.h"
 #include "ui/dialogs.h"
+#include "ui/picture.h"
 
 namespace loans {
 namespace {
@@ -19,6 +21,11 @@ constexpr float kFirstLine = 3.0f;
 constexpr float kPageEnd = 27.0f;
 // Characters of body text across the sheet, for the free texts wrapped onto lines.
 constexpr int kWrapAt = 95;
+// A picture printed on a line of its own: its size and where it stands, in cm.
+constexpr float kPictureX = 5.0f;
+constexpr float kPictureWidth = 4.0f;
+constexpr float kPictureHeight = 3.0f;
+constexpr float kPictureStep = kPictureHeight + 0.3f;
 
 QString Shown(const std::optional<records::Date>& date) {
   return date ? date->Shown() : QStringLiteral("-");
@@ -292,6 +299,20 @@ QList<PrintedLine> ConditionReportLines(store::Database& db, qint64 record,
   Pair(lines, QStringLiteral("Next check"),
        check ? (check->nextCheckOn ? check->nextCheckOn->Shown() : QStringLiteral("-")) : blank);
   Blank(lines);
+  const QList<records::CheckPicture> pictures = check && check->check != 0
+                                                    ? records::CheckPicturesOf(db, check->check)
+                                                    : QList<records::CheckPicture>();
+  if (!pictures.isEmpty()) {
+    Line(lines, QStringLiteral("Pictures"), true);
+    for (const records::CheckPicture& picture : pictures) {
+      PrintedLine line{
+          {{kLeft, QString::number(picture.position) + QStringLiteral("  ") + picture.fileName}},
+          false};
+      line.picture = CheckPicturePath(picture.fileName);
+      lines.append(line);
+    }
+    Blank(lines);
+  }
   lines.append(PrintedLine{{{kLeft, QStringLiteral("Signed ______________________")},
                             {10.0f, QStringLiteral("Date ___________")}},
                            false});
@@ -334,8 +355,29 @@ void PrintCopies(const QString& jobName, const QList<PrintedCopy>& copies) {
         }
         headingFont = line.heading;
       }
+      if (!line.picture.isEmpty() && y + kPictureHeight >= kPageEnd) {
+        ++app.PageNumber;
+        report.printer.newPage();
+        heading();
+        if (!line.heading) reports::SelectBodyFont(report);
+        headingFont = line.heading;
+        y = kFirstLine;
+      }
       for (const PrintedCell& cell : line.cells) reports::DrawText(report, cell.x, y, cell.text);
-      y += kStep;
+      if (!line.picture.isEmpty()) {
+        // A missing file leaves its name and the room it would take, with no message.
+        const QImage small =
+            ui::LoadPicture(line.picture, QSize(reports::CmToDeviceX(report, kPictureWidth),
+                                                reports::CmToDeviceY(report, kPictureHeight)));
+        if (!small.isNull()) {
+          report.painter.drawImage(
+              QPoint(reports::CmToDeviceX(report, kPictureX), reports::CmToDeviceY(report, y)),
+              small);
+        }
+        y += kPictureStep;
+      } else {
+        y += kStep;
+      }
       if (y < kPageEnd) continue;
       ++app.PageNumber;
       report.printer.newPage();

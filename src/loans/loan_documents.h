@@ -24,6 +24,9 @@ struct PrintedCell {
 struct PrintedLine {
   QList<PrintedCell> cells;
   bool heading = false;  // in the heading font
+  // A picture file drawn small beside the line's texts (the line then takes its height); "" for
+  // none.
+  QString picture;
 };
 
 // The lines of the agreement of `loan` in the order they are printed; empty for no such loan.
@@ -47,8 +50,8 @@ QList<PrintedLine> ExitReceiptLines(store::Database& db, qint64 exit);
 
 inline constexpr char kConditionReportJobName[] = "Tessary ConditionReport";
 
-// The lines of the condition report of the asset `record`: filled in from `check`, or a blank
-// form to fill in by hand when there is none.
+// The lines of the condition report of the asset `record`: filled in from `check` with its
+// pictures small, or a blank form to fill in by hand when there is none.
 QList<PrintedLine> ConditionReportLines(store::Database& db, qint64 record,
                                         const std::optional<records::ConditionCheck>& check);
 void PrintConditionReport(qint64 record, const std::optional<records::ConditionCheck>& check);

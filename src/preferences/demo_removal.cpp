@@ -1,5 +1,7 @@
 #include "preferences/demo_removal.h"
 
+#include "loans/check_pictures.h"
+#include "records/condition_checks.h"
 #include "shell/app_state.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
@@ -24,10 +26,13 @@ void DeleteDemoData() {
     if (shell::Confirm(QLatin1String(q.question), q.icon) != ui::kYes) return;
   }
   app.SettingsRecordId = QStringLiteral("1");
+  // The condition checks go with the demonstration objects, and their pictures with them.
+  const QStringList checkPictures = records::AllCheckPictureFiles(app.DatabaseId);
   if (!store::RemoveDemoData(app.DatabaseId)) {
     shell::ShowMessage(QStringLiteral("Demo Data Has Failed To Be Deleted"));
     return;
   }
+  loans::RemoveCheckPictureFiles(checkPictures);
   // The row now names no society: every later window and report reads what it holds. The main
   // window's title is set by its own command, and stays its own.
   const QString title = app.MainWindowTitle;

@@ -94,6 +94,15 @@ QList<ConditionCheck> ConditionChecksOf(store::Database& db, qint64 record) {
   return checks;
 }
 
+std::optional<ConditionCheck> ReadConditionCheck(store::Database& db, qint64 check) {
+  store::Query query(db,
+                     QStringLiteral("SELECT ") + kColumns +
+                         QStringLiteral(" FROM condition_checks WHERE check_no = ?"),
+                     {QString::number(check)});
+  if (!query.Next()) return std::nullopt;
+  return ReadRow(query);
+}
+
 std::optional<ConditionCheck> LastConditionCheck(store::Database& db, qint64 record) {
   store::Query query(db,
                      QStringLiteral("SELECT ") + kColumns +
@@ -126,6 +135,77 @@ QList<CheckDue> ConditionChecksDue(store::Database& db, const Date& by) {
                 Date::FromIso(query.Text(5)).value_or(Date{})});
   }
   return due;
+}
+
+QString CheckPictureFileName(qint64 check, int n, const QString& suffix) {
+  return QStringLiteral("check-%1-%2.").arg(check).arg(n) + suffix;
+}
+
+QList<CheckPicture> CheckPicturesOf(store::Database& db, qint64 check) {
+  QList<CheckPicture> pictures;
+  store::Query query(db,
+                     QStringLiteral("SELECT picture, check_no, record, file_name, position FROM "
+                                    "condition_check_pictures WHERE check_no = ? ORDER BY "
+                                    "position"),
+                     {QString::number(check)});
+  while (query.Next()) {
+    pictures.append({query.Integer(0), query.Integer(1), query.Integer(2), query.Text(3),
+                     int(query.Integer(4))});
+  }
+  return pictures;
+}
+
+std::optional<CheckPicture> AddCheckPicture(store::Database& db, qint64 check,
+                                            const QString& fileName) {
+  CheckPicture picture{.check = check, .fileName = fileName};
+  {
+    store::Query owner(db, QStringLiteral("SELECT record FROM condition_checks WHERE check_no = ?"),
+                       {QString::number(check)});
+    if (!owner.Next()) return std::nullopt;
+    picture.record = owner.Integer(0);
+  }
+  {
+    // The last position is the end of the check's range of the index.
+    store::Query last(db,
+                      QStringLiteral("SELECT max(position) FROM condition_check_pictures "
+                                     "WHERE check_no = ?"),
+                      {QString::number(check)});
+    if (!last.Next()) return std::nullopt;
+    picture.position = int(last.Integer(0)) + 1;
+  }
+  store::Statement insert(db, QStringLiteral("INSERT INTO condition_check_pictures(check_no, "
+                                             "record, file_name, position) VALUES (?, ?, ?, ?)"));
+  if (!insert
+           .Run({QString::number(check), QString::number(picture.record), fileName,
+                 QString::number(picture.position)})
+           .ok) {
+    return std::nullopt;
+  }
+  picture.picture = insert.LastInsertedKey();
+  return picture;
+}
+
+bool RemoveCheckPicture(store::Database& db, qint64 picture) {
+  const store::ChangeResult removed =
+      store::Update(db, QStringLiteral("DELETE FROM condition_check_pictures WHERE picture = ?"),
+                    {QString::number(picture)});
+  return removed.ok && removed.changes == 1;
+}
+
+QStringList CheckPictureFilesOfAsset(store::Database& db, qint64 record) {
+  QStringList files;
+  store::Query query(
+      db, QStringLiteral("SELECT file_name FROM condition_check_pictures WHERE record = ?"),
+      {QString::number(record)});
+  while (query.Next()) files << query.Text(0);
+  return files;
+}
+
+QStringList AllCheckPictureFiles(store::Database& db) {
+  QStringList files;
+  store::Query query(db, QStringLiteral("SELECT file_name FROM condition_check_pictures"));
+  while (query.Next()) files << query.Text(0);
+  return files;
 }
 
 }  // namespace records

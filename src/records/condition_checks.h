@@ -45,6 +45,8 @@ CheckFault SaveConditionCheck(store::Database& db, ConditionCheck& check);
 
 // An object's checks, newest first.
 QList<ConditionCheck> ConditionChecksOf(store::Database& db, qint64 record);
+// One check by its key; nullopt when there is none.
+std::optional<ConditionCheck> ReadConditionCheck(store::Database& db, qint64 check);
 // An object's last check; nullopt when it has none.
 std::optional<ConditionCheck> LastConditionCheck(store::Database& db, qint64 record);
 
@@ -60,5 +62,32 @@ struct CheckDue {
 };
 // Those due on or before `by`, by date: a range of the next-date index.
 QList<CheckDue> ConditionChecksDue(store::Database& db, const Date& by);
+
+// A picture taken at a check: a file in the register folder's Images/ under a name the program
+// made, never one that came from outside.
+struct CheckPicture {
+  qint64 picture = 0;
+  qint64 check = 0;
+  qint64 record = 0;
+  QString fileName;  // in Images/
+  int position = 0;  // 1 for the first added
+};
+
+// "check-<check>-<n>.<suffix>": the name of the check's picture `n`, `suffix` the program's own.
+QString CheckPictureFileName(qint64 check, int n, const QString& suffix);
+
+// The pictures of a check in the order they were added.
+QList<CheckPicture> CheckPicturesOf(store::Database& db, qint64 check);
+// Adds the file `fileName` (already in Images/) as the check's next picture; nullopt when the
+// check is not there or the write failed.
+std::optional<CheckPicture> AddCheckPicture(store::Database& db, qint64 check,
+                                            const QString& fileName);
+// Takes a picture off its check; false when it was not there or the write failed.
+bool RemoveCheckPicture(store::Database& db, qint64 picture);
+// The file names of the pictures of every check of the asset `record` (a range of the record
+// index), or of every check there is: what a delete of the asset, or demo removal, leaves
+// pointing nowhere.
+QStringList CheckPictureFilesOfAsset(store::Database& db, qint64 record);
+QStringList AllCheckPictureFiles(store::Database& db);
 
 }  // namespace records

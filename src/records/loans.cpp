@@ -626,4 +626,24 @@ QList<LoanDue> LoansDueBy(Database& db, const Date& by) {
   return due;
 }
 
+QList<LoanOfObject> LoansOf(Database& db, qint64 record) {
+  QList<LoanOfObject> loans;
+  store::Query q(db,
+                 QStringLiteral("SELECT l.loan, l.reference, l.direction, p.name, p.organisation, "
+                                "o.dispatched_on, o.returned_on FROM loan_objects o JOIN loans l "
+                                "ON l.loan = o.loan LEFT JOIN parties p ON p.party = l.party "
+                                "WHERE o.record = ? ORDER BY l.loan DESC"),
+                 {QString::number(record)});
+  while (q.Next()) {
+    Party party;
+    party.name = q.Text(3);
+    party.organisation = q.Text(4);
+    loans.append(
+        {q.Integer(0), q.Text(1),
+         q.Text(2) == DirectionText(LoanDirection::In) ? LoanDirection::In : LoanDirection::Out,
+         PartyShown(party), Date::FromIso(q.Text(5)), Date::FromIso(q.Text(6))});
+  }
+  return loans;
+}
+
 }  // namespace records

@@ -230,4 +230,16 @@ struct LoanDue {
 // The active loans due on or before `by`, by due date: a range of the status and due index.
 QList<LoanDue> LoansDueBy(store::Database& db, const Date& by);
 
+// A loan an object was on, as its object record lists it.
+struct LoanOfObject {
+  qint64 loan = 0;
+  QString reference;
+  LoanDirection direction = LoanDirection::Out;
+  QString party;  // as PartyShown gives it
+  std::optional<Date> dispatchedOn;
+  std::optional<Date> returnedOn;
+};
+// The loans of an object, newest first: a range of the loan objects' index by record.
+QList<LoanOfObject> LoansOf(store::Database& db, qint64 record);
+
 }  // namespace records

@@ -208,4 +208,23 @@ QList<EntryDue> EntriesPastReturn(store::Database& db, const Date& today) {
   return due;
 }
 
+QList<EntryOfObject> EntriesOf(store::Database& db, qint64 record) {
+  QList<EntryOfObject> entries;
+  store::Query q(
+      db,
+      QStringLiteral("SELECT e.entry, e.reference, e.entered_on, p.name, p.organisation, "
+                     "l.outcome FROM entry_lines l JOIN object_entries e ON e.entry = "
+                     "l.entry LEFT JOIN parties p ON p.party = e.depositor "
+                     "WHERE l.record = ? ORDER BY e.entry DESC, l.line DESC"),
+      {QString::number(record)});
+  while (q.Next()) {
+    Party party;
+    party.name = q.Text(3);
+    party.organisation = q.Text(4);
+    entries.append({q.Integer(0), q.Text(1), Date::FromIso(q.Text(2)).value_or(Date{}),
+                    PartyShown(party), q.Text(5)});
+  }
+  return entries;
+}
+
 }  // namespace records

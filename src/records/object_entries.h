@@ -99,4 +99,15 @@ struct EntryDue {
 // Those due back before `today`, by date: a range of the return date's index.
 QList<EntryDue> EntriesPastReturn(store::Database& db, const Date& today);
 
+// An entry an object came by (its line became the asset), as its object record lists it.
+struct EntryOfObject {
+  qint64 entry = 0;
+  QString reference;
+  Date enteredOn;
+  QString depositor;  // as PartyShown gives it
+  QString outcome;
+};
+// The entries of the asset `record`, newest first: a range of the entry lines' index by record.
+QList<EntryOfObject> EntriesOf(store::Database& db, qint64 record);
+
 }  // namespace records

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "store/check_picture_tables.h"
 #include "store/import_log.h"
 #include "store/loan_tables.h"
 #include "store/movement_tables.h"
@@ -66,6 +67,9 @@ std::vector<SideTable> OwnSideTables() {
     tables.push_back({QLatin1String(table), ofAsset ? QStringLiteral("record") : QString(), true,
                       LoanTableStatements(table), nullptr});
   }
+  // The pictures of the condition checks: an asset's rows, as its checks are.
+  tables.push_back({QLatin1String(kConditionCheckPicturesTable), QStringLiteral("record"), true,
+                    CheckPictureTableStatements(), nullptr});
   return tables;
 }
 
@@ -87,6 +91,8 @@ std::vector<Upgrade> OwnUpgrades() {
       {5, [](Database& db) { return CreateLoanTables(db); }},
       // Which entry lines each exit gave back to their depositor.
       {6, [](Database& db) { return MakeSideTable(db, QLatin1String(kExitEntryLinesTable)); }},
+      // The pictures of the condition checks, and the entry lines by the asset each became.
+      {7, [](Database& db) { return CreateCheckPictureTables(db); }},
       // A running stocktake's counts follow an object deleted from the register.
       {8, [](Database& db) { return MakeSideTable(db, QLatin1String(kStocktakeObjectsTable)); }},
   };

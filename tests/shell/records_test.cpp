@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "shell/app_state.h"
+#include "store/check_picture_tables.h"
 #include "store/loan_tables.h"
 #include "store/movement_tables.h"
 #include "store/schema.h"
@@ -63,7 +64,8 @@ TEST_F(RecordsTest, NewRegisterHasFourEmptyTablesWithTheExactSchema) {
        TablesOf(store::MovementTableStatements()) +
        QStringList{QStringLiteral("import_mappings|CREATE TABLE import_mappings(HEADINGS TEXT "
                                   "PRIMARY KEY, MAPPING TEXT, TYPEWORDS TEXT, SAVED TEXT)")} +
-       TablesOf(store::StocktakeTableStatements()) + LoanTables()));
+       TablesOf(store::StocktakeTableStatements()) + LoanTables() +
+       TablesOf(store::CheckPictureTableStatements())));
   EXPECT_EQ(Rows(QStringLiteral("PRAGMA user_version")),
             QStringList{QString::number(store::RegisterVersion())});
   for (const char* table : {"assets", "sundries", "categories", "locations"}) {

@@ -64,7 +64,8 @@ TEST_F(SideTablesTest, EverySideTableIsListedOnceAndMadeAtStart) {
                                 QStringLiteral("object_entries"),
                                 QStringLiteral("entry_lines"),
                                 QStringLiteral("exit_entry_lines"),
-                                QStringLiteral("procedure_notes")}));
+                                QStringLiteral("procedure_notes"),
+                                QStringLiteral("condition_check_pictures")}));
   EXPECT_EQ(Version(), store::RegisterVersion());
   EXPECT_GE(store::RegisterVersion(), 1);
 }
