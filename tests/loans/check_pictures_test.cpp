@@ -20,9 +20,9 @@
 #include "app/main_window.h"
 #include "assets/asset_window.h"
 #include "assets/object_record_window.h"
-#include "listings/listing_fixture.h"
 #include "loans/condition_check_window.h"
 #include "loans/loan_documents.h"
+#include "loans/procedure_fixture.h"
 #include "records/condition_checks.h"
 #include "records/loans.h"
 #include "records/movements.h"
@@ -43,10 +43,10 @@ QByteArray Bytes(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class CheckPicturesTest : public ListingTest {
+class CheckPicturesTest : public ProcedureTest {
  protected:
   void SetUp() override {
-    ListingTest::SetUp();
+    ProcedureTest::SetUp();
     AddLocation(QStringLiteral("Attic"));
     AddCategory(QStringLiteral("TOOLS"));
     loom_ = AddAsset(QStringLiteral("LOOM"));
@@ -56,11 +56,7 @@ class CheckPicturesTest : public ListingTest {
   }
   void TearDown() override {
     if (app::TheMainWindow().window.frame) ui::DestroyWindow(app::TheMainWindow().window);
-    EXPECT_TRUE(records::AssetsOutOfStep(Db()).isEmpty()) << "LOCATION ends every history";
-    ListingTest::TearDown();
-  }
-  static records::Date Today() {
-    return records::Date::FromShown(shell::App().WorkingDate).value_or(records::Date::Today());
+    ProcedureTest::TearDown();
   }
   // A picture of one colour written by the camera, as `format` under `name`.
   QString Photo(const QString& name, const char* format, const QColor& colour) {

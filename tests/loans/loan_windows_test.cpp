@@ -12,9 +12,9 @@
 
 #include "app/main_window.h"
 #include "assets/object_record_window.h"
-#include "listings/listing_fixture.h"
 #include "loans/loan_documents.h"
 #include "loans/loan_reminders.h"
+#include "loans/procedure_fixture.h"
 #include "records/condition_checks.h"
 #include "records/loans.h"
 #include "records/movements.h"
@@ -29,10 +29,10 @@ namespace {
 
 using namespace testing_support;
 
-class LoanWindowsTest : public ListingTest {
+class LoanWindowsTest : public ProcedureTest {
  protected:
   void SetUp() override {
-    ListingTest::SetUp();
+    ProcedureTest::SetUp();
     AddLocation(QStringLiteral("Attic"));
     AddLocation(QStringLiteral("Store B"));
     AddCategory(QStringLiteral("TOOLS"));
@@ -44,16 +44,6 @@ class LoanWindowsTest : public ListingTest {
     churn.normalLocation = QStringLiteral("Store B");
     ASSERT_EQ(records::SaveObjectRecord(Db(), churn), records::ObjectRecordFault::None);
     ASSERT_TRUE(records::RecordBaseline(Db(), Today()));
-  }
-  void TearDown() override {
-    EXPECT_TRUE(records::AssetsOutOfStep(Db()).isEmpty()) << "LOCATION ends every history";
-    ListingTest::TearDown();
-  }
-  static records::Date Today() {
-    return records::Date::FromShown(shell::App().WorkingDate).value_or(records::Date::Today());
-  }
-  static QString Ref(const char* kind, int n) {
-    return QLatin1String(kind) + QStringLiteral("%1.%2").arg(Today().year).arg(n);
   }
   static QString Window(bool out = true) {
     return out ? QStringLiteral("loansOutWindow") : QStringLiteral("loansInWindow");

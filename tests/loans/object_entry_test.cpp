@@ -11,8 +11,8 @@
 #include <QTest>
 
 #include "app/main_window.h"
-#include "listings/listing_fixture.h"
 #include "loans/loan_documents.h"
+#include "loans/procedure_fixture.h"
 #include "records/loans.h"
 #include "records/movements.h"
 #include "records/object_entries.h"
@@ -25,10 +25,10 @@ namespace {
 
 using namespace testing_support;
 
-class ObjectEntryTest : public ListingTest {
+class ObjectEntryTest : public ProcedureTest {
  protected:
   void SetUp() override {
-    ListingTest::SetUp();
+    ProcedureTest::SetUp();
     AddLocation(QStringLiteral("Attic"));
     AddLocation(QStringLiteral("Store B"));
     AddCategory(QStringLiteral("TOOLS"));
@@ -37,16 +37,6 @@ class ObjectEntryTest : public ListingTest {
     records::Party owner{.name = QStringLiteral("Tom Lee"),
                          .address = QStringLiteral("9 Weir Road")};
     ASSERT_EQ(records::SaveParty(Db(), owner), records::PartyFault::None);
-  }
-  void TearDown() override {
-    EXPECT_TRUE(records::AssetsOutOfStep(Db()).isEmpty()) << "LOCATION ends every history";
-    ListingTest::TearDown();
-  }
-  static records::Date Today() {
-    return records::Date::FromShown(shell::App().WorkingDate).value_or(records::Date::Today());
-  }
-  static QString Ref(const char* kind, int n) {
-    return QLatin1String(kind) + QStringLiteral("%1.%2").arg(Today().year).arg(n);
   }
   template <typename T>
   static T* Entry(const char* child) {
