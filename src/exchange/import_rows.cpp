@@ -459,8 +459,9 @@ ImportOutcome WriteImport(store::Database& db, const CsvSheet& sheet, const Impo
                           const QString& fileName, const QString& date,
                           const std::function<bool(int)>& progress) {
   constexpr int kProgressEvery = 200;
-  // A larger page cache while the sheet goes in keeps the three asset indexes from spilling to
-  // the file page by page; the connection gets its own size back afterwards.
+  // A larger page cache while the sheet goes in keeps the asset indexes from spilling to the file
+  // page by page; in step with the rows, a few megabytes at most (more made 100,000 assets no
+  // quicker, only larger in memory). The connection gets its own size back afterwards.
   QString ownCacheSize = QStringLiteral("-2000");
   {
     store::Query cacheSize(db, QStringLiteral("PRAGMA cache_size"));
@@ -470,7 +471,10 @@ ImportOutcome WriteImport(store::Database& db, const CsvSheet& sheet, const Impo
     store::Update(
         db, QStringLiteral("PRAGMA cache_size=") + QString::number(ownCacheSize.toLongLong()));
   };
-  store::Update(db, QStringLiteral("PRAGMA cache_size=-32768"));
+  constexpr qint64 kOwnCacheKib = 2000, kMostCacheKib = 8192, kAssetsPerCacheKib = 12;
+  const qint64 cacheKib =
+      std::clamp(qint64(checked.assetCount) / kAssetsPerCacheKib, kOwnCacheKib, kMostCacheKib);
+  store::Update(db, QStringLiteral("PRAGMA cache_size=-") + QString::number(cacheKib));
   if (!store::Update(db, QStringLiteral("BEGIN IMMEDIATE")).ok) {
     restoreCache();
     return ImportOutcome::Busy;

@@ -267,6 +267,9 @@ TEST_F(ExchangeWindowsTest, MessyCatalogueComesInWithTheGoodRowsAndTheOthersSetA
   EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM location_checks")),
             QStringList{QStringLiteral("0")});
   EXPECT_TRUE(store::LocationTriggersPresent(Db()));
+  // The index's in-memory size for the sheet is not left behind for later writes.
+  EXPECT_EQ(Rows(QStringLiteral("SELECT v FROM assets_search_config WHERE k = 'hashsize'")),
+            QStringList{QStringLiteral("1048576")});
   ASSERT_TRUE(store::Update(Db(), QStringLiteral("INSERT INTO assets(record, ASSETNAME) VALUES "
                                                  "(50, 'OUTSIDE')"))
                   .ok);
