@@ -405,7 +405,7 @@ bool IndexNewAssets(Database& db, const QList<std::pair<qint64, qint64>>& runs) 
   // FTS5's own size, a megabyte, is put back for everything after; a rollback puts it back too.
   const QString hashSize = QStringLiteral("INSERT INTO ") + Index() + QLatin1Char('(') + Index() +
                            QStringLiteral(", rank) VALUES('hashsize', CAST(?1 AS INTEGER))");
-  constexpr qint64 kOwnHashBytes = 1024 * 1024;
+  constexpr qint64 kOwnHashBytes = qint64(1024) * 1024;
   constexpr qint64 kMostHashBytes = 8 * kOwnHashBytes;
   constexpr qint64 kHashBytesPerAsset = 80;
   qint64 assets = 0;
