@@ -173,6 +173,8 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
   const qsizetype rows = RowCount(sheet);
   const qsizetype count = rowLimit < 0 ? rows : std::min<qsizetype>(rowLimit, rows);
   QStringList stored;
+  QHash<QString, QString> values;
+  values.reserve(64);
   for (qsizetype r = 0; r < count; ++r) {
     if (progress && r > 0 && r % kProgressEvery == 0 && !progress(int(r))) {
       plan.cancelled = true;
@@ -180,8 +182,9 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
     }
     const QStringList row = RowAt(sheet, r);
     const int rowNumber = sheet.rowNumbers.value(r);
-    QHash<QString, QString> values;
-    values.reserve(64);
+    // One table for every row, its entries emptied rather than made again: an empty entry reads
+    // as a missing one, and a row sets only what it has.
+    for (auto it = values.begin(); it != values.end(); ++it) it.value().clear();
     // The sheet's text of a mapped field, looked up only for a problem.
     const auto rawOf = [&row, &sheetColumnOf](const QString& column) {
       const int c = sheetColumnOf.value(column, -1);
