@@ -172,6 +172,12 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
 
   const qsizetype rows = RowCount(sheet);
   const qsizetype count = rowLimit < 0 ? rows : std::min<qsizetype>(rowLimit, rows);
+  // Sized once for a sheet that numbers every row, as the register's own export does, rather
+  // than grown step by step.
+  if (sheetColumnOf.contains(store::col::AssetNo)) {
+    sheetNumbers.reserve(count);
+    plan.keptNumbers.reserve(count);
+  }
   QStringList stored;
   QHash<QString, QString> values;
   values.reserve(64);
