@@ -163,6 +163,8 @@ bool ImportSheetFile(const QString& path) {
   shell::OpenDatabaseFile();
   store::Database& db = shell::App().DatabaseId;
   QByteArray digest;
+  QElapsedTimer timer;
+  timer.start();
   const std::optional<exchange::CsvSheet> opened = exchange::OpenCsvFile(path, &digest);
   if (!opened) return false;
   const exchange::CsvSheet& sheet = *opened;
@@ -171,12 +173,17 @@ bool ImportSheetFile(const QString& path) {
   mapping.defaultType = QStringLiteral("GIFT");
   mapping.defaultDate = QStringLiteral("01/01/2026");
   const exchange::ListNames lists = exchange::ReadListNames(db);
+  const qint64 read = timer.restart();
   const exchange::ImportPlan plan = exchange::CheckImport(db, sheet, mapping, lists, {});
+  const qint64 checked = timer.restart();
   const bool done = plan.problems.isEmpty() &&
                     exchange::WriteImport(db, sheet, mapping, lists, plan, QStringLiteral("x"),
                                           QStringLiteral("x.csv"), QStringLiteral("01/01/2026"),
                                           NoCancel) == exchange::ImportOutcome::Done;
   if (!done) std::fprintf(stderr, "import failed: %d problems\n", int(plan.problems.size()));
+  // The parts, on stderr: reading, checking, writing.
+  std::fprintf(stderr, "import: read %lld ms, check %lld ms, write %lld ms\n", read, checked,
+               timer.elapsed());
   store::CloseConnection(db);
   return done;
 }

@@ -1,6 +1,5 @@
 #include "exchange/import_rows.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <memory>
 
@@ -13,6 +12,7 @@
 #include "store/columns.h"
 #include "store/import_log.h"
 #include "store/lookup_rows.h"
+#include "store/movement_tables.h"
 #include "store/search_index.h"
 #include "store/statement.h"
 
@@ -138,6 +138,7 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
     }
   }
   const bool dateMapped = sheetColumnOf.contains(store::col::DateIn);
+  const QString defaultCategory = mapping.defaultCategory.toUpper();
   static const records::TypeWords kDefaultWords =
       records::ParseTypeWords(records::DefaultTypeWordsText()).value_or(records::TypeWords());
   const records::TypeWords& typeWords =
@@ -160,9 +161,26 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
   const int objectNumberColumn = sheetColumnOf.value(records::kObjectNumber, -1);
   QSet<qint64> sheetNumbers;
 
+  // The keys of a row's values made once, not a QString for every look of every row.
+  const QString dateKey(store::col::DateIn), categoryKey(store::col::Category),
+      locationKey(store::col::Location), disposalKey(store::col::Disposal),
+      deletedKey(store::col::Deleted), nameKey(store::col::AssetName);
+  const QString typeKeys[] = {QString(store::col::New), QString(store::col::Used),
+                              QString(store::col::Gift), QString(store::col::Loan)};
+  QStringList memoKeys;
+  for (int line = 1; line <= store::kMemoLines; ++line) memoKeys << store::MemoLineColumn(line);
+
   const qsizetype rows = RowCount(sheet);
   const qsizetype count = rowLimit < 0 ? rows : std::min<qsizetype>(rowLimit, rows);
+  // Sized once for a sheet that numbers every row, as the register's own export does, rather
+  // than grown step by step.
+  if (sheetColumnOf.contains(store::col::AssetNo)) {
+    sheetNumbers.reserve(count);
+    plan.keptNumbers.reserve(count);
+  }
   QStringList stored;
+  QHash<QString, QString> values;
+  values.reserve(64);
   for (qsizetype r = 0; r < count; ++r) {
     if (progress && r > 0 && r % kProgressEvery == 0 && !progress(int(r))) {
       plan.cancelled = true;
@@ -170,8 +188,9 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
     }
     const QStringList row = RowAt(sheet, r);
     const int rowNumber = sheet.rowNumbers.value(r);
-    QHash<QString, QString> values;
-    values.reserve(64);
+    // One table for every row, its entries emptied rather than made again: an empty entry reads
+    // as a missing one, and a row sets only what it has.
+    for (auto it = values.begin(); it != values.end(); ++it) it.value().clear();
     // The sheet's text of a mapped field, looked up only for a problem.
     const auto rawOf = [&row, &sheetColumnOf](const QString& column) {
       const int c = sheetColumnOf.value(column, -1);
@@ -319,24 +338,15 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
     }
 
     // What the row does not say takes what the curator chose.
-    if (!dateMapped || values.value(store::col::DateIn).isEmpty()) {
-      values.insert(QString(store::col::DateIn), mapping.defaultDate);
-    }
-    if (values.value(store::col::Category).isEmpty()) {
-      values.insert(QString(store::col::Category), mapping.defaultCategory.toUpper());
-    }
-    if (values.value(store::col::Location).isEmpty()) {
-      values.insert(QString(store::col::Location), mapping.defaultLocation);
-    }
+    if (!dateMapped || values.value(dateKey).isEmpty()) values.insert(dateKey, mapping.defaultDate);
+    if (values.value(categoryKey).isEmpty()) values.insert(categoryKey, defaultCategory);
+    if (values.value(locationKey).isEmpty()) values.insert(locationKey, mapping.defaultLocation);
     bool typeGiven = false;
-    for (const QString& type : {QString(store::col::New), QString(store::col::Used),
-                                QString(store::col::Gift), QString(store::col::Loan)}) {
-      typeGiven = typeGiven || !values.value(type).isEmpty();
-    }
+    for (const QString& type : typeKeys) typeGiven = typeGiven || !values.value(type).isEmpty();
     if (!typeGiven && !badColumns.contains(store::col::New) && !mapping.defaultType.isEmpty()) {
       values.insert(mapping.defaultType, QStringLiteral("Y"));
     }
-    const bool disposed = !values.value(store::col::Disposal).isEmpty();
+    const bool disposed = !values.value(disposalKey).isEmpty();
     if (sheetDisposed == QLatin1String("Y") && !disposed) {
       problem(store::col::Deleted, headingOf.value(store::col::Deleted),
               QStringLiteral("Disposed Without Disposal Details"), rawOf(store::col::Deleted));
@@ -376,8 +386,8 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
               text, rawOf(type ? QString(records::kAcquiredAs) : QString(failure.column)));
     }
 
-    const QString category = values.value(store::col::Category);
-    const QString location = values.value(store::col::Location);
+    const QString category = values.value(categoryKey);
+    const QString location = values.value(locationKey);
     if (problems.isEmpty() && !category.isEmpty() && !lists.categories.contains(category) &&
         !newCategories.contains(category)) {
       if (lists.categories.size() + newCategories.size() >= kMostCategories) {
@@ -400,18 +410,15 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
       plan.newLocations << location;
     }
 
-    values.insert(QString(store::col::Deleted),
-                  disposed ? QStringLiteral("Y") : QStringLiteral("N"));
-    for (int line = 1; line <= store::kMemoLines; ++line) {
-      values.insert(store::MemoLineColumn(line), memo[line - 1]);
-    }
+    values.insert(deletedKey, disposed ? QStringLiteral("Y") : QStringLiteral("N"));
+    for (int line = 0; line < store::kMemoLines; ++line) values.insert(memoKeys[line], memo[line]);
     stored.clear();
     stored.reserve(plan.columns.size());
     for (const QString& column : plan.columns) stored << values.value(column);
     ++plan.assetCount;
     if (number > 0) plan.keptNumbers.insert(number);
-    if (lists.assetHeld && lists.assetHeld(category, values.value(store::col::AssetName),
-                                           values.value(store::col::DateIn))) {
+    if (lists.assetHeld &&
+        lists.assetHeld(category, values.value(nameKey), values.value(dateKey))) {
       ++plan.alreadyHeld;
     }
     if (sink) {
@@ -461,8 +468,9 @@ ImportOutcome WriteImport(store::Database& db, const CsvSheet& sheet, const Impo
                           const QString& fileName, const QString& date,
                           const std::function<bool(int)>& progress) {
   constexpr int kProgressEvery = 200;
-  // A larger page cache while the sheet goes in keeps the three asset indexes from spilling to
-  // the file page by page; the connection gets its own size back afterwards.
+  // A larger page cache while the sheet goes in keeps the asset indexes from spilling to the file
+  // page by page; in step with the rows, a few megabytes at most (more made 100,000 assets no
+  // quicker, only larger in memory). The connection gets its own size back afterwards.
   QString ownCacheSize = QStringLiteral("-2000");
   {
     store::Query cacheSize(db, QStringLiteral("PRAGMA cache_size"));
@@ -472,7 +480,10 @@ ImportOutcome WriteImport(store::Database& db, const CsvSheet& sheet, const Impo
     store::Update(
         db, QStringLiteral("PRAGMA cache_size=") + QString::number(ownCacheSize.toLongLong()));
   };
-  store::Update(db, QStringLiteral("PRAGMA cache_size=-32768"));
+  constexpr qint64 kOwnCacheKib = 2000, kMostCacheKib = 8192, kAssetsPerCacheKib = 12;
+  const qint64 cacheKib =
+      std::clamp(qint64(checked.assetCount) / kAssetsPerCacheKib, kOwnCacheKib, kMostCacheKib);
+  store::Update(db, QStringLiteral("PRAGMA cache_size=-") + QString::number(cacheKib));
   if (!store::Update(db, QStringLiteral("BEGIN IMMEDIATE")).ok) {
     restoreCache();
     return ImportOutcome::Busy;
@@ -494,6 +505,9 @@ ImportOutcome WriteImport(store::Database& db, const CsvSheet& sheet, const Impo
   }
   // The index is filled once for the new rows after them, far quicker than entry by entry.
   const bool indexAfter = store::SuspendSearchInserts(db);
+  // The new assets' arrivals are recorded below, which is all the outside-write notes would
+  // lead to; without their trigger each insert is a single row's write.
+  const bool notesAfter = store::SuspendLocationNotes(db);
   QList<qint64> written;
   written.reserve(checked.assetCount);
   ImportOutcome failure = ImportOutcome::Failed;
@@ -525,7 +539,8 @@ ImportOutcome WriteImport(store::Database& db, const CsvSheet& sheet, const Impo
   const QList<std::pair<qint64, qint64>> runs = RunsOf(written);
   const std::optional<records::Date> today = records::Date::FromShown(date);
   if ((indexAfter && !store::IndexNewAssets(db, runs)) || !today ||
-      !records::RecordArrivals(db, runs, *today, QStringLiteral("recorded when imported"))) {
+      !records::RecordArrivals(db, runs, *today, QStringLiteral("recorded when imported")) ||
+      (notesAfter && !store::ResumeLocationNotes(db))) {
     return rollBack(ImportOutcome::Failed);
   }
   if (!store::RecordImport(db, hash, fileName, date, checked.assetCount).ok ||

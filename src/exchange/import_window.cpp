@@ -15,6 +15,7 @@
 
 #include "exchange/sheet_export.h"
 #include "help/help_view.h"
+#include "preferences/date_picker.h"
 #include "records/date.h"
 #include "records/sheet_fields.h"
 #include "records/sheet_values.h"
@@ -34,7 +35,7 @@ using records::SheetField;
 
 namespace {
 
-enum { kOpen = 1, kCheck, kSaveProblems, kImport, kExit, kRefresh };
+enum { kOpen = 1, kCheck, kSaveProblems, kImport, kExit, kRefresh, kDatePicker };
 
 constexpr int kPreviewRows = 5;
 // A change of mapping checks every row again up to this many; a larger sheet waits for Check.
@@ -340,10 +341,10 @@ bool SheetOpen(const ImportWindow& w) {
 
 // What the curator chose for rows that do not say, checked before any row is.
 bool ChoicesValid(const ImportWindow& w) {
-  if (!records::IsValidShownDate(w.dateBox->text())) {
-    shell::ShowError(QStringLiteral("Invalid Date When Not Given [ ") + w.dateBox->text() +
+  if (!shell::TypedDate(w.dateBox)) {
+    shell::ShowError(QStringLiteral("Invalid Date When Not Given [ ") + w.dateBox.box->text() +
                      QStringLiteral(" ]..Type It As dd/mm/yyyy"));
-    w.dateBox->setFocus();
+    w.dateBox.box->setFocus();
     return false;
   }
   if (!records::ParseTypeWords(w.typeWordsBox->text())) {
@@ -373,6 +374,11 @@ ImportPlan CheckedPlan(const ImportWindow& w, const ListNames& lists) {
   return plan;
 }
 
+// The date an import is recorded under: the log's, and the start of each new asset's history.
+records::Date ImportDate() {
+  return records::Date::Today();
+}
+
 void SuccessMessage(const QString& text) {
   ui::Message(QStringLiteral("MESSAGE >>>"), text, ui::Buttons::Ok, ui::Icon::Information);
 }
@@ -398,7 +404,7 @@ void CheckSheet(ImportWindow& w) {
 // After a change of mapping or of a choice, the problems listed are those of what is shown.
 void Recheck(ImportWindow& w) {
   if (!w.checked) return;
-  if (RowCount(w.sheet) > kRecheckRows || !records::IsValidShownDate(w.dateBox->text()) ||
+  if (RowCount(w.sheet) > kRecheckRows || !shell::TypedDate(w.dateBox) ||
       !records::ParseTypeWords(w.typeWordsBox->text())) {
     w.checked = false;
     w.problems.clear();
@@ -456,7 +462,7 @@ ImportOutcome WritePlan(const ImportWindow& w, const ListNames& lists, const Imp
                     QStringLiteral("Asset/Item"));
   const ImportOutcome outcome =
       WriteImport(shell::App().DatabaseId, w.sheet, MappingOf(w), lists, plan,
-                  QString::fromLatin1(w.hash), QFileInfo(w.path).fileName(), shell::TodayText(),
+                  QString::fromLatin1(w.hash), QFileInfo(w.path).fileName(), ImportDate().Shown(),
                   [](int done) { return ui::StepProgress(done); });
   ui::EndProgress();
   return outcome;
@@ -553,7 +559,9 @@ ImportMapping MappingOf(const ImportWindow& w) {
   mapping.defaultType = type >= 0 && type < 4 ? QString(kTypes[type].column) : QString();
   mapping.defaultCategory = w.categoryBox->text().trimmed().toUpper();
   mapping.defaultLocation = w.locationBox->text().trimmed();
-  mapping.defaultDate = w.dateBox->text();
+  // A date the strict check refuses is never used: ChoicesValid stops first.
+  const std::optional<records::Date> date = shell::TypedDate(w.dateBox);
+  mapping.defaultDate = date ? date->Shown() : w.dateBox.box->text();
   mapping.typeWords =
       records::ParseTypeWords(w.typeWordsBox->text()).value_or(records::TypeWords());
   return mapping;
@@ -642,15 +650,22 @@ void OpenImportWindow(ImportWindow& w) {
                        QStringLiteral("Import The Others, Set Them Aside")},
                       kRefresh);
   w.problemRowsBox->setObjectName(QStringLiteral("problemRowsBox"));
-  w.dateBox = shell::InputBox(w.window, {195, 415, 100, 24}, {.maxLength = 10});
-  w.dateBox->setObjectName(QStringLiteral("dateBox"));
-  w.dateBox->setText(shell::TodayText());
+  w.dateBox = shell::AddDateBox(w.window, {.name = "dateBox",
+                                           .box = {195, 415, 90, 24},
+                                           .buttonName = "datePickerButton",
+                                           .buttonCaption = "&1",
+                                           .button = {285, 415, 25, 24},
+                                           .pickCommand = kDatePicker,
+                                           .toolTip = "Date Picker",
+                                           .altKey = Qt::Key_1});
+  // The date the import itself is recorded under (WritePlan), unless the curator gives another.
+  shell::ShowDate(w.dateBox, ImportDate());
   for (QLineEdit* box : {w.categoryBox, w.locationBox}) {
     auto* completer = new QCompleter(QStringList(), box);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     box->setCompleter(completer);
   }
-  for (QLineEdit* box : {w.categoryBox, w.locationBox, w.dateBox, w.typeWordsBox}) {
+  for (QLineEdit* box : {w.categoryBox, w.locationBox, w.dateBox.box, w.typeWordsBox}) {
     QObject::connect(box, &QLineEdit::editingFinished, box, [frame = w.window.frame] {
       ui::Post({ui::EventKind::Control, frame, kRefresh});
     });
@@ -719,6 +734,14 @@ void RunImportWindow(ImportWindow& w) {
       case kRefresh:
         RefreshPreview(w);
         Recheck(w);
+        break;
+      case kDatePicker:
+        if (const std::optional<records::Date> picked = preferences::PickDate(w.window.frame)) {
+          shell::ShowDate(w.dateBox, *picked);
+          RefreshPreview(w);
+          Recheck(w);
+        }
+        w.dateBox.box->setFocus();
         break;
       default:
         break;

@@ -10,6 +10,7 @@
 
 #include "exchange/csv_reader.h"
 #include "exchange/import_rows.h"
+#include "shell/window_conventions.h"
 #include "ui/window.h"
 
 class QComboBox;
@@ -37,7 +38,7 @@ struct ImportWindow {
   QComboBox* typeBox = nullptr;
   QLineEdit* categoryBox = nullptr;
   QLineEdit* locationBox = nullptr;
-  QLineEdit* dateBox = nullptr;
+  shell::DateBox dateBox;  // "dateBox", with the date picker on "datePickerButton"
   QLineEdit* typeWordsBox = nullptr;
   QComboBox* problemRowsBox = nullptr;  // all or nothing, or the good rows in
   QTableWidget* previewTable = nullptr;

@@ -41,10 +41,31 @@ bool IsStoredDateForm(const QString& text) {
   return true;
 }
 
+// yyyy-mm-dd with two-digit month and day, as the register's own export writes dates: turned
+// round without the patterns, as the pattern for it would turn it.
+std::optional<QString> FromIsoForm(const QString& text) {
+  if (text.size() != 10 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-')) {
+    return std::nullopt;
+  }
+  for (const int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    if (text[i] < QLatin1Char('0') || text[i] > QLatin1Char('9')) return std::nullopt;
+  }
+  QString date(10, QLatin1Char('/'));
+  const QChar* from = text.constData();
+  QChar* to = date.data();
+  to[0] = from[8];
+  to[1] = from[9];
+  to[3] = from[5];
+  to[4] = from[6];
+  std::copy(from, from + 4, to + 6);
+  return date;
+}
+
 }  // namespace
 
 std::optional<QString> NormaliseDate(const QString& text) {
   if (IsStoredDateForm(text)) return text;
+  if (std::optional<QString> date = FromIsoForm(text)) return date;
   static const QRegularExpression time(
       QStringLiteral("^(.*?)(?:[ T]\\d{1,2}:\\d{2}(?::\\d{2}(?:\\.\\d+)?)?)$"));
   static const QRegularExpression dmy(QStringLiteral("^(\\d{1,2})([/.])(\\d{1,2})\\2(\\d{4})$"));

@@ -7,6 +7,13 @@ namespace {
 constexpr QLatin1String kInsertTrigger("location_checks_on_insert");
 constexpr QLatin1String kUpdateTrigger("location_checks_on_update");
 
+QString InsertTriggerStatement() {
+  return QStringLiteral("CREATE TRIGGER IF NOT EXISTS ") + kInsertTrigger +
+         QStringLiteral(
+             " AFTER INSERT ON assets BEGIN "
+             "INSERT OR IGNORE INTO location_checks(record) VALUES (new.record); END");
+}
+
 struct TableStatements {
   QLatin1String table;
   QStringList statements;
@@ -68,10 +75,7 @@ const std::vector<TableStatements>& AllStatements() {
        {
            QStringLiteral(
                "CREATE TABLE IF NOT EXISTS location_checks (record INTEGER PRIMARY KEY)"),
-           QStringLiteral("CREATE TRIGGER IF NOT EXISTS ") + kInsertTrigger +
-               QStringLiteral(
-                   " AFTER INSERT ON assets BEGIN "
-                   "INSERT OR IGNORE INTO location_checks(record) VALUES (new.record); END"),
+           InsertTriggerStatement(),
            QStringLiteral("CREATE TRIGGER IF NOT EXISTS ") + kUpdateTrigger +
                QStringLiteral(
                    " AFTER UPDATE OF LOCATION ON assets "
@@ -109,6 +113,20 @@ bool LocationTriggersPresent(Database& db) {
                                       "AND name IN ('") +
                            kInsertTrigger + QStringLiteral("', '") + kUpdateTrigger +
                            QStringLiteral("')")) == 2;
+}
+
+bool SuspendLocationNotes(Database& db) {
+  if (!InTransaction(db)) return false;
+  if (CountRows(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND "
+                                   "name = '") +
+                        kInsertTrigger + QLatin1Char('\'')) != 1) {
+    return false;
+  }
+  return Update(db, QStringLiteral("DROP TRIGGER ") + kInsertTrigger).ok;
+}
+
+bool ResumeLocationNotes(Database& db) {
+  return Update(db, InsertTriggerStatement()).ok;
 }
 
 }  // namespace store

@@ -31,4 +31,11 @@ bool CreateMovementTables(Database& db);
 // older build loses them; then every asset must be checked once).
 bool LocationTriggersPresent(Database& db);
 
+// For a bulk write inside the caller's transaction that records the new assets' arrivals itself
+// (records::RecordArrivals empties their notes): the insert trigger dropped, so each asset
+// insert is one row's write and not a statement with a trigger beneath it. False, and nothing
+// dropped, when the trigger is not there. ResumeLocationNotes makes it again; a rollback does too.
+bool SuspendLocationNotes(Database& db);
+bool ResumeLocationNotes(Database& db);
+
 }  // namespace store

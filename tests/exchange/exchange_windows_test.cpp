@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -22,10 +24,12 @@
 #include "exchange/import_window.h"
 #include "exchange/sheet_export.h"
 #include "listings/listing_fixture.h"
+#include "records/date.h"
 #include "records/movements.h"
 #include "records/sheet_fields.h"
 #include "shell/records.h"
 #include "store/columns.h"
+#include "store/movement_tables.h"
 #include "store/search_index.h"
 #include "ui/window.h"
 
@@ -259,6 +263,81 @@ TEST_F(ExchangeWindowsTest, MessyCatalogueComesInWithTheGoodRowsAndTheOthersSetA
   EXPECT_EQ(store::CheckSearchIndex(Db()), store::SearchIndexState::InStep);
   EXPECT_EQ(store::SearchAssets(Db(), store::SearchExpression(QStringLiteral("churn"))),
             QList<qint64>{2});
+  // No imported asset waits for a location check, and a write from outside is noted again.
+  EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM location_checks")),
+            QStringList{QStringLiteral("0")});
+  EXPECT_TRUE(store::LocationTriggersPresent(Db()));
+  // The index's in-memory size for the sheet is not left behind for later writes.
+  EXPECT_EQ(Rows(QStringLiteral("SELECT v FROM assets_search_config WHERE k = 'hashsize'")),
+            QStringList{QStringLiteral("1048576")});
+  ASSERT_TRUE(store::Update(Db(), QStringLiteral("INSERT INTO assets(record, ASSETNAME) VALUES "
+                                                 "(50, 'OUTSIDE')"))
+                  .ok);
+  EXPECT_EQ(Rows(QStringLiteral("SELECT record FROM location_checks")),
+            QStringList{QStringLiteral("50")});
+}
+
+TEST_F(ExchangeWindowsTest, DateWhenNotGivenIsADateBoxCheckedStrictlyWithItsPicker) {
+  const QString sheet = WriteFile(QStringLiteral("dates.csv"),
+                                  "Name,Date,Category,Location\nJug,unknown,JUGS,Shelf\n");
+  // Each refused as every other date box refuses it, naming the box and the text; nothing goes in.
+  const char* const refused[] = {"31/02/2024", "1/2/2024", "2024-02-01", "01-02-2024", ""};
+  FileDialogResponder files;
+  files.Answer(sheet);
+  MessageResponder messages;
+  for (const char* typed : refused) {
+    messages.Expect(QStringLiteral("Invalid Date When Not Given [ ") + QLatin1String(typed) +
+                    QStringLiteral(" ]..Type It As dd/mm/yyyy"));
+  }
+  messages.Expect(QStringLiteral(
+      "Import Complete..[1] Asset/Items Added\r[1] Categories Added\r[1] Locations Added"));
+  ScriptedInput script;
+  script.Then([] {
+    EXPECT_EQ(Import<QLineEdit>("dateBox")->text(), shell::TodayText()) << "the import date";
+    PressAlt(Qt::Key_O);
+  });
+  // Each refusal is seen in the step after its Import, when the window has handled it.
+  const char* before = nullptr;
+  for (const char* typed : refused) {
+    script.Then([typed, before] {
+      QLineEdit* box = Import<QLineEdit>("dateBox");
+      if (before) {
+        EXPECT_EQ(QApplication::focusWidget(), box) << before;
+      }
+      box->clear();
+      TypeInto(box, QLatin1String(typed));
+      PressAlt(Qt::Key_I);
+    });
+    before = typed;
+  }
+  script
+      .Then([&] {
+        EXPECT_EQ(QApplication::focusWidget(), Import<QLineEdit>("dateBox")) << "back in the box";
+        EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM assets")),
+                  QStringList{QStringLiteral("0")});
+        PressAlt(Qt::Key_1);  // in the box: the date picker
+      })
+      .Then([] {
+        QWidget* picker = WindowTitled(QStringLiteral("Select Date >>>"));
+        ASSERT_NE(picker, nullptr);
+        Find<QCalendarWidget>(picker, QStringLiteral("calendar"))
+            ->setSelectedDate(QDate(2024, 1, 9));
+        PressAlt(Qt::Key_A);
+      })
+      .Then([] {
+        EXPECT_EQ(Import<QLineEdit>("dateBox")->text(), QStringLiteral("09/01/2024"));
+        EXPECT_NE(Import<QPushButton>("datePickerButton"), nullptr);
+        PressAlt(Qt::Key_I);
+      })
+      .Then([] { PressAlt(Qt::Key_E); });
+  app::RunMainCommand(app::kImportSpreadsheet);
+  EXPECT_EQ(messages.Calls().size(), std::size(refused) + 1);
+  // The picked date for the row that gave none, the sheet's text kept; the history starts on the
+  // day of the import.
+  EXPECT_EQ(Rows(QStringLiteral("SELECT DATEIN, LINE1 FROM assets")),
+            QStringList{QStringLiteral("09/01/2024|Date: unknown")});
+  EXPECT_EQ(Rows(QStringLiteral("SELECT moved_on FROM movements")),
+            QStringList{records::ShownToIso(shell::TodayText())});
 }
 
 TEST_F(ExchangeWindowsTest, EverySeparatorAndEncodingComesInAlike) {
@@ -389,6 +468,7 @@ TEST_F(ExchangeWindowsTest, CancelPartWayLeavesTheRegisterAsItWas) {
           << table;
     }
     EXPECT_FALSE(store::InTransaction(Db()));
+    EXPECT_TRUE(store::LocationTriggersPresent(Db())) << "the rollback keeps the notes' trigger";
   }
   // The counter was rolled back too: the first asset entered later is number 1.
   EXPECT_EQ(AddAsset(QStringLiteral("LATER")), QStringLiteral("1"));
