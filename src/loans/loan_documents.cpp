@@ -1,10 +1,13 @@
 #include "loans/loan_documents.h"
 
+#include <algorithm>
+
 #include "loans/check_pictures.h"
 #include "records/loans.h"
 #include "records/object_entries.h"
 #include "records/object_record.h"
 #include "records/parties.h"
+#include "records/sheet_values.h"
 #include "reports/report_frame.h"
 #include "shell/app_state.h"
 #include "store/asset_rows.h"
@@ -58,6 +61,32 @@ void Wrapped(QList<PrintedLine>& lines, const QString& text) {
   }
 }
 
+// A cell of a table row whose text wraps at blanks within `width` characters (0: never wraps).
+struct WrapCell {
+  float x;
+  int width;
+  QString text;
+};
+
+// One row of a table on as many lines as its longest text takes: a name, a number or a
+// description is never cut.
+void WrappedRow(QList<PrintedLine>& lines, const QList<WrapCell>& cells) {
+  QList<QStringList> parts;
+  qsizetype tallest = 1;
+  for (const WrapCell& cell : cells) {
+    parts.append(cell.width > 0 ? records::WrapMemoText(cell.text, cell.width)
+                                : QStringList{cell.text});
+    tallest = std::max(tallest, parts.last().size());
+  }
+  for (qsizetype n = 0; n < tallest; ++n) {
+    PrintedLine line;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+      if (n < parts[i].size()) line.cells.append({cells[i].x, parts[i][n]});
+    }
+    lines.append(line);
+  }
+}
+
 void PartyLines(QList<PrintedLine>& lines, const QString& role, const records::Party& party,
                 const QString& contact) {
   Pair(lines, role, records::PartyShown(party));
@@ -107,12 +136,11 @@ QList<PrintedLine> AgreementLines(store::Database& db, qint64 key, const QString
                             {12.0f, QStringLiteral("Condition")}},
                            true});
   for (const records::LoanObject& object : objects) {
-    lines.append(PrintedLine{{{kLeft, object.assetNumber},
-                              {1.8f, object.objectNumber.left(11)},
-                              {4.4f, object.name.left(22)},
-                              {9.6f, object.agreedValue},
-                              {12.0f, object.conditionOut.left(36)}},
-                             false});
+    WrappedRow(lines, {{kLeft, 0, object.assetNumber},
+                       {1.8f, 11, object.objectNumber},
+                       {4.4f, 22, object.name},
+                       {9.6f, 10, object.agreedValue},
+                       {12.0f, 36, object.conditionOut}});
   }
   Blank(lines);
   Line(lines, QStringLiteral("Conditions"), true);
@@ -168,13 +196,11 @@ QList<PrintedLine> LoanNoteLines(store::Database& db, qint64 key, bool returned)
     const std::optional<records::Date>& on = returned ? object.returnedOn : object.dispatchedOn;
     if (!on) continue;
     ++listed;
-    lines.append(
-        PrintedLine{{{kLeft, object.assetNumber},
-                     {1.8f, object.name.left(20)},
-                     {7.0f, on->Shown()},
-                     {9.6f, object.agreedValue},
-                     {12.0f, (returned ? object.conditionBack : object.conditionOut).left(36)}},
-                    false});
+    WrappedRow(lines, {{kLeft, 0, object.assetNumber},
+                       {1.8f, 20, object.name},
+                       {7.0f, 0, on->Shown()},
+                       {9.6f, 10, object.agreedValue},
+                       {12.0f, 36, returned ? object.conditionBack : object.conditionOut}});
   }
   Pair(lines, QStringLiteral("Objects"), QString::number(listed));
   Blank(lines);
@@ -221,9 +247,9 @@ QList<PrintedLine> ExitReceiptLines(store::Database& db, qint64 key) {
                               {4.4f, QStringLiteral("Name")}},
                              true});
     for (const records::ExitedObject& object : objects) {
-      lines.append(PrintedLine{
-          {{kLeft, object.assetNumber}, {1.8f, object.objectNumber.left(11)}, {4.4f, object.name}},
-          false});
+      WrappedRow(lines, {{kLeft, 0, object.assetNumber},
+                         {1.8f, 11, object.objectNumber},
+                         {4.4f, 0, object.name}});
     }
   }
   if (!given.isEmpty()) {
@@ -236,10 +262,9 @@ QList<PrintedLine> ExitReceiptLines(store::Database& db, qint64 key) {
                               {11.0f, QStringLiteral("Count")}},
                              true});
     for (const records::EntryLine& line : given) {
-      lines.append(PrintedLine{{{kLeft, line.temporaryNumber.left(10)},
-                                {2.2f, line.description.left(48)},
-                                {11.0f, QString::number(line.count)}},
-                               false});
+      WrappedRow(lines, {{kLeft, 8, line.temporaryNumber},
+                         {2.2f, 48, line.description},
+                         {11.0f, 0, QString::number(line.count)}});
     }
   }
   Blank(lines);
@@ -429,11 +454,10 @@ QList<PrintedLine> EntryReceiptLines(store::Database& db, qint64 key, bool forDe
                             {12.5f, QStringLiteral("Put at")}},
                            true});
   for (const records::EntryLine& object : objects) {
-    lines.append(PrintedLine{{{kLeft, object.temporaryNumber.left(10)},
-                              {2.2f, object.description.left(48)},
-                              {11.0f, QString::number(object.count)},
-                              {12.5f, object.putAt.left(30)}},
-                             false});
+    WrappedRow(lines, {{kLeft, 8, object.temporaryNumber},
+                       {2.2f, 48, object.description},
+                       {11.0f, 0, QString::number(object.count)},
+                       {12.5f, 30, object.putAt}});
   }
   Blank(lines);
   Blank(lines);

@@ -479,6 +479,44 @@ TEST_F(LoanWindowsTest, TheDaysAheadOfTheRemindersAreKeptInTheRegister) {
   EXPECT_EQ(records::ReminderDays(Db()), 30);
 }
 
+// A loan's papers never cut a name or a number to fit its column: a long one runs on to the next
+// lines of its row, and every word of it is there.
+TEST_F(LoanWindowsTest, TheAgreementAndNotesCarryLongNamesAndNumbersWhole) {
+  const QString name = QStringLiteral("OAK SPINNING WHEEL WITH TREADLE, DISTAFF");
+  const QString number = QStringLiteral("LOAN.2026.4/PART-A");
+  const QString wheel = AddAsset(name);
+  records::ObjectRecord object = records::ReadObjectRecord(Db(), wheel.toLongLong());
+  object.objectNumber = number;
+  ASSERT_EQ(records::SaveObjectRecord(Db(), object), records::ObjectRecordFault::None);
+  records::Party borrower{.name = QStringLiteral("Ann Lee")};
+  ASSERT_EQ(records::SaveParty(Db(), borrower), records::PartyFault::None);
+  records::Loan loan{.party = borrower.party};
+  ASSERT_EQ(records::CreateLoan(Db(), loan, Today()), records::LoanFault::None);
+  ASSERT_EQ(records::AddLoanObject(Db(), loan.loan, wheel.toLongLong(), QStringLiteral("75.00")),
+            records::LoanFault::None);
+  ASSERT_EQ(records::SetLoanStatus(Db(), loan.loan, records::kLoanAgreed, Today()),
+            records::LoanFault::None);
+  ASSERT_EQ(records::DispatchLoan(Db(), loan.loan, {.on = Today()}).fault,
+            records::LoanFault::None);
+  // The texts of each column, read down the rows, as a person reads a wrapped cell.
+  const auto column = [](const QList<loans::PrintedLine>& lines, float x) {
+    QStringList texts;
+    for (const loans::PrintedLine& line : lines) {
+      for (const loans::PrintedCell& cell : line.cells) {
+        if (cell.x == x && !line.heading) texts << cell.text;
+      }
+    }
+    return texts.join(QLatin1Char(' '));
+  };
+  const QList<loans::PrintedLine> agreement =
+      loans::AgreementLines(Db(), loan.loan, QStringLiteral("LARKMOOR"));
+  EXPECT_TRUE(column(agreement, 4.4f).contains(name)) << column(agreement, 4.4f).toStdString();
+  EXPECT_TRUE(column(agreement, 1.8f).remove(QLatin1Char(' ')).contains(number))
+      << column(agreement, 1.8f).toStdString();
+  const QList<loans::PrintedLine> note = loans::LoanNoteLines(Db(), loan.loan, false);
+  EXPECT_TRUE(column(note, 1.8f).contains(name)) << column(note, 1.8f).toStdString();
+}
+
 TEST_F(LoanWindowsTest, ALoanInTakesBorrowedObjectsAndGivesThemBackAsExits) {
   const QString borrowed =
       AddAsset(QStringLiteral("LOOM WEIGHTS"), {{QStringLiteral("LOAN"), QStringLiteral("Y")}});
