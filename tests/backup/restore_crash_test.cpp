@@ -110,13 +110,19 @@ TEST(RestoreCrash, AKilledRestoreLeavesTheOldRegisterOrTheRestoredOneWhole) {
 
   QRandomGenerator random(20261221);
   int sawOld = 0, sawRestored = 0;
-  for (int round = 0; round < 25; ++round) {
+  // Kills at random moments of a whole restore's time. A machine whose load changed after the
+  // timing may show only one outcome in the first rounds: then later rounds kill later (or
+  // earlier) until both have been seen, each round checked the same.
+  for (int round = 0; round < 25 || ((sawOld == 0 || sawRestored == 0) && round < 80); ++round) {
     SCOPED_TRACE(round);
     MakeOldFolder(folder);
     QProcess worker;
     worker.start(QStringLiteral(QUENDALE_RESTORE_WORKER), {folder, backupFile});
     ASSERT_TRUE(worker.waitForStarted(10000));
-    QThread::msleep(quint64(random.bounded(qint64(whole + whole / 4))));
+    qint64 wait = random.bounded(qint64(whole + whole / 4));
+    if (round >= 25 && sawRestored == 0) wait = 4 * whole;
+    if (round >= 25 && sawOld == 0) wait = random.bounded(qint64(whole / 2 + 1));
+    QThread::msleep(quint64(wait));
     ::kill(pid_t(worker.processId()), SIGKILL);
     ASSERT_TRUE(worker.waitForFinished(10000));
 
