@@ -49,15 +49,7 @@ void Blank(QList<PrintedLine>& lines) {
 // A free text wrapped at word ends onto lines of the sheet's width.
 void Wrapped(QList<PrintedLine>& lines, const QString& text) {
   for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
-    QString line;
-    for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-      if (!line.isEmpty() && line.size() + 1 + word.size() > kWrapAt) {
-        Line(lines, line);
-        line.clear();
-      }
-      line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
-    }
-    Line(lines, line);
+    for (const QString& line : records::WrapMemoText(paragraph, kWrapAt)) Line(lines, line);
   }
 }
 

@@ -285,7 +285,7 @@ void ShowLoan(W& w, const records::Loan& loan) {
   ShowOptionalDate(w.coverTo, loan.coverTo);
   w.conditionsBox->setPlainText(loan.conditions);
   ShowObjects(w);
-  shell::StartAfresh(kLoansWindowKey);
+  shell::BeginChangeDetection(kLoansWindowKey);
   w.partyBox->setFocus();
 }
 

@@ -71,7 +71,7 @@ void ShowParty(W& w, const records::Party& party) {
   w.phoneBox->setText(party.phone);
   w.emailBox->setText(party.email);
   w.noteBox->setText(party.note);
-  shell::StartAfresh(kPartiesWindowKey);
+  shell::BeginChangeDetection(kPartiesWindowKey);
   w.nameBox->setFocus();
 }
 

@@ -126,14 +126,7 @@ LeaveRequest AskToLeave(const ui::Event& e, QWidget* window, int exitCommand,
 void StartAfreshAfterSave(const QString& key) {
   AppState& app = App();
   if (app.DataChanged != kClear) return;
-  StartAfresh(key);
-}
-
-void StartAfresh(const QString& key) {
-  AppState& app = App();
-  app.WindowKey = key;
-  TakeOpenSnapshot();
-  app.DataChanged = QString();
+  BeginChangeDetection(key);
 }
 
 void RunLeaveCheckedWindow(ui::Window& window, int exitCommand, const LeaveCheck& check,

@@ -37,11 +37,8 @@ void CompareSnapshots();
 // from "", so later edits are asked about.
 void StartAfreshAfterSave(const QString& key);
 
-// After a window showed another record in its boxes: what they show now is its starting point,
-// whatever was asked before (the leave question, ConfirmLeave, comes before the boxes change).
-void StartAfresh(const QString& key);
-
-// What the run step does first in a window with change detection.
+// What the run step does first in a window with change detection; also what a window does once it
+// shows another record in its boxes (the leave question, ConfirmLeave, comes before they change).
 void BeginChangeDetection(const QString& key);
 
 // The question of a leave check that found a change.
