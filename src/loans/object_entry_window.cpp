@@ -678,11 +678,11 @@ void RunObjectEntryWindow(ObjectEntryWindow& w) {
         w.depositorBox->setFocus();
         break;
       case kNew:
-        ShowEntry(w, FreshEntry());
+        if (shell::ConfirmLeave(leave)) ShowEntry(w, FreshEntry());
         break;
       case kOpen: {
         const int row = ui::ChosenRow(w.entryTable);
-        if (row >= 0 && row < w.entries.size()) {
+        if (row >= 0 && row < w.entries.size() && shell::ConfirmLeave(leave)) {
           if (const std::optional<records::ObjectEntry> entry =
                   records::ReadObjectEntry(Db(), w.entries[row].entry)) {
             ShowEntry(w, *entry);

@@ -325,6 +325,25 @@ TEST_F(ObjectEntryTest, ARefusedSaveAndTheLeaveQuestionKeepWhatWasTyped) {
   EXPECT_TRUE(Rows(QStringLiteral("SELECT * FROM entry_lines")).isEmpty());
 }
 
+// A new entry asked for over unsaved boxes asks first; No leaves them for a fresh entry, which is
+// then left without a question.
+TEST_F(ObjectEntryTest, ANewEntryOverUnsavedBoxesAsksFirst) {
+  MessageResponder messages;
+  messages.Expect(QLatin1String(shell::kSaveRecordQuestion), ui::kNo);
+  ScriptedInput script;
+  script
+      .Then([] {
+        TypeInto(Entry<QLineEdit>("receivedByBox"), QStringLiteral("K. Ward"));
+        PressAlt(Qt::Key_N);
+      })
+      .Then([] {
+        EXPECT_TRUE(Entry<QLineEdit>("receivedByBox")->text().isEmpty());
+        PressAlt(Qt::Key_E);
+      });
+  app::RunMainCommand(app::kObjectEntry);
+  EXPECT_EQ(messages.Calls().size(), 1u);
+}
+
 TEST_F(ObjectEntryTest, AnAssetForALineSettledMeanwhileIsNotInserted) {
   records::ObjectEntry entry{.enteredOn = Today(), .depositor = depositor_.party};
   QList<records::EntryLine> lines = {{.temporaryNumber = QStringLiteral("T1"),
