@@ -78,13 +78,54 @@ QString DecodeSheetBytes(const QByteArray& bytes, QString* encoding) {
   return DecodeWindows1252(bytes);
 }
 
-bool NextRecord(const QString& text, qsizetype* at, QChar separator, QStringList* record,
-                bool* unclosed, SheetError* refused) {
+namespace {
+
+// A field's text as it is cut, kept.
+struct KeptField {
+  QString text;
+  qsizetype Size() const { return text.size(); }
+  void Append(const QChar* run, qsizetype n) { text.append(run, n); }
+  void Set(const QChar* run, qsizetype n) { text = QString(run, n); }
+};
+struct KeptRecord {
+  QStringList* fields;
+  void Clear() { fields->clear(); }
+  void Add(KeptField&& field) { *fields << std::move(field.text); }
+  qsizetype Size() const { return fields->size(); }
+};
+
+// Only what is asked of a field when the rows are counted: its length and whether it is blank,
+// nothing copied.
+struct MeasuredField {
+  qsizetype size = 0;
+  bool blank = true;
+  qsizetype Size() const { return size; }
+  void Append(const QChar* run, qsizetype n) {
+    size += n;
+    for (qsizetype i = 0; blank && i < n; ++i) blank = run[i].isSpace();
+  }
+  void Set(const QChar* run, qsizetype n) { Append(run, n); }
+};
+struct MeasuredRecord {
+  qsizetype fields = 0;
+  bool blank = true;
+  void Clear() { *this = MeasuredRecord(); }
+  void Add(MeasuredField&& field) {
+    ++fields;
+    blank = blank && field.blank;
+  }
+  qsizetype Size() const { return fields; }
+};
+
+// The one cut of a record, into kept or measured fields.
+template <class Field, class Record>
+bool CutRecord(const QString& text, qsizetype* at, QChar separator, Record& record, bool* unclosed,
+               SheetError* refused) {
   const QChar* const begin = text.constData();
   const QChar* const end = begin + text.size();
   const QChar* p = begin + *at;
   const QChar quote = QLatin1Char('"'), cr = QLatin1Char('\r'), lf = QLatin1Char('\n');
-  record->clear();
+  record.Clear();
   *unclosed = false;
   if (refused) *refused = SheetError::None;
   if (p >= end) return false;
@@ -98,24 +139,24 @@ bool NextRecord(const QString& text, qsizetype* at, QChar separator, QStringList
   };
   // One field per pass, from p; afterwards p stands on its separator, line end or the end.
   for (;;) {
-    QString field;
+    Field field;
     if (*p == quote) {
       // Quoted: copied in runs up to each quote; a doubled quote is one quote.
       ++p;
       for (;;) {
         const QChar* run = p;
         while (p < end && *p != quote) ++p;
-        if (stop(field.size() + (p - run) > kLongestCell, SheetError::CellTooLong)) return true;
-        field.append(run, p - run);
+        if (stop(field.Size() + (p - run) > kLongestCell, SheetError::CellTooLong)) return true;
+        field.Append(run, p - run);
         if (p == end) {
           *unclosed = true;
-          *record << field;
+          record.Add(std::move(field));
           *at = text.size();
           return true;
         }
         ++p;  // the quote
         if (p < end && *p == quote) {
-          field += quote;
+          field.Append(p, 1);
           ++p;
           continue;
         }
@@ -124,22 +165,22 @@ bool NextRecord(const QString& text, qsizetype* at, QChar separator, QStringList
       // Whatever follows the closing quote up to the separator belongs to the field as well.
       const QChar* run = p;
       while (p < end && !endsField(*p)) ++p;
-      if (stop(field.size() + (p - run) > kLongestCell, SheetError::CellTooLong)) return true;
-      field.append(run, p - run);
+      if (stop(field.Size() + (p - run) > kLongestCell, SheetError::CellTooLong)) return true;
+      field.Append(run, p - run);
     } else {
       // Unquoted: one slice; a quote inside is a character as any.
       const QChar* run = p;
       while (p < end && !endsField(*p)) ++p;
       if (stop(p - run > kLongestCell, SheetError::CellTooLong)) return true;
-      field = QString(run, p - run);
+      field.Set(run, p - run);
     }
-    *record << field;
-    if (stop(record->size() > kMostColumns, SheetError::TooManyColumns)) return true;
+    record.Add(std::move(field));
+    if (stop(record.Size() > kMostColumns, SheetError::TooManyColumns)) return true;
     if (p == end) break;
     if (*p == separator) {
       ++p;
       if (p == end) {
-        *record << QString();  // a separator last of all ends in an empty field
+        record.Add(Field());  // a separator last of all ends in an empty field
         break;
       }
       continue;
@@ -151,6 +192,14 @@ bool NextRecord(const QString& text, qsizetype* at, QChar separator, QStringList
   }
   *at = p - begin;
   return true;
+}
+
+}  // namespace
+
+bool NextRecord(const QString& text, qsizetype* at, QChar separator, QStringList* record,
+                bool* unclosed, SheetError* refused) {
+  KeptRecord kept{record};
+  return CutRecord<KeptField>(text, at, separator, kept, unclosed, refused);
 }
 
 QList<QStringList> ParseCsv(const QString& text, QChar separator, int* unclosedRow,
@@ -255,11 +304,13 @@ void IndexRows(CsvSheet& sheet) {
   sheet.separator = DetectSeparator(sheet.text);
   qsizetype at = 0;
   int row = 0;
-  QStringList record;
+  // The rows are measured, not cut into fields: only the header is kept here.
+  MeasuredRecord record;
   bool unclosed = false;
   SheetError refused = SheetError::None;
   for (qsizetype start = at;
-       NextRecord(sheet.text, &at, sheet.separator, &record, &unclosed, &refused); start = at) {
+       CutRecord<MeasuredField>(sheet.text, &at, sheet.separator, record, &unclosed, &refused);
+       start = at) {
     ++row;
     if (refused != SheetError::None) {
       sheet.error = refused;
@@ -271,9 +322,10 @@ void IndexRows(CsvSheet& sheet) {
       sheet.errorRow = row;
       break;
     }
-    if (IsBlankRecord(record)) continue;
+    if (record.blank) continue;
     if (sheet.header.isEmpty()) {
-      sheet.header = record;
+      qsizetype headerAt = start;
+      NextRecord(sheet.text, &headerAt, sheet.separator, &sheet.header, &unclosed);
       continue;
     }
     sheet.rowStarts << start;

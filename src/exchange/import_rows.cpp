@@ -1,7 +1,11 @@
 #include "exchange/import_rows.h"
 
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "records/asset_entries.h"
 #include "records/date.h"
@@ -111,137 +115,397 @@ QString CaptionOfType(const QString& column) {
 
 }  // namespace
 
+namespace {
+
+// What every row is made with: the mapping worked out once. Only read while rows are made, so
+// that blocks of rows are made side by side on several threads.
+struct RowContext {
+  const CsvSheet& sheet;
+  const ImportMapping& mapping;
+  const QList<SheetField>& fields;
+  const records::TypeWords& typeWords;
+  QStringList columns;  // the plan's
+  QList<int> fieldOfColumn;
+  QHash<QString, QString> headingOf;
+  QHash<QString, int> sheetColumnOf;
+  QStringList headings;  // the header's, "Column N" where one is blank
+  bool dateMapped = false;
+  QString defaultCategory;
+  // The keys of a row's values made once, not a QString for every look of every row.
+  QString dateKey = QString(store::col::DateIn), categoryKey = QString(store::col::Category),
+          locationKey = QString(store::col::Location), disposalKey = QString(store::col::Disposal),
+          deletedKey = QString(store::col::Deleted), nameKey = QString(store::col::AssetName);
+  QStringList typeKeys = {QString(store::col::New), QString(store::col::Used),
+                          QString(store::col::Gift), QString(store::col::Loan)};
+  QStringList memoKeys;
+
+  // A heading for every column; a row longer than the header names its extra cells.
+  QString HeadingAt(qsizetype c) const {
+    return c < headings.size() ? headings[c] : QStringLiteral("Column ") + QString::number(c + 1);
+  }
+};
+
+// A row as it makes itself, before what hangs on the rows before it and on the register.
+struct MadeRow {
+  int rowNumber = 0;
+  QList<ImportProblem> problems;  // the row's own
+  // The object number, when there is one to look for elsewhere, with its heading and the place
+  // among the problems where what is found goes.
+  QString objectNumber;
+  QString objectNumberHeading;
+  qsizetype objectNumberAt = -1;
+  qint64 givenNumber = 0;   // the sheet's asset number, 0 for none the register could keep
+  bool numberKept = false;  // made as if the number were free: not in the memo lines
+  QString category, location, name, date;
+  QStringList stored;  // the values in the plan's column order, when the row has no problems
+};
+
+// The sheet's text of a row's mapped field, for a problem.
+QString RawOf(const RowContext& ctx, const QStringList& row, const QString& column) {
+  const int c = ctx.sheetColumnOf.value(column, -1);
+  return c < 0 ? QString() : records::UndoFormulaGuard(row.value(c).trimmed());
+}
+
+// Row `r` of the sheet made into an asset's values and checked by itself. `keepNumber` says
+// whether the sheet's asset number may be kept (or goes into the memo lines); `values` is a
+// table reused from row to row.
+MadeRow MakeRow(const RowContext& ctx, qsizetype r, bool keepNumber,
+                QHash<QString, QString>& values) {
+  const QList<SheetField>& fields = ctx.fields;
+  const ImportMapping& mapping = ctx.mapping;
+  const QStringList row = RowAt(ctx.sheet, r);
+  MadeRow made;
+  made.rowNumber = ctx.sheet.rowNumbers.value(r);
+  // One table for every row, its entries emptied rather than made again: an empty entry reads
+  // as a missing one, and a row sets only what it has.
+  for (auto it = values.begin(); it != values.end(); ++it) it.value().clear();
+  QStringList memo(store::kMemoLines);
+  QList<std::pair<QString, QString>> extras;  // heading, value
+  QList<ImportProblem>& problems = made.problems;
+  QSet<QString> badColumns;
+  QString sheetDisposed;
+  const auto problem = [&](const QString& column, const QString& heading, const QString& text,
+                           const QString& value) {
+    problems.append({made.rowNumber, heading, text, value});
+    badColumns.insert(column);
+  };
+
+  for (qsizetype c = 0; c < row.size(); ++c) {
+    const QString raw = records::UndoFormulaGuard(row[c].trimmed());
+    const int f = c < ctx.fieldOfColumn.size() ? ctx.fieldOfColumn[c] : -1;
+    if (f < 0) {
+      if (!raw.isEmpty() && !mapping.ignored.contains(int(c))) {
+        extras.append({ctx.HeadingAt(c), raw});
+      }
+      continue;
+    }
+    const SheetField& field = fields[f];
+    const QString heading = ctx.HeadingAt(c);
+    QString value = raw;
+    if (field.column == records::kAcquiredAs) {
+      const std::optional<QString> type = records::AcquisitionColumn(raw, ctx.typeWords);
+      if (!type) {
+        problem(store::col::New, heading,
+                QStringLiteral("Unknown Acquisition Type..Add The Word To The Type Words"), raw);
+      } else if (!type->isEmpty()) {
+        values.insert(*type, QStringLiteral("Y"));
+        // The sheet's own word is kept when it says more than the type's name.
+        if (!records::IsTypeName(raw)) extras.append({heading, raw});
+      }
+      continue;
+    }
+    if (field.column == records::kObjectNumber) {
+      if (raw.size() > field.limit) {
+        problem(field.column, heading,
+                QStringLiteral("Object Number Too Long..[%1] Characters, [%2] Allowed")
+                    .arg(raw.size())
+                    .arg(field.limit),
+                raw);
+        continue;
+      }
+      made.objectNumber = raw;
+      if (!raw.isEmpty()) {
+        made.objectNumberHeading = heading;
+        made.objectNumberAt = problems.size();
+      }
+      continue;
+    }
+    if (field.column == store::col::AssetNo) {
+      // Kept when it is free in the register and in the sheet, which the rows in order tell;
+      // otherwise the program numbers the asset and the sheet's number goes into the memo.
+      made.givenNumber = SheetNumber(raw);
+      made.numberKept = keepNumber && made.givenNumber > 0;
+      if (!made.numberKept && !raw.isEmpty()) extras.append({heading, raw});
+      continue;
+    }
+    if (field.column == store::col::Deleted) {
+      const std::optional<QString> flag = records::NormaliseFlag(raw);
+      if (!flag) problem(field.column, heading, QStringLiteral("Not a Yes/No Word"), raw);
+      sheetDisposed = flag.value_or(QString());
+      continue;
+    }
+    switch (field.kind) {
+      case store::ColumnKind::Date: {
+        const std::optional<QString> date = records::NormaliseDate(raw);
+        if (date && records::IsValidShownDate(*date)) {
+          value = *date;
+        } else {
+          value = mapping.defaultDate;
+          extras.append({heading, raw.isEmpty() ? QStringLiteral("not given") : raw});
+        }
+        break;
+      }
+      case store::ColumnKind::Amount: {
+        const std::optional<QString> amount = records::NormaliseAmount(raw);
+        if (amount) {
+          value = *amount;
+        } else {
+          value.clear();  // stored as nothing is, and the text kept
+          extras.append({heading, raw});
+        }
+        break;
+      }
+      case store::ColumnKind::Flag: {
+        const std::optional<QString> flag = records::NormaliseFlag(raw);
+        if (!flag) {
+          problem(store::col::New, heading, QStringLiteral("Not a Yes/No Word"), raw);
+          continue;
+        }
+        if (!flag->isEmpty()) values.insert(field.column, *flag);
+        continue;
+      }
+      case store::ColumnKind::Memo: {
+        const int line = int(field.column.mid(4).toInt());
+        if (line >= 1 && line <= store::kMemoLines) memo[line - 1] = raw;
+        break;
+      }
+      default:
+        if (field.upper) value = value.toUpper();
+        break;
+    }
+    if (field.column == store::col::PostCode && !AllDigits(value)) {
+      problem(field.column, heading, QStringLiteral("Post/Zip Codes [1 - 99999] Only"), raw);
+    }
+    if (field.limit > 0 && value.size() > field.limit) {
+      problem(field.column, heading,
+              QStringLiteral("Text Too Long..[%1] Characters, [%2] Allowed")
+                  .arg(value.size())
+                  .arg(field.limit),
+              raw);
+    }
+    if (field.kind != store::ColumnKind::Memo) values.insert(field.column, value);
+  }
+
+  // What the row does not say takes what the curator chose.
+  if (!ctx.dateMapped || values.value(ctx.dateKey).isEmpty()) {
+    values.insert(ctx.dateKey, mapping.defaultDate);
+  }
+  if (values.value(ctx.categoryKey).isEmpty()) values.insert(ctx.categoryKey, ctx.defaultCategory);
+  if (values.value(ctx.locationKey).isEmpty()) {
+    values.insert(ctx.locationKey, mapping.defaultLocation);
+  }
+  bool typeGiven = false;
+  for (const QString& type : ctx.typeKeys) typeGiven = typeGiven || !values.value(type).isEmpty();
+  if (!typeGiven && !badColumns.contains(store::col::New) && !mapping.defaultType.isEmpty()) {
+    values.insert(mapping.defaultType, QStringLiteral("Y"));
+  }
+  const bool disposed = !values.value(ctx.disposalKey).isEmpty();
+  if (sheetDisposed == QLatin1String("Y") && !disposed) {
+    problem(store::col::Deleted, ctx.headingOf.value(store::col::Deleted),
+            QStringLiteral("Disposed Without Disposal Details"),
+            RawOf(ctx, row, store::col::Deleted));
+  }
+
+  // What has no field of its own goes into the free memo lines.
+  for (const auto& [heading, text] : extras) {
+    const QStringList pieces =
+        records::WrapMemoText(heading + QStringLiteral(": ") + text, kMemoWidth, store::kMemoLines);
+    QList<int> free;
+    for (int line = 0; line < store::kMemoLines && free.size() < pieces.size(); ++line) {
+      if (memo[line].isEmpty()) free << line;
+    }
+    if (free.size() < pieces.size()) {
+      problem(QString(), heading, QStringLiteral("Memo Lines Full..Text Does Not Fit"), text);
+      break;
+    }
+    for (qsizetype i = 0; i < pieces.size(); ++i) memo[free[i]] = pieces[i];
+  }
+
+  // The asset window's own checks; a column already reported is not reported again.
+  const QList<records::EntryFailure> failures = EveryFailure(values);
+  for (const records::EntryFailure& failure : failures) {
+    const bool type = IsTypeColumn(failure.column);
+    const QString column = type ? QString(store::col::New) : failure.column;
+    if (badColumns.contains(column)) continue;
+    QString text = failure.message;
+    // The asset window's lists are not in this window: say what is.
+    if (failure.column == store::col::Category) {
+      text = QStringLiteral("No Category..Map a Column Or Choose a Category When Not Given");
+    } else if (failure.column == store::col::Location) {
+      text = QStringLiteral("No Location..Map a Column Or Choose a Location When Not Given");
+    }
+    problem(column,
+            type ? ctx.headingOf.value(records::kAcquiredAs)
+                 : ctx.headingOf.value(failure.column, CaptionOfType(failure.column)),
+            text, RawOf(ctx, row, type ? QString(records::kAcquiredAs) : QString(failure.column)));
+  }
+
+  made.category = values.value(ctx.categoryKey);
+  made.location = values.value(ctx.locationKey);
+  made.name = values.value(ctx.nameKey);
+  made.date = values.value(ctx.dateKey);
+  if (!problems.isEmpty()) return made;
+  values.insert(ctx.deletedKey, disposed ? QStringLiteral("Y") : QStringLiteral("N"));
+  for (int line = 0; line < store::kMemoLines; ++line) {
+    values.insert(ctx.memoKeys[line], memo[line]);
+  }
+  made.stored.reserve(ctx.columns.size());
+  for (const QString& column : ctx.columns) made.stored << values.value(column);
+  return made;
+}
+
+// Blocks of rows made on a pool of threads, the next block while the one before is taken in
+// order. A block is small enough that two of them take little memory, and large enough that
+// the threads are seldom idle.
+class RowMaker {
+ public:
+  static constexpr qsizetype kBlockRows = 1024;
+  static constexpr qsizetype kTaskRows = 64;
+
+  RowMaker(const RowContext& ctx, qsizetype count) : ctx_(ctx), count_(count) {
+    pool_.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 8));
+  }
+  ~RowMaker() { pool_.waitForDone(); }
+  RowMaker(const RowMaker&) = delete;
+  RowMaker& operator=(const RowMaker&) = delete;
+
+  // The block that begins with row `first`, made; the one after it begun.
+  std::vector<MadeRow>& Block(qsizetype first) {
+    if (first == 0) Begin(0, making_);
+    Finish();
+    std::swap(made_, making_);
+    if (first + kBlockRows < count_) Begin(first + kBlockRows, making_);
+    return made_;
+  }
+
+ private:
+  void Begin(qsizetype first, std::vector<MadeRow>& into) {
+    const qsizetype rows = std::min(kBlockRows, count_ - first);
+    // The rows of the block before are let go by the threads that make the new ones in their
+    // place, so that the memory goes back where it came from, not through this thread.
+    into.resize(size_t(rows));
+    tasks_ = int((rows + kTaskRows - 1) / kTaskRows);
+    for (qsizetype from = 0; from < rows; from += kTaskRows) {
+      pool_.start([this, &into, first, from, rows] {
+        QHash<QString, QString> values;
+        values.reserve(64);
+        for (qsizetype i = from; i < std::min(rows, from + kTaskRows); ++i) {
+          into[size_t(i)] = MakeRow(ctx_, first + i, true, values);
+        }
+        done_.release();
+      });
+    }
+  }
+  void Finish() {
+    done_.acquire(tasks_);
+    tasks_ = 0;
+  }
+
+  const RowContext& ctx_;
+  const qsizetype count_;
+  std::vector<MadeRow> made_, making_;
+  int tasks_ = 0;
+  QSemaphore done_;
+  QThreadPool pool_;
+};
+
+}  // namespace
+
 ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
                          const ListNames& lists, int rowLimit,
                          const std::function<bool(int)>& progress, const AssetSink& sink) {
   constexpr int kProgressEvery = 1000;
-  const QList<SheetField>& fields = records::ImportFields();
+  static const records::TypeWords kDefaultWords =
+      records::ParseTypeWords(records::DefaultTypeWordsText()).value_or(records::TypeWords());
+  RowContext ctx{sheet, mapping, records::ImportFields(),
+                 mapping.typeWords.isEmpty() ? kDefaultWords : mapping.typeWords};
+  const QList<SheetField>& fields = ctx.fields;
   ImportPlan plan;
   for (const store::Column& column : store::AssetsTable().columns) {
     if (column.Name() != store::col::AssetNo && column.Name() != store::col::Record) {
       plan.columns << column.Name();
     }
   }
+  ctx.columns = plan.columns;
   // Which field each sheet column goes to, and the heading problems name.
-  QList<int> fieldOfColumn;
-  QHash<QString, QString> headingOf;
-  QHash<QString, int> sheetColumnOf;
-  for (const SheetField& field : fields) headingOf.insert(field.column, field.caption);
+  for (const SheetField& field : fields) ctx.headingOf.insert(field.column, field.caption);
   for (qsizetype f = 0; f < fields.size(); ++f) {
     const int c = f < mapping.columnOf.size() ? mapping.columnOf[f] : -1;
     if (c < 0) continue;
-    if (fieldOfColumn.size() <= c) fieldOfColumn.resize(c + 1, -1);
-    fieldOfColumn[c] = int(f);
-    sheetColumnOf.insert(fields[f].column, c);
+    if (ctx.fieldOfColumn.size() <= c) ctx.fieldOfColumn.resize(c + 1, -1);
+    ctx.fieldOfColumn[c] = int(f);
+    ctx.sheetColumnOf.insert(fields[f].column, c);
     if (c < sheet.header.size() && !sheet.header[c].trimmed().isEmpty()) {
-      headingOf.insert(fields[f].column, sheet.header[c].trimmed());
+      ctx.headingOf.insert(fields[f].column, sheet.header[c].trimmed());
     }
   }
-  const bool dateMapped = sheetColumnOf.contains(store::col::DateIn);
-  const QString defaultCategory = mapping.defaultCategory.toUpper();
-  static const records::TypeWords kDefaultWords =
-      records::ParseTypeWords(records::DefaultTypeWordsText()).value_or(records::TypeWords());
-  const records::TypeWords& typeWords =
-      mapping.typeWords.isEmpty() ? kDefaultWords : mapping.typeWords;
-  // Headings by column, worked out once; a row longer than the header names its extra cells.
-  QStringList headings;
-  const auto headingAt = [&sheet, &headings](qsizetype c) -> const QString& {
-    while (headings.size() <= c) {
-      const qsizetype i = headings.size();
-      const QString heading = i < sheet.header.size() ? sheet.header[i].trimmed() : QString();
-      headings << (heading.isEmpty() ? QStringLiteral("Column ") + QString::number(i + 1)
-                                     : heading);
-    }
-    return headings[c];
-  };
+  for (qsizetype i = 0; i < sheet.header.size(); ++i) {
+    const QString heading = sheet.header[i].trimmed();
+    ctx.headings << (heading.isEmpty() ? QStringLiteral("Column ") + QString::number(i + 1)
+                                       : heading);
+  }
+  ctx.dateMapped = ctx.sheetColumnOf.contains(store::col::DateIn);
+  ctx.defaultCategory = mapping.defaultCategory.toUpper();
+  for (int line = 1; line <= store::kMemoLines; ++line) {
+    ctx.memoKeys << store::MemoLineColumn(line);
+  }
+
   QSet<QString> newCategories, newLocations;
   // The rows with an object number by the hash of its folded text: a million numbers take a
   // few megabytes, not their texts; a hash met again is compared with that row's own number.
   QMultiHash<size_t, int> objectNumberRows;
-  const int objectNumberColumn = sheetColumnOf.value(records::kObjectNumber, -1);
+  const int objectNumberColumn = ctx.sheetColumnOf.value(records::kObjectNumber, -1);
   QSet<qint64> sheetNumbers;
-
-  // The keys of a row's values made once, not a QString for every look of every row.
-  const QString dateKey(store::col::DateIn), categoryKey(store::col::Category),
-      locationKey(store::col::Location), disposalKey(store::col::Disposal),
-      deletedKey(store::col::Deleted), nameKey(store::col::AssetName);
-  const QString typeKeys[] = {QString(store::col::New), QString(store::col::Used),
-                              QString(store::col::Gift), QString(store::col::Loan)};
-  QStringList memoKeys;
-  for (int line = 1; line <= store::kMemoLines; ++line) memoKeys << store::MemoLineColumn(line);
 
   const qsizetype rows = RowCount(sheet);
   const qsizetype count = rowLimit < 0 ? rows : std::min<qsizetype>(rowLimit, rows);
   // Sized once for a sheet that numbers every row, as the register's own export does, rather
   // than grown step by step.
-  if (sheetColumnOf.contains(store::col::AssetNo)) {
+  if (ctx.sheetColumnOf.contains(store::col::AssetNo)) {
     sheetNumbers.reserve(count);
     plan.keptNumbers.reserve(count);
   }
-  QStringList stored;
-  QHash<QString, QString> values;
-  values.reserve(64);
-  for (qsizetype r = 0; r < count; ++r) {
-    if (progress && r > 0 && r % kProgressEvery == 0 && !progress(int(r))) {
-      plan.cancelled = true;
-      return plan;
-    }
-    const QStringList row = RowAt(sheet, r);
-    const int rowNumber = sheet.rowNumbers.value(r);
-    // One table for every row, its entries emptied rather than made again: an empty entry reads
-    // as a missing one, and a row sets only what it has.
-    for (auto it = values.begin(); it != values.end(); ++it) it.value().clear();
-    // The sheet's text of a mapped field, looked up only for a problem.
-    const auto rawOf = [&row, &sheetColumnOf](const QString& column) {
-      const int c = sheetColumnOf.value(column, -1);
-      return c < 0 ? QString() : records::UndoFormulaGuard(row.value(c).trimmed());
-    };
-    QStringList memo(store::kMemoLines);
-    QList<std::pair<QString, QString>> extras;  // heading, value
-    QList<ImportProblem> problems;
-    QSet<QString> badColumns;
-    QString sheetDisposed;
-    QString objectNumber;
-    qint64 number = 0;
-    const auto problem = [&](const QString& column, const QString& heading, const QString& text,
-                             const QString& value) {
-      problems.append({rowNumber, heading, text, value});
-      badColumns.insert(column);
-    };
+  // The rules' fixed tables are made before the threads share them.
+  QHash<QString, QString> warm;
+  if (count > 0) MakeRow(ctx, 0, true, warm);
 
-    for (qsizetype c = 0; c < row.size(); ++c) {
-      const QString raw = records::UndoFormulaGuard(row[c].trimmed());
-      const int f = c < fieldOfColumn.size() ? fieldOfColumn[c] : -1;
-      if (f < 0) {
-        if (!raw.isEmpty() && !mapping.ignored.contains(int(c))) extras.append({headingAt(c), raw});
-        continue;
+  RowMaker maker(ctx, count);
+  QHash<QString, QString> values;  // for a row made again here
+  for (qsizetype first = 0; first < count; first += RowMaker::kBlockRows) {
+    std::vector<MadeRow>& block = maker.Block(first);
+    for (qsizetype i = 0; i < qsizetype(block.size()); ++i) {
+      const qsizetype r = first + i;
+      if (progress && r > 0 && r % kProgressEvery == 0 && !progress(int(r))) {
+        plan.cancelled = true;
+        return plan;
       }
-      const SheetField& field = fields[f];
-      const QString& heading = headingAt(c);
-      QString value = raw;
-      if (field.column == records::kAcquiredAs) {
-        const std::optional<QString> type = records::AcquisitionColumn(raw, typeWords);
-        if (!type) {
-          problem(store::col::New, heading,
-                  QStringLiteral("Unknown Acquisition Type..Add The Word To The Type Words"), raw);
-        } else if (!type->isEmpty()) {
-          values.insert(*type, QStringLiteral("Y"));
-          // The sheet's own word is kept when it says more than the type's name.
-          if (!records::IsTypeName(raw)) extras.append({heading, raw});
+      MadeRow& made = block[size_t(i)];
+      // What hangs on the rows before and on the register, in the sheet's order.
+      qint64 number = 0;
+      if (made.givenNumber > 0) {
+        const qint64 given = made.givenNumber;
+        const bool free =
+            !sheetNumbers.contains(given) && !(lists.numberTaken && lists.numberTaken(given));
+        sheetNumbers.insert(given);
+        if (free) {
+          number = given;
+        } else {
+          made = MakeRow(ctx, r, false, values);  // the sheet's number into the memo lines
         }
-        continue;
       }
-      if (field.column == records::kObjectNumber) {
-        if (raw.size() > field.limit) {
-          problem(field.column, heading,
-                  QStringLiteral("Object Number Too Long..[%1] Characters, [%2] Allowed")
-                      .arg(raw.size())
-                      .arg(field.limit),
-                  raw);
-          continue;
-        }
-        objectNumber = raw;
-        if (raw.isEmpty()) continue;
+      QList<ImportProblem>& problems = made.problems;
+      if (made.objectNumberAt >= 0) {
+        const QString& raw = made.objectNumber;
         const QString folded = raw.toLower();
         const size_t key = qHash(folded);
         int earlier = 0;
@@ -251,187 +515,61 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
               records::UndoFormulaGuard(RowAt(sheet, *it).value(objectNumberColumn).trimmed());
           if (other.toLower() == folded) earlier = sheet.rowNumbers.value(*it);
         }
+        std::optional<QString> found;
         if (earlier > 0) {
-          problem(field.column, heading,
-                  QStringLiteral("Object Number Also In Row [ %1 ]").arg(earlier), raw);
+          found = QStringLiteral("Object Number Also In Row [ %1 ]").arg(earlier);
         } else {
           objectNumberRows.insert(key, int(r));
           if (const std::optional<qint64> owner =
                   lists.objectNumberOwner ? lists.objectNumberOwner(raw) : std::nullopt) {
-            problem(field.column, heading,
-                    QStringLiteral("Object Number Already In Register..Asset/Item Record [ %1 ]")
-                        .arg(*owner),
-                    raw);
+            found = QStringLiteral("Object Number Already In Register..Asset/Item Record [ %1 ]")
+                        .arg(*owner);
           }
+        }
+        if (found) {
+          problems.insert(made.objectNumberAt,
+                          {made.rowNumber, made.objectNumberHeading, *found, raw});
+        }
+      }
+      const QString& category = made.category;
+      if (problems.isEmpty() && !category.isEmpty() && !lists.categories.contains(category) &&
+          !newCategories.contains(category)) {
+        if (lists.categories.size() + newCategories.size() >= kMostCategories) {
+          problems.append(
+              {made.rowNumber, ctx.headingOf.value(store::col::Category),
+               QStringLiteral("Only [40] Category Items Allowed..Not Added to Database"),
+               category});
+        } else {
+          newCategories.insert(category);
+          plan.newCategories << category;
+        }
+      }
+      if (!problems.isEmpty()) {
+        plan.problems << problems;
+        plan.problemRows << int(r);
+        continue;
+      }
+      const QString& location = made.location;
+      if (!location.isEmpty() && !lists.locations.contains(location) &&
+          !newLocations.contains(location)) {
+        newLocations.insert(location);
+        plan.newLocations << location;
+      }
+      ++plan.assetCount;
+      if (number > 0) plan.keptNumbers.insert(number);
+      if (lists.assetHeld && lists.assetHeld(category, made.name, made.date)) ++plan.alreadyHeld;
+      if (sink) {
+        if (!sink({made.stored, made.rowNumber, number, made.objectNumber})) {
+          plan.cancelled = true;
+          return plan;
         }
         continue;
       }
-      if (field.column == store::col::AssetNo) {
-        // Kept when it is free in the register and in the sheet; otherwise the program numbers
-        // the asset and the sheet's number goes into the memo lines.
-        const qint64 given = SheetNumber(raw);
-        if (given > 0 && !sheetNumbers.contains(given) &&
-            !(lists.numberTaken && lists.numberTaken(given))) {
-          number = given;
-        } else if (!raw.isEmpty()) {
-          extras.append({heading, raw});
-        }
-        if (given > 0) sheetNumbers.insert(given);
-        continue;
-      }
-      if (field.column == store::col::Deleted) {
-        const std::optional<QString> flag = records::NormaliseFlag(raw);
-        if (!flag) problem(field.column, heading, QStringLiteral("Not a Yes/No Word"), raw);
-        sheetDisposed = flag.value_or(QString());
-        continue;
-      }
-      switch (field.kind) {
-        case store::ColumnKind::Date: {
-          const std::optional<QString> date = records::NormaliseDate(raw);
-          if (date && records::IsValidShownDate(*date)) {
-            value = *date;
-          } else {
-            value = mapping.defaultDate;
-            extras.append({heading, raw.isEmpty() ? QStringLiteral("not given") : raw});
-          }
-          break;
-        }
-        case store::ColumnKind::Amount: {
-          const std::optional<QString> amount = records::NormaliseAmount(raw);
-          if (amount) {
-            value = *amount;
-          } else {
-            value.clear();  // stored as nothing is, and the text kept
-            extras.append({heading, raw});
-          }
-          break;
-        }
-        case store::ColumnKind::Flag: {
-          const std::optional<QString> flag = records::NormaliseFlag(raw);
-          if (!flag) {
-            problem(store::col::New, heading, QStringLiteral("Not a Yes/No Word"), raw);
-            continue;
-          }
-          if (!flag->isEmpty()) values.insert(field.column, *flag);
-          continue;
-        }
-        case store::ColumnKind::Memo: {
-          const int line = int(field.column.mid(4).toInt());
-          if (line >= 1 && line <= store::kMemoLines) memo[line - 1] = raw;
-          break;
-        }
-        default:
-          if (field.upper) value = value.toUpper();
-          break;
-      }
-      if (field.column == store::col::PostCode && !AllDigits(value)) {
-        problem(field.column, heading, QStringLiteral("Post/Zip Codes [1 - 99999] Only"), raw);
-      }
-      if (field.limit > 0 && value.size() > field.limit) {
-        problem(field.column, heading,
-                QStringLiteral("Text Too Long..[%1] Characters, [%2] Allowed")
-                    .arg(value.size())
-                    .arg(field.limit),
-                raw);
-      }
-      if (field.kind != store::ColumnKind::Memo) values.insert(field.column, value);
+      plan.assets << made.stored;
+      plan.rowNumbers << made.rowNumber;
+      plan.numbers << number;
+      plan.objectNumbers << made.objectNumber;
     }
-
-    // What the row does not say takes what the curator chose.
-    if (!dateMapped || values.value(dateKey).isEmpty()) values.insert(dateKey, mapping.defaultDate);
-    if (values.value(categoryKey).isEmpty()) values.insert(categoryKey, defaultCategory);
-    if (values.value(locationKey).isEmpty()) values.insert(locationKey, mapping.defaultLocation);
-    bool typeGiven = false;
-    for (const QString& type : typeKeys) typeGiven = typeGiven || !values.value(type).isEmpty();
-    if (!typeGiven && !badColumns.contains(store::col::New) && !mapping.defaultType.isEmpty()) {
-      values.insert(mapping.defaultType, QStringLiteral("Y"));
-    }
-    const bool disposed = !values.value(disposalKey).isEmpty();
-    if (sheetDisposed == QLatin1String("Y") && !disposed) {
-      problem(store::col::Deleted, headingOf.value(store::col::Deleted),
-              QStringLiteral("Disposed Without Disposal Details"), rawOf(store::col::Deleted));
-    }
-
-    // What has no field of its own goes into the free memo lines.
-    for (const auto& [heading, text] : extras) {
-      const QStringList pieces = records::WrapMemoText(heading + QStringLiteral(": ") + text,
-                                                       kMemoWidth, store::kMemoLines);
-      QList<int> free;
-      for (int line = 0; line < store::kMemoLines && free.size() < pieces.size(); ++line) {
-        if (memo[line].isEmpty()) free << line;
-      }
-      if (free.size() < pieces.size()) {
-        problem(QString(), heading, QStringLiteral("Memo Lines Full..Text Does Not Fit"), text);
-        break;
-      }
-      for (qsizetype i = 0; i < pieces.size(); ++i) memo[free[i]] = pieces[i];
-    }
-
-    // The asset window's own checks; a column already reported is not reported again.
-    const QList<records::EntryFailure> failures = EveryFailure(values);
-    for (const records::EntryFailure& failure : failures) {
-      const bool type = IsTypeColumn(failure.column);
-      const QString column = type ? QString(store::col::New) : failure.column;
-      if (badColumns.contains(column)) continue;
-      QString text = failure.message;
-      // The asset window's lists are not in this window: say what is.
-      if (failure.column == store::col::Category) {
-        text = QStringLiteral("No Category..Map a Column Or Choose a Category When Not Given");
-      } else if (failure.column == store::col::Location) {
-        text = QStringLiteral("No Location..Map a Column Or Choose a Location When Not Given");
-      }
-      problem(column,
-              type ? headingOf.value(records::kAcquiredAs)
-                   : headingOf.value(failure.column, CaptionOfType(failure.column)),
-              text, rawOf(type ? QString(records::kAcquiredAs) : QString(failure.column)));
-    }
-
-    const QString category = values.value(categoryKey);
-    const QString location = values.value(locationKey);
-    if (problems.isEmpty() && !category.isEmpty() && !lists.categories.contains(category) &&
-        !newCategories.contains(category)) {
-      if (lists.categories.size() + newCategories.size() >= kMostCategories) {
-        problem(store::col::Category, headingOf.value(store::col::Category),
-                QStringLiteral("Only [40] Category Items Allowed..Not Added to Database"),
-                category);
-      } else {
-        newCategories.insert(category);
-        plan.newCategories << category;
-      }
-    }
-    if (!problems.isEmpty()) {
-      plan.problems << problems;
-      plan.problemRows << int(r);
-      continue;
-    }
-    if (!location.isEmpty() && !lists.locations.contains(location) &&
-        !newLocations.contains(location)) {
-      newLocations.insert(location);
-      plan.newLocations << location;
-    }
-
-    values.insert(deletedKey, disposed ? QStringLiteral("Y") : QStringLiteral("N"));
-    for (int line = 0; line < store::kMemoLines; ++line) values.insert(memoKeys[line], memo[line]);
-    stored.clear();
-    stored.reserve(plan.columns.size());
-    for (const QString& column : plan.columns) stored << values.value(column);
-    ++plan.assetCount;
-    if (number > 0) plan.keptNumbers.insert(number);
-    if (lists.assetHeld &&
-        lists.assetHeld(category, values.value(nameKey), values.value(dateKey))) {
-      ++plan.alreadyHeld;
-    }
-    if (sink) {
-      if (!sink({stored, rowNumber, number, objectNumber})) {
-        plan.cancelled = true;
-        return plan;
-      }
-      continue;
-    }
-    plan.assets << stored;
-    plan.rowNumbers << rowNumber;
-    plan.numbers << number;
-    plan.objectNumbers << objectNumber;
   }
   return plan;
 }

@@ -403,8 +403,14 @@ bool IndexNewAssets(Database& db, const QList<std::pair<qint64, qint64>>& runs) 
   // as a segment that later merges: a larger size for many rows writes fewer segments and merges
   // them less (a quarter quicker for 100,000 assets at 8 MB), for memory in step with the rows.
   // FTS5's own size, a megabyte, is put back for everything after; a rollback puts it back too.
-  const QString hashSize = QStringLiteral("INSERT INTO ") + Index() + QLatin1Char('(') + Index() +
-                           QStringLiteral(", rank) VALUES('hashsize', CAST(?1 AS INTEGER))");
+  // Nor are the new segments merged while they are written: merging them with one another as
+  // they come rewrites every entry several times (a third of the work for 100,000 assets), and
+  // the few left standing are searched as quickly. Merging resumes, as FTS5 does it by default,
+  // with the next writes.
+  const QString setting = QStringLiteral("INSERT INTO ") + Index() + QLatin1Char('(') + Index() +
+                          QStringLiteral(", rank) VALUES(?1, CAST(?2 AS INTEGER))");
+  const QString hashSize = QStringLiteral("hashsize"), autoMerge = QStringLiteral("automerge");
+  constexpr int kOwnAutoMerge = 4;
   constexpr qint64 kOwnHashBytes = qint64(1024) * 1024;
   constexpr qint64 kMostHashBytes = 8 * kOwnHashBytes;
   constexpr qint64 kHashBytesPerAsset = 80;
@@ -412,11 +418,16 @@ bool IndexNewAssets(Database& db, const QList<std::pair<qint64, qint64>>& runs) 
   for (const auto& [first, last] : runs) assets += last - first + 1;
   const qint64 bulkHashBytes =
       std::clamp(assets * kHashBytesPerAsset, kOwnHashBytes, kMostHashBytes);
-  if (!Run(db, hashSize, {QString::number(bulkHashBytes)})) return false;
+  if (!Run(db, setting, {hashSize, QString::number(bulkHashBytes)}) ||
+      !Run(db, setting, {autoMerge, QStringLiteral("0")})) {
+    return false;
+  }
   for (const auto& [first, last] : runs) {
     if (!Run(db, insert, {QString::number(first), QString::number(last)})) return false;
   }
-  return Run(db, hashSize, {QString::number(kOwnHashBytes)}) && Run(db, Triggers()[0].statement);
+  return Run(db, setting, {hashSize, QString::number(kOwnHashBytes)}) &&
+         Run(db, setting, {autoMerge, QString::number(kOwnAutoMerge)}) &&
+         Run(db, Triggers()[0].statement);
 }
 
 BuildResult EnsureSearchIndex(Database& db, const BuildProgress& progress, IndexCheck check) {

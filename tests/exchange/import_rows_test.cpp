@@ -234,6 +234,63 @@ TEST_F(PrepareImportTest, ObjectNumbersRepeatedInTheSheetOrTheRegisterAreProblem
   EXPECT_EQ(Value(plan, 0, "LINE1"), QString()) << "the object number is no memo line";
 }
 
+// A sheet long enough to be made in many blocks at once, read as the window reads it: what one
+// row decides for the rows after it (a number or an object number met before, the register's
+// numbers) still goes by the sheet's order, and the plan lists the rows in that order.
+TEST_F(PrepareImportTest, ALongSheetIsDecidedRowByRowInTheSheetsOrder) {
+  constexpr int kRows = 5000;
+  QByteArray csv = "Accession No;Number;Name;Category;Location\n";
+  for (int i = 1; i <= kRows; ++i) {
+    // The 3000th asset repeats the 10th's object number and has a name too long, the 4001st
+    // repeats the 3rd's number, and the 4002nd has a number the register holds.
+    const int object = i == 3000 ? 10 : i;
+    const int number = i == 4001 ? 3 : i == 4002 ? 99999 : i;
+    const QByteArray name = i == 3000 ? QByteArray(41, 'x') : "Jug " + QByteArray::number(i);
+    csv += "A." + QByteArray::number(object) + ';' + QByteArray::number(number) + ';' + name +
+           ";T;Hall\n";
+    if (i % 700 == 0) csv += ";;;;\n";  // blank rows are passed over, and counted
+  }
+  sheet_ = exchange::OpenCsv(csv);
+  ASSERT_EQ(int(sheet_.error), 0);
+  ASSERT_EQ(exchange::RowCount(sheet_), kRows);
+  exchange::ImportMapping mapping;
+  mapping.columnOf = records::MatchColumns(sheet_.header);
+  mapping.defaultType = QStringLiteral("GIFT");
+  mapping.defaultDate = QStringLiteral("21/12/2026");
+  exchange::ListNames lists;
+  lists.numberTaken = [](qint64 number) { return number == 99999; };
+  QList<int> told;
+  const exchange::ImportPlan plan = exchange::PrepareImport(
+      sheet_, mapping, lists, -1, [&told](int done) { return told << done, true; });
+
+  // Data row i is sheet row i + 1, and one more for each blank row above it.
+  const auto sheetRow = [](int i) { return i + 1 + (i - 1) / 700; };
+  EXPECT_EQ(Problems(plan),
+            (QStringList{
+                QStringLiteral("%1|Accession No|Object Number Also In Row [ %2 ]|A.10")
+                    .arg(sheetRow(3000))
+                    .arg(sheetRow(10)),
+                QStringLiteral("%1|Name|Text Too Long..[41] Characters, [40] Allowed|")
+                        .arg(sheetRow(3000)) +
+                    QString(41, QLatin1Char('x')),
+            }));
+  EXPECT_EQ(plan.problemRows, QList<int>{2999});
+  ASSERT_EQ(plan.assetCount, kRows - 1);
+  ASSERT_EQ(plan.assets.size(), kRows - 1);
+  for (int k = 0; k < kRows - 1; ++k) {
+    const int i = k < 2999 ? k + 1 : k + 2;
+    ASSERT_EQ(plan.rowNumbers[k], sheetRow(i)) << i;
+    ASSERT_EQ(plan.objectNumbers[k], QStringLiteral("A.%1").arg(i)) << i;
+    const bool kept = i != 4001 && i != 4002;
+    ASSERT_EQ(plan.numbers[k], kept ? i : 0) << i;
+    ASSERT_EQ(Value(plan, k, "ASSETNAME"), QStringLiteral("JUG %1").arg(i)) << i;
+    ASSERT_EQ(Value(plan, k, "LINE1"),
+              kept ? QString() : QStringLiteral("Number: %1").arg(i == 4001 ? 3 : 99999))
+        << i;
+  }
+  EXPECT_EQ(told, (QList<int>{1000, 2000, 3000, 4000}));
+}
+
 TEST_F(PrepareImportTest, LeavesTheWorkingDateAsItWas) {
   shell::App().WorkingDate = QStringLiteral("21/12/2026");
   Prepare("Name,Date,Category,Location\nJug,01/02/2003,T,A\n");
