@@ -354,7 +354,7 @@ int main(int argc, char** argv) {
     const double bare = MedianMs(runs, [&] { SqliteImport(scratch.path(), folder); });
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("import sheet|%.1f|%.1f|%.0f|%.0f\n", program, bare,
+    std::printf("import sheet|%.1f|%.1f|%.1f|%.1f\n", program, bare,
                 double(usage.ru_maxrss) / 1024.0 - startMb,
                 double(QFileInfo(folder).size()) / (1024.0 * 1024.0));
     return done ? 0 : 1;

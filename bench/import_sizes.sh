@@ -30,6 +30,6 @@ for size in "${sizes[@]}"; do
   printf '%-24s %8s %11.1f %11.1f %6s  %-10s %s\n' "import vs sqlite3 .import" "$size" \
     "$program" "$bare" "$ratio" "<= 4x" "$(verdict "$ratio" 4)"
   memory=$(awk -v p="$peak" -v f="$file" 'BEGIN { printf "%.2f", p / f }')
-  printf '%-24s %8s %9s MB %8s MB %6s  %-10s %s\n' "import memory vs file" "$size" "$peak" \
+  printf '%-24s %8s %9.1f MB %8.1f MB %6s  %-10s %s\n' "import memory vs file" "$size" "$peak" \
     "$file" "$memory" "<= 3x" "$(verdict "$memory" 3)"
 done

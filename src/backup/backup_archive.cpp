@@ -1,6 +1,5 @@
 #include "backup/backup_archive.h"
 
-#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -29,6 +28,7 @@
 
 #include "assets/asset_picture.h"
 #include "backup/register_copy.h"
+#include "backup/sha256.h"
 #include "loans/check_pictures.h"
 #include "store/columns.h"
 #include "store/register_rebuild.h"
@@ -51,27 +51,6 @@ constexpr double kMostMemberBytes = 9007199254740992.0;
 QByteArray Name(const QString& text) {
   return QFile::encodeName(text);
 }
-
-// SHA-256 through libcrypto, which uses the processor's SHA instructions: summing every byte of
-// a back-up twice costs little beside writing it.
-class Sha256 {
- public:
-  Sha256() : context_(EVP_MD_CTX_new()) { Reset(); }
-  void Reset() { EVP_DigestInit_ex(context_, EVP_sha256(), nullptr); }
-  ~Sha256() { EVP_MD_CTX_free(context_); }
-  Sha256(const Sha256&) = delete;
-  Sha256& operator=(const Sha256&) = delete;
-  void Add(const char* data, qint64 size) { EVP_DigestUpdate(context_, data, size_t(size)); }
-  QByteArray Hex() {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_DigestFinal_ex(context_, digest, &length);
-    return QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex();
-  }
-
- private:
-  EVP_MD_CTX* context_;
-};
 
 // Sums the first `size` bytes of an open file (all with -1); false when it cannot be read.
 bool SumFile(QFile& file, qint64 size, Sha256& sum) {

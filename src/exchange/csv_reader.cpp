@@ -2,13 +2,17 @@
 
 #include <sys/stat.h>
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QStringDecoder>
 #include <algorithm>
 
+#include "backup/sha256.h"
+
 namespace exchange {
 namespace {
+
+// The first characters of a sheet its separator is told from.
+constexpr qsizetype kSeparatorSample = qsizetype(64) * 1024;
 
 // Windows-1252 differs from Latin-1 only in 0x80 to 0x9F; the five unused codes stay as they are.
 constexpr char16_t kCp1252High[32] = {
@@ -32,17 +36,28 @@ QString DecodeWindows1252(const QByteArray& bytes) {
   return text;
 }
 
-bool IsBlankText(const QString& text) {
-  return std::all_of(text.begin(), text.end(), [](QChar c) {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') ||
-           c == QLatin1Char('\n');
+// Blanks and line ends only; control characters other than those. Both are ASCII, so either
+// form of the text is read unit by unit.
+char16_t CodeOf(QChar c) {
+  return c.unicode();
+}
+char16_t CodeOf(char c) {
+  return static_cast<unsigned char>(c);
+}
+
+template <class Text>
+bool IsBlankText(const Text& text) {
+  return std::all_of(text.begin(), text.end(), [](auto c) {
+    const char16_t u = CodeOf(c);
+    return u == ' ' || u == '\t' || u == '\r' || u == '\n';
   });
 }
 
-bool HasControlCharacters(const QString& text) {
-  return std::any_of(text.begin(), text.end(), [](QChar c) {
-    return c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\r') &&
-           c != QLatin1Char('\n');
+template <class Text>
+bool HasControlCharacters(const Text& text) {
+  return std::any_of(text.begin(), text.end(), [](auto c) {
+    const char16_t u = CodeOf(c);
+    return u < 0x20 && u != '\t' && u != '\r' && u != '\n';
   });
 }
 
@@ -80,62 +95,120 @@ QString DecodeSheetBytes(const QByteArray& bytes, QString* encoding) {
 
 namespace {
 
+// The cut works over a sheet's text in memory in either of two forms: QString, or UTF-8 (the
+// form an opened sheet keeps, a byte a character for most sheets). Separators, quotes and line
+// ends are the same single units in both.
+template <class Char>
+constexpr Char Unit(char c) {
+  if constexpr (std::is_same_v<Char, QChar>) {
+    return QLatin1Char(c);
+  } else {
+    return c;
+  }
+}
+
+// The length in UTF-16 units, which the cap on a cell counts, of a run of text.
+qsizetype Units(const QChar*, qsizetype n) {
+  return n;
+}
+qsizetype Units(const char* run, qsizetype n) {
+  qsizetype units = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(run[i]);
+    units += (b & 0xC0) != 0x80 ? 1 : 0;  // each character's first byte
+    units += b >= 0xF0 ? 1 : 0;           // beyond the first plane, two units
+  }
+  return units;
+}
+
+QString TextOf(const QChar* run, qsizetype n) {
+  return QString(run, n);
+}
+QString TextOf(const char* run, qsizetype n) {
+  return QString::fromUtf8(run, n);
+}
+
+// Whether a run is blanks only, as QString::trimmed() takes them away.
+bool AllSpace(const QChar* run, qsizetype n) {
+  return std::all_of(run, run + n, [](QChar c) { return c.isSpace(); });
+}
+bool AllSpace(const char* run, qsizetype n) {
+  for (qsizetype i = 0; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(run[i]);
+    if (b >= 0x80) {
+      const QString rest = QString::fromUtf8(run + i, n - i);
+      return AllSpace(rest.constData(), rest.size());
+    }
+    if (b != ' ' && (b < '\t' || b > '\r')) return false;
+  }
+  return true;
+}
+
 // A field's text as it is cut, kept.
+template <class Char>
 struct KeptField {
   QString text;
   qsizetype Size() const { return text.size(); }
-  void Append(const QChar* run, qsizetype n) { text.append(run, n); }
-  void Set(const QChar* run, qsizetype n) { text = QString(run, n); }
+  void Append(const Char* run, qsizetype n) { text += TextOf(run, n); }
+  void Set(const Char* run, qsizetype n) { text = TextOf(run, n); }
 };
 struct KeptRecord {
   QStringList* fields;
   void Clear() { fields->clear(); }
-  void Add(KeptField&& field) { *fields << std::move(field.text); }
+  template <class Field>
+  void Add(Field&& field) {
+    *fields << std::move(field.text);
+  }
   qsizetype Size() const { return fields->size(); }
 };
 
 // Only what is asked of a field when the rows are counted: its length and whether it is blank,
 // nothing copied.
+template <class Char>
 struct MeasuredField {
   qsizetype size = 0;
   bool blank = true;
   qsizetype Size() const { return size; }
-  void Append(const QChar* run, qsizetype n) {
-    size += n;
-    for (qsizetype i = 0; blank && i < n; ++i) blank = run[i].isSpace();
+  void Append(const Char* run, qsizetype n) {
+    size += Units(run, n);
+    blank = blank && AllSpace(run, n);
   }
-  void Set(const QChar* run, qsizetype n) { Append(run, n); }
+  void Set(const Char* run, qsizetype n) { Append(run, n); }
 };
 struct MeasuredRecord {
   qsizetype fields = 0;
   bool blank = true;
   void Clear() { *this = MeasuredRecord(); }
-  void Add(MeasuredField&& field) {
+  template <class Field>
+  void Add(Field&& field) {
     ++fields;
     blank = blank && field.blank;
   }
   qsizetype Size() const { return fields; }
 };
 
-// The one cut of a record, into kept or measured fields.
-template <class Field, class Record>
-bool CutRecord(const QString& text, qsizetype* at, QChar separator, Record& record, bool* unclosed,
-               SheetError* refused) {
-  const QChar* const begin = text.constData();
-  const QChar* const end = begin + text.size();
-  const QChar* p = begin + *at;
-  const QChar quote = QLatin1Char('"'), cr = QLatin1Char('\r'), lf = QLatin1Char('\n');
+// The one cut of a record of `text`, `size` units long, into kept or measured fields.
+template <class Field, class Char, class Record>
+bool CutRecord(const Char* const begin, qsizetype size, qsizetype* at, Char separator,
+               Record& record, bool* unclosed, SheetError* refused) {
+  const Char* const end = begin + size;
+  const Char* p = begin + *at;
+  const Char quote = Unit<Char>('"'), cr = Unit<Char>('\r'), lf = Unit<Char>('\n');
   record.Clear();
   *unclosed = false;
   if (refused) *refused = SheetError::None;
   if (p >= end) return false;
-  const auto endsField = [&](QChar c) { return c == separator || c == cr || c == lf; };
+  const auto endsField = [&](Char c) { return c == separator || c == cr || c == lf; };
   // Whether a cap stops the cut here, before the cell is copied; the rest of the text is left.
   const auto stop = [&](bool beyond, SheetError error) {
     if (!refused || !beyond) return false;
     *refused = error;
-    *at = text.size();
+    *at = size;
     return true;
+  };
+  // Whether a run added to a field would make it longer than a cell may be.
+  const auto tooLong = [&](const Field& field, const Char* run, qsizetype n) {
+    return field.Size() + n > kLongestCell && field.Size() + Units(run, n) > kLongestCell;
   };
   // One field per pass, from p; afterwards p stands on its separator, line end or the end.
   for (;;) {
@@ -144,14 +217,14 @@ bool CutRecord(const QString& text, qsizetype* at, QChar separator, Record& reco
       // Quoted: copied in runs up to each quote; a doubled quote is one quote.
       ++p;
       for (;;) {
-        const QChar* run = p;
+        const Char* run = p;
         while (p < end && *p != quote) ++p;
-        if (stop(field.Size() + (p - run) > kLongestCell, SheetError::CellTooLong)) return true;
+        if (stop(tooLong(field, run, p - run), SheetError::CellTooLong)) return true;
         field.Append(run, p - run);
         if (p == end) {
           *unclosed = true;
           record.Add(std::move(field));
-          *at = text.size();
+          *at = size;
           return true;
         }
         ++p;  // the quote
@@ -163,15 +236,15 @@ bool CutRecord(const QString& text, qsizetype* at, QChar separator, Record& reco
         break;
       }
       // Whatever follows the closing quote up to the separator belongs to the field as well.
-      const QChar* run = p;
+      const Char* run = p;
       while (p < end && !endsField(*p)) ++p;
-      if (stop(field.Size() + (p - run) > kLongestCell, SheetError::CellTooLong)) return true;
+      if (stop(tooLong(field, run, p - run), SheetError::CellTooLong)) return true;
       field.Append(run, p - run);
     } else {
       // Unquoted: one slice; a quote inside is a character as any.
-      const QChar* run = p;
+      const Char* run = p;
       while (p < end && !endsField(*p)) ++p;
-      if (stop(p - run > kLongestCell, SheetError::CellTooLong)) return true;
+      if (stop(tooLong(field, run, p - run), SheetError::CellTooLong)) return true;
       field.Set(run, p - run);
     }
     record.Add(std::move(field));
@@ -194,12 +267,21 @@ bool CutRecord(const QString& text, qsizetype* at, QChar separator, Record& reco
   return true;
 }
 
+// The record of an opened sheet's UTF-8 text that begins at `*at`.
+bool NextUtf8Record(const QByteArray& text, qsizetype* at, QChar separator, QStringList* record,
+                    bool* unclosed) {
+  KeptRecord kept{record};
+  return CutRecord<KeptField<char>>(text.constData(), text.size(), at, char(separator.unicode()),
+                                    kept, unclosed, nullptr);
+}
+
 }  // namespace
 
 bool NextRecord(const QString& text, qsizetype* at, QChar separator, QStringList* record,
                 bool* unclosed, SheetError* refused) {
   KeptRecord kept{record};
-  return CutRecord<KeptField>(text, at, separator, kept, unclosed, refused);
+  return CutRecord<KeptField<QChar>>(text.constData(), text.size(), at, separator, kept, unclosed,
+                                     refused);
 }
 
 QList<QStringList> ParseCsv(const QString& text, QChar separator, int* unclosedRow,
@@ -231,7 +313,7 @@ QList<QStringList> ParseCsv(const QString& text, QChar separator, int* unclosedR
 
 QChar DetectSeparator(const QString& text) {
   // The first records are enough; a quoted line break counts as it should.
-  constexpr int kSampleChars = 64 * 1024;
+  constexpr qsizetype kSampleChars = kSeparatorSample;
   const QString sample = text.left(kSampleChars);
   QChar best = QLatin1Char(',');
   int bestScore = 0;
@@ -254,22 +336,19 @@ QChar DetectSeparator(const QString& text) {
 namespace {
 
 // The checks every sheet passes before its records are cut: size, blank, control characters.
-bool Readable(const QByteArray& bytes, CsvSheet& sheet) {
+bool Readable(const QByteArray& bytes, CsvSheet& sheet, QString& text) {
   if (bytes.size() > kLargestSheetBytes) {
     sheet.error = SheetError::TooLarge;
     return false;
   }
-  sheet.text = DecodeSheetBytes(bytes, &sheet.encoding);
-  if (IsBlankText(sheet.text)) {
+  text = DecodeSheetBytes(bytes, &sheet.encoding);
+  if (IsBlankText(text)) {
     sheet.error = SheetError::Empty;
-  } else if (HasControlCharacters(sheet.text)) {
+  } else if (HasControlCharacters(text)) {
     sheet.error = SheetError::NotText;
   }
-  if (sheet.error != SheetError::None) {
-    sheet.text.clear();
-    return false;
-  }
-  sheet.separator = DetectSeparator(sheet.text);
+  if (sheet.error != SheetError::None) return false;
+  sheet.separator = DetectSeparator(text);
   return true;
 }
 
@@ -284,7 +363,7 @@ QStringList RowAt(const CsvSheet& sheet, qsizetype r) {
   QStringList record;
   qsizetype at = sheet.rowStarts.value(r, sheet.text.size());
   bool unclosed = false;
-  NextRecord(sheet.text, &at, sheet.separator, &record, &unclosed);
+  NextUtf8Record(sheet.text, &at, sheet.separator, &record, &unclosed);
   return record;
 }
 
@@ -301,7 +380,8 @@ void IndexRows(CsvSheet& sheet) {
     sheet.text.clear();
     return;
   }
-  sheet.separator = DetectSeparator(sheet.text);
+  // The first characters are enough to tell the separator: no more than four bytes each.
+  sheet.separator = DetectSeparator(QString::fromUtf8(sheet.text.left(4 * kSeparatorSample)));
   qsizetype at = 0;
   int row = 0;
   // The rows are measured, not cut into fields: only the header is kept here.
@@ -309,7 +389,8 @@ void IndexRows(CsvSheet& sheet) {
   bool unclosed = false;
   SheetError refused = SheetError::None;
   for (qsizetype start = at;
-       CutRecord<MeasuredField>(sheet.text, &at, sheet.separator, record, &unclosed, &refused);
+       CutRecord<MeasuredField<char>>(sheet.text.constData(), sheet.text.size(), &at,
+                                      char(sheet.separator.unicode()), record, &unclosed, &refused);
        start = at) {
     ++row;
     if (refused != SheetError::None) {
@@ -325,7 +406,7 @@ void IndexRows(CsvSheet& sheet) {
     if (record.blank) continue;
     if (sheet.header.isEmpty()) {
       qsizetype headerAt = start;
-      NextRecord(sheet.text, &headerAt, sheet.separator, &sheet.header, &unclosed);
+      NextUtf8Record(sheet.text, &headerAt, sheet.separator, &sheet.header, &unclosed);
       continue;
     }
     sheet.rowStarts << start;
@@ -341,24 +422,35 @@ void IndexRows(CsvSheet& sheet) {
 
 constexpr qint64 kBlock = 1 << 20;
 
-// The next block of the file, cut just before a byte below 0x80 so that no UTF-8 sequence is
-// split between two blocks; "" at the end. No more than `*budget` bytes in all are read.
-QByteArray NextBlock(QFile& file, QByteArray& carry, qint64* budget) {
-  QByteArray block = std::move(carry);
-  carry = QByteArray();
-  for (;;) {
-    const QByteArray more = file.read(std::min(kBlock, *budget));
-    *budget -= more.size();
-    block += more;
-    if (more.isEmpty()) return block;
-    for (qsizetype i = block.size() - 1; i > 0; --i) {
-      if (static_cast<unsigned char>(block[i]) < 0x80) {
-        carry = block.mid(i);
-        block.truncate(i);
-        return block;
+// Where the text before it can be cut from what follows without splitting a UTF-8 sequence:
+// just before the last byte below 0x80 at or after `from`; `from` when there is none.
+qsizetype CutBeforeAscii(const QByteArray& bytes, qsizetype from) {
+  for (qsizetype i = bytes.size() - 1; i > from; --i) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) return i;
+  }
+  return from;
+}
+
+// Bytes of another form made UTF-8 a piece at a time, each piece cut where no character is
+// split, so that the bytes, the UTF-8 and one piece are all that is held at once.
+template <class Decode>
+QByteArray ToUtf8(const QByteArray& bytes, Decode decode) {
+  QByteArray utf8;
+  utf8.reserve(bytes.size() + bytes.size() / 8);
+  for (qsizetype at = 0; at < bytes.size();) {
+    qsizetype end = std::min<qsizetype>(bytes.size(), at + kBlock);
+    if (end < bytes.size()) {
+      for (qsizetype i = end; i > at; --i) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+          end = i;
+          break;
+        }
       }
     }
+    utf8 += decode(QByteArrayView(bytes).sliced(at, end - at)).toUtf8();
+    at = end;
   }
+  return utf8;
 }
 
 }  // namespace
@@ -369,7 +461,7 @@ CsvSheet OpenCsv(const QByteArray& bytes) {
     sheet.error = SheetError::TooLarge;
     return sheet;
   }
-  sheet.text = DecodeSheetBytes(bytes, &sheet.encoding);
+  sheet.text = DecodeSheetBytes(bytes, &sheet.encoding).toUtf8();
   IndexRows(sheet);
   return sheet;
 }
@@ -386,62 +478,76 @@ std::optional<CsvSheet> OpenCsvFile(const QString& path, QByteArray* sha256) {
     sheet.error = SheetError::TooLarge;
     return sheet;
   }
-  // First the digest and the encoding, as DecodeSheetBytes finds it, block by block.
-  QCryptographicHash hash(QCryptographicHash::Sha256);
+  // One read, a block at a time into one buffer: the digest, the encoding as DecodeSheetBytes
+  // finds it, and the text as UTF-8. Bytes already UTF-8 are kept as they are; others are made
+  // UTF-8 afterwards, or as they come for UTF-16.
+  backup::Sha256 hash;
   const QByteArray head = file.peek(3);
   const bool utf16 = head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF");
   const bool bom8 = head.startsWith("\xEF\xBB\xBF");
   bool utf8 = true;
-  QByteArray carry;
+  qsizetype checkedTo = 0;  // the bytes of the text found to be UTF-8
+  QStringDecoder wide(head.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
+                                                  : QStringConverter::Utf16BE);
+  QString held;  // a surrogate whose pair is in the next block
+  sheet.text.reserve(utf16 ? file.size() / 2 : file.size());
+  QByteArray buffer(kBlock, Qt::Uninitialized);
   // The largest sheet and one byte, however the file grows while it is read.
-  qint64 budget = kLargestSheetBytes + 1;
-  for (QByteArray block = NextBlock(file, carry, &budget); !block.isEmpty();
-       block = NextBlock(file, carry, &budget)) {
-    hash.addData(block);
-    if (!utf16 && !bom8 && utf8) {
-      QStringDecoder check(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-      const QString decoded = check.decode(block);  // decodes only when made a QString
-      utf8 = !check.hasError();
+  qint64 length = 0;
+  for (;;) {
+    const qint64 got = file.read(buffer.data(), std::min(kBlock, kLargestSheetBytes + 1 - length));
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    QByteArrayView block(buffer.constData(), got);
+    hash.Add(block);
+    // The byte-order mark is no part of the text.
+    const qint64 mark = utf16 ? 2 : bom8 ? 3 : 0;
+    if (length < mark) block = block.sliced(std::min<qint64>(got, mark - length));
+    length += got;
+    if (utf16) {
+      QString decoded = held + QString(wide.decode(block));
+      held.clear();
+      if (!decoded.isEmpty() && decoded.back().isHighSurrogate()) {
+        held = decoded.back();
+        decoded.chop(1);
+      }
+      sheet.text += decoded.toUtf8();
+      continue;
+    }
+    sheet.text.append(block);
+    if (utf8) {
+      const qsizetype cut = CutBeforeAscii(sheet.text, checkedTo);
+      utf8 = QByteArrayView(sheet.text).sliced(checkedTo, cut - checkedTo).isValidUtf8();
+      checkedTo = cut;
     }
   }
   if (file.error() != QFileDevice::NoError) return std::nullopt;
-  const qint64 length = kLargestSheetBytes + 1 - budget;
   if (length > kLargestSheetBytes) {
+    sheet.text.clear();
     sheet.error = SheetError::TooLarge;
     return sheet;
   }
-  if (sha256) *sha256 = hash.result().toHex();
-  // Then the text, a block at a time.
-  file.seek(0);
+  if (sha256) *sha256 = hash.Hex();
+  sheet.text += held.toUtf8();
+  if (!utf16 && utf8) utf8 = QByteArrayView(sheet.text).sliced(checkedTo).isValidUtf8();
   if (utf16) {
     sheet.encoding = QStringLiteral("UTF-16");
-    file.read(2);
-    QStringDecoder decoder(head.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
-                                                       : QStringConverter::Utf16BE);
-    sheet.text.reserve(length / 2);
-    budget = length - 2;  // only the bytes the digest was taken of
-    for (QByteArray block = file.read(std::min(kBlock, budget)); !block.isEmpty();
-         block = file.read(std::min(kBlock, budget))) {
-      budget -= block.size();
-      sheet.text += decoder.decode(block);
+  } else if (bom8) {
+    sheet.encoding = QStringLiteral("UTF-8 with byte-order mark");
+    // Said to be UTF-8: what is not is replaced, as decoding does.
+    if (!utf8) {
+      sheet.text =
+          ToUtf8(sheet.text, [](QByteArrayView bytes) { return QString::fromUtf8(bytes); });
     }
+  } else if (utf8) {
+    sheet.encoding = QStringLiteral("UTF-8");
   } else {
-    sheet.encoding = bom8   ? QStringLiteral("UTF-8 with byte-order mark")
-                     : utf8 ? QStringLiteral("UTF-8")
-                            : QStringLiteral("Windows-1252");
-    if (bom8) file.read(3);
-    sheet.text.reserve(length);
-    carry.clear();
-    budget = bom8 ? length - 3 : length;  // only the bytes the digest was taken of
-    for (QByteArray block = NextBlock(file, carry, &budget); !block.isEmpty();
-         block = NextBlock(file, carry, &budget)) {
-      if (utf8 || bom8) {
-        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        sheet.text += decoder.decode(block);
-      } else {
-        AppendWindows1252(sheet.text, block);
-      }
-    }
+    sheet.encoding = QStringLiteral("Windows-1252");
+    sheet.text = ToUtf8(sheet.text, [](QByteArrayView bytes) {
+      QString text;
+      AppendWindows1252(text, bytes);
+      return text;
+    });
   }
   IndexRows(sheet);
   return sheet;
@@ -449,13 +555,13 @@ std::optional<CsvSheet> OpenCsvFile(const QString& path, QByteArray* sha256) {
 
 CsvSheet ReadCsv(const QByteArray& bytes) {
   CsvSheet sheet;
-  if (!Readable(bytes, sheet)) return sheet;
+  QString text;
+  if (!Readable(bytes, sheet, text)) return sheet;
   int unclosed = 0;
   SheetError refused = SheetError::None;
   int refusedRow = 0;
-  QList<QStringList> records =
-      ParseCsv(sheet.text, sheet.separator, &unclosed, &refused, &refusedRow);
-  sheet.text.clear();
+  QList<QStringList> records = ParseCsv(text, sheet.separator, &unclosed, &refused, &refusedRow);
+  text.clear();
   if (refused != SheetError::None) {
     sheet.error = refused;
     sheet.errorRow = refusedRow;

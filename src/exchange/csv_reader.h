@@ -12,9 +12,9 @@
 
 namespace exchange {
 
-// Larger files are refused before they are read. An opened sheet keeps its text (two bytes a
-// character) and where each row begins, not its rows, so a sheet of a million rows comes in with
-// some three times its size in memory at most.
+// Larger files are refused before they are read. An opened sheet keeps its text (as UTF-8, a
+// byte a character for most sheets) and where each row begins, not its rows, so a sheet of a
+// million rows comes in with some twice its size in memory at most.
 inline constexpr qint64 kLargestSheetBytes = 640LL * 1024 * 1024;
 // No cell is longer than the longest text a box holds, and no sheet wider than this; a sheet
 // beyond either is refused as it is read, before it takes the memory of a copy of itself.
@@ -39,9 +39,9 @@ struct CsvSheet {
   QStringList header;
   QList<QStringList> rows;  // the records after the header, blank ones left out (ReadCsv)
   QList<int> rowNumbers;    // each record's row in the sheet, the header being row 1
-  // OpenCsv keeps these instead of the rows: the decoded text and where each of those records
-  // begins in it.
-  QString text;
+  // OpenCsv keeps these instead of the rows: the decoded text, as UTF-8, and where each of
+  // those records begins in it.
+  QByteArray text;
   QList<qsizetype> rowStarts;
 };
 

@@ -369,8 +369,8 @@ MadeRow MakeRow(const RowContext& ctx, qsizetype r, bool keepNumber,
 // the threads are seldom idle.
 class RowMaker {
  public:
-  static constexpr qsizetype kBlockRows = 1024;
-  static constexpr qsizetype kTaskRows = 64;
+  static constexpr qsizetype kBlockRows = 256;
+  static constexpr qsizetype kTaskRows = 32;
 
   RowMaker(const RowContext& ctx, qsizetype count) : ctx_(ctx), count_(count) {
     pool_.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 8));

@@ -99,6 +99,14 @@ TEST(CsvReaderTest, ReadsTheSheetsSpreadsheetProgramsWrite) {
        L({"A", "B", "C"}),
        {L({"x", "y"}), L({"l", "m", "n", "o"})},
        {2, 4}},
+      {"rows of blanks, no-break spaces and quoted blanks are no rows",
+       QByteArray("A,B\n\xC2\xA0, \n\"\",\" \"\nx,\xC2\xA0y\n"),
+       SheetError::None,
+       QStringLiteral("UTF-8"),
+       QLatin1Char(','),
+       L({"A", "B"}),
+       {L({"x", "\xC2\xA0y"})},
+       {4}},
       {"a header only",
        QByteArray("Name,Date\r\n"),
        SheetError::None,
@@ -185,6 +193,27 @@ TEST(CsvReaderTest, SheetsLargerThanABlockComeInWhole) {
   }
 }
 
+TEST(CsvReaderTest, CharactersSplitBetweenBlocksComeInWhole) {
+  // In UTF-16 after its mark, every block boundary falls inside a pair of surrogates; a sheet
+  // marked UTF-8 that is not has what is not replaced, as decoding it whole does.
+  QString text = QStringLiteral("Name;Notes\r\n");
+  const QString faces = QString::fromUtf8("\xF0\x9F\x98\x80").repeated(1000);
+  for (int i = 0; i < 600; ++i) text += faces + QStringLiteral(";%1\r\n").arg(i);
+  QByteArray utf16("\xFF\xFE");
+  utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+  QByteArray marked = "\xEF\xBB\xBF" + text.toUtf8();
+  marked.replace(QByteArray(";300\r\n"), QByteArray(";3\xFF\xFE"
+                                                    "00\r\n"));
+  for (const QByteArray& bytes : {utf16, marked}) {
+    const exchange::CsvSheet whole = exchange::ReadCsv(bytes);
+    const exchange::CsvSheet fromFile = FromFile(bytes);
+    SCOPED_TRACE(whole.encoding.toStdString());
+    EXPECT_EQ(fromFile.encoding, whole.encoding);
+    ASSERT_EQ(exchange::RowCount(fromFile), 600);
+    for (qsizetype r = 0; r < 600; ++r) ASSERT_EQ(exchange::RowAt(fromFile, r), whole.rows[r]) << r;
+  }
+}
+
 TEST(CsvReaderTest, UnclosedQuoteNamesTheRowItOpenedIn) {
   for (const Reader read : kReaders) {
     const exchange::CsvSheet sheet =
@@ -198,6 +227,7 @@ TEST(CsvReaderTest, ACellTooLongOrASheetTooWideIsRefusedAtItsRow) {
   const QByteArray longest(exchange::kLongestCell, 'x');
   const QByteArray half(exchange::kLongestCell / 2 + 1, 'y');  // twice, with the quote, too long
   const QByteArray widest = QByteArray("x,").repeated(exchange::kMostColumns - 1) + "x";
+  const QByteArray accented = QByteArray("\xC3\xA9").repeated(exchange::kLongestCell);
   const struct {
     const char* name;
     QByteArray bytes;
@@ -212,6 +242,12 @@ TEST(CsvReaderTest, ACellTooLongOrASheetTooWideIsRefusedAtItsRow) {
        SheetError::CellTooLong, 3},
       {"after the closing quote", "Name,Notes\nJug,\"" + longest + "\"z\n", SheetError::CellTooLong,
        2},
+      // The cap counts characters as a text box does, not the bytes of UTF-8.
+      {"longest accented", "Name,Notes\nJug," + accented + "\n", SheetError::None, 0},
+      {"one accented more", "Name,Notes\nJug," + accented + "\xC3\xA9\n", SheetError::CellTooLong,
+       2},
+      {"beyond the first plane, two", "Name,Notes\nJug," + accented.mid(2) + "\xF0\x9F\x98\x80\n",
+       SheetError::CellTooLong, 2},
       {"widest", widest + "\n" + widest + "\n", SheetError::None, 0},
       {"one column more", "Name\n" + widest + ",x\n", SheetError::TooManyColumns, 2},
   };
