@@ -8,8 +8,8 @@
 // Prints one line per measurement: name|program ms|baseline ms.
 //   exchange_bench SHEET.csv 1 sheet
 // imports one sheet into an empty register as the import window does (the file read a block at
-// a time, the rows checked, then made again as they are written) and prints: rows|milliseconds|peak
-// memory in MB|file size in MB.
+// a time, the rows checked and written in one pass) and prints: rows|milliseconds|peak memory in
+// MB|file size in MB.
 
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -125,6 +125,24 @@ void BareXlsx(sqlite3* db, const char* path) {
   workbook_close(book);
 }
 
+// The sheet checked and written as the import window does it when nothing is to be asked: in
+// one pass, with the columns matched by their headings.
+exchange::ImportOutcome ImportAsTheWindowDoes(store::Database& db,
+                                              const exchange::CsvSheet& sheet) {
+  exchange::ImportMapping mapping;
+  mapping.columnOf = records::MatchColumns(sheet.header);
+  mapping.defaultType = QStringLiteral("GIFT");
+  mapping.defaultDate = QStringLiteral("01/01/2026");
+  exchange::ImportPlan plan;
+  const exchange::ImportOutcome outcome = exchange::ImportAtOnce(
+      db, sheet, mapping, exchange::ReadListNames(db), false, QStringLiteral("x"),
+      QStringLiteral("x.csv"), QStringLiteral("01/01/2026"), NoCancel, {}, &plan);
+  if (!plan.problems.isEmpty()) {
+    std::fprintf(stderr, "%d problems\n", int(plan.problems.size()));
+  }
+  return outcome;
+}
+
 void ImportInto(const QString& folder, const QByteArray& bytes) {
   QDir(folder).removeRecursively();
   QDir().mkpath(folder);
@@ -135,24 +153,13 @@ void ImportInto(const QString& folder, const QByteArray& bytes) {
   timer.start();
   const exchange::CsvSheet sheet = exchange::OpenCsv(bytes);
   const qint64 read = timer.restart();
-  // As the window does it: every row checked, none held, then made again as it is written.
-  exchange::ImportMapping mapping;
-  mapping.columnOf = records::MatchColumns(sheet.header);
-  mapping.defaultType = QStringLiteral("GIFT");
-  mapping.defaultDate = QStringLiteral("01/01/2026");
-  const exchange::ListNames lists = exchange::ReadListNames(db);
-  const exchange::ImportPlan plan = exchange::PrepareImport(
-      sheet, mapping, lists, -1, {}, [](const exchange::PreparedAsset&) { return true; });
-  const qint64 prepared = timer.restart();
-  if (!plan.problems.isEmpty() ||
-      exchange::WriteImport(db, sheet, mapping, lists, plan, QStringLiteral("x"),
-                            QStringLiteral("x.csv"), QStringLiteral("01/01/2026"),
-                            NoCancel) != exchange::ImportOutcome::Done) {
-    std::fprintf(stderr, "import failed: %d problems\n", int(plan.problems.size()));
+  // As the window does it for a sheet with nothing to ask: every row checked and written in one
+  // pass.
+  if (ImportAsTheWindowDoes(db, sheet) != exchange::ImportOutcome::Done) {
+    std::fprintf(stderr, "import failed\n");
   }
-  // The parts, on stderr: reading, checking, writing.
-  std::fprintf(stderr, "import: read %lld ms, prepare %lld ms, write %lld ms\n", read, prepared,
-               timer.elapsed());
+  // The parts, on stderr: reading, checking and writing.
+  std::fprintf(stderr, "import: read %lld ms, import %lld ms\n", read, timer.elapsed());
   store::CloseConnection(db);
 }
 
@@ -168,22 +175,11 @@ bool ImportSheetFile(const QString& path) {
   const std::optional<exchange::CsvSheet> opened = exchange::OpenCsvFile(path, &digest);
   if (!opened) return false;
   const exchange::CsvSheet& sheet = *opened;
-  exchange::ImportMapping mapping;
-  mapping.columnOf = records::MatchColumns(sheet.header);
-  mapping.defaultType = QStringLiteral("GIFT");
-  mapping.defaultDate = QStringLiteral("01/01/2026");
-  const exchange::ListNames lists = exchange::ReadListNames(db);
   const qint64 read = timer.restart();
-  const exchange::ImportPlan plan = exchange::CheckImport(db, sheet, mapping, lists, {});
-  const qint64 checked = timer.restart();
-  const bool done = plan.problems.isEmpty() &&
-                    exchange::WriteImport(db, sheet, mapping, lists, plan, QStringLiteral("x"),
-                                          QStringLiteral("x.csv"), QStringLiteral("01/01/2026"),
-                                          NoCancel) == exchange::ImportOutcome::Done;
-  if (!done) std::fprintf(stderr, "import failed: %d problems\n", int(plan.problems.size()));
-  // The parts, on stderr: reading, checking, writing.
-  std::fprintf(stderr, "import: read %lld ms, check %lld ms, write %lld ms\n", read, checked,
-               timer.elapsed());
+  const bool done = ImportAsTheWindowDoes(db, sheet) == exchange::ImportOutcome::Done;
+  if (!done) std::fprintf(stderr, "import failed\n");
+  // The parts, on stderr: reading, checking and writing.
+  std::fprintf(stderr, "import: read %lld ms, import %lld ms\n", read, timer.elapsed());
   store::CloseConnection(db);
   return done;
 }

@@ -4,6 +4,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -89,8 +90,9 @@ ListNames ReadListNames(store::Database& db) {
   names.objectNumberOwner = [lookups](const QString& objectNumber) {
     return lookups->ObjectNumberOwner(objectNumber);
   };
-  names.assetHeld = [lookups](const QString& category, const QString& name, const QString& date) {
-    return lookups->AssetHeld(category, name, date);
+  names.assetHeld = [lookups](const QString& category, const QString& name, const QString& date,
+                              qint64 below) {
+    return lookups->AssetHeld(category, name, date, below);
   };
   return names;
 }
@@ -557,9 +559,13 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
       }
       ++plan.assetCount;
       if (number > 0) plan.keptNumbers.insert(number);
-      if (lists.assetHeld && lists.assetHeld(category, made.name, made.date)) ++plan.alreadyHeld;
+      if (lists.assetHeld &&
+          lists.assetHeld(category, made.name, made.date, std::numeric_limits<qint64>::max())) {
+        ++plan.alreadyHeld;
+      }
       if (sink) {
-        if (!sink({made.stored, made.rowNumber, number, made.objectNumber})) {
+        if (!sink({made.stored, made.rowNumber, number, made.objectNumber, plan.newCategories,
+                   plan.newLocations, plan.problemRows.size()})) {
           plan.cancelled = true;
           return plan;
         }
@@ -601,92 +607,196 @@ QList<std::pair<qint64, qint64>> RunsOf(QList<qint64> records) {
 
 }  // namespace
 
+namespace {
+
+// One import's transaction: a larger page cache while the sheet goes in, the search index and
+// the outside-write notes held back for rows written by one statement each, the assets
+// numbered, and at the end everything the new rows need beside them. Rolled back unless
+// finished.
+class ImportWriter {
+ public:
+  ImportWriter(store::Database& db, const QStringList& columns, const QSet<qint64>& claimed,
+               qint64 rows)
+      : db_(db) {
+    // A larger page cache keeps the asset indexes from spilling to the file page by page; in
+    // step with the rows, a few megabytes at most (more made 100,000 assets no quicker, only
+    // larger in memory). The connection gets its own size back afterwards.
+    store::Query cacheSize(db, QStringLiteral("PRAGMA cache_size"));
+    if (cacheSize.Next()) ownCacheSize_ = cacheSize.Text(0).toLongLong();
+    constexpr qint64 kOwnCacheKib = 2000, kMostCacheKib = 8192, kAssetsPerCacheKib = 12;
+    const qint64 cacheKib = std::clamp(rows / kAssetsPerCacheKib, kOwnCacheKib, kMostCacheKib);
+    store::Update(db, QStringLiteral("PRAGMA cache_size=-") + QString::number(cacheKib));
+    if (!store::Update(db, QStringLiteral("BEGIN IMMEDIATE")).ok) {
+      state_ = ImportOutcome::Busy;
+      return;
+    }
+    open_ = true;
+    // The index is filled once for the new rows after them, far quicker than entry by entry.
+    indexAfter_ = store::SuspendSearchInserts(db);
+    // The new assets' arrivals are recorded at the end, which is all the outside-write notes
+    // would lead to; without their trigger each insert is a single row's write.
+    notesAfter_ = store::SuspendLocationNotes(db);
+    inserter_.emplace(db, columns, claimed);
+    objectRecord_.emplace(
+        db, QStringLiteral("INSERT INTO object_records(record, object_number) VALUES (?, ?)"));
+    if (!inserter_->Ok() || !objectRecord_->Ok()) return;
+    firstNumber_ = inserter_->NextNumber();
+    state_ = ImportOutcome::Done;
+  }
+  ~ImportWriter() {
+    if (open_) store::Update(db_, QStringLiteral("ROLLBACK"));
+    store::Update(db_, QStringLiteral("PRAGMA cache_size=") + QString::number(ownCacheSize_));
+  }
+  ImportWriter(const ImportWriter&) = delete;
+  ImportWriter& operator=(const ImportWriter&) = delete;
+
+  // Done while it can write; Busy or Failed when it could not begin.
+  ImportOutcome State() const { return state_; }
+  // The first number the program gives an asset of this import: every record from it on that is
+  // taken was taken by this import.
+  qint64 FirstNumber() const { return firstNumber_; }
+  qsizetype Written() const { return written_.size(); }
+
+  bool AddName(const store::Table& table, const QString& name) {
+    return store::InsertName(db_, table, name).ok;
+  }
+  bool Write(const PreparedAsset& asset) {
+    const std::optional<qint64> record = inserter_->Insert(asset.values, asset.number);
+    if (!record) return false;
+    written_ << *record;
+    return asset.objectNumber.isEmpty() ||
+           objectRecord_->Run({QString::number(*record), asset.objectNumber}).ok;
+  }
+
+  // The search index's entries and the arrivals of the new rows, the file in the log, and the
+  // commit.
+  ImportOutcome Finish(const QString& hash, const QString& fileName, const QString& date,
+                       int assets) {
+    inserter_.reset();
+    objectRecord_.reset();
+    const QList<std::pair<qint64, qint64>> runs = RunsOf(written_);
+    const std::optional<records::Date> today = records::Date::FromShown(date);
+    if ((indexAfter_ && !store::IndexNewAssets(db_, runs)) || !today ||
+        !records::RecordArrivals(db_, runs, *today, QStringLiteral("recorded when imported")) ||
+        (notesAfter_ && !store::ResumeLocationNotes(db_)) ||
+        !store::RecordImport(db_, hash, fileName, date, assets).ok ||
+        !store::Update(db_, QStringLiteral("COMMIT")).ok) {
+      return ImportOutcome::Failed;
+    }
+    open_ = false;
+    return ImportOutcome::Done;
+  }
+
+ private:
+  store::Database& db_;
+  qint64 ownCacheSize_ = -2000;
+  bool open_ = false;
+  bool indexAfter_ = false;
+  bool notesAfter_ = false;
+  ImportOutcome state_ = ImportOutcome::Failed;
+  qint64 firstNumber_ = 0;
+  std::optional<store::AssetInserter> inserter_;
+  std::optional<store::Statement> objectRecord_;
+  QList<qint64> written_;
+};
+
+}  // namespace
+
 ImportOutcome WriteImport(store::Database& db, const CsvSheet& sheet, const ImportMapping& mapping,
                           const ListNames& lists, const ImportPlan& checked, const QString& hash,
                           const QString& fileName, const QString& date,
                           const std::function<bool(int)>& progress) {
   constexpr int kProgressEvery = 200;
-  // A larger page cache while the sheet goes in keeps the asset indexes from spilling to the file
-  // page by page; in step with the rows, a few megabytes at most (more made 100,000 assets no
-  // quicker, only larger in memory). The connection gets its own size back afterwards.
-  QString ownCacheSize = QStringLiteral("-2000");
-  {
-    store::Query cacheSize(db, QStringLiteral("PRAGMA cache_size"));
-    if (cacheSize.Next()) ownCacheSize = cacheSize.Text(0);
-  }
-  const auto restoreCache = [&db, &ownCacheSize] {
-    store::Update(
-        db, QStringLiteral("PRAGMA cache_size=") + QString::number(ownCacheSize.toLongLong()));
-  };
-  constexpr qint64 kOwnCacheKib = 2000, kMostCacheKib = 8192, kAssetsPerCacheKib = 12;
-  const qint64 cacheKib =
-      std::clamp(qint64(checked.assetCount) / kAssetsPerCacheKib, kOwnCacheKib, kMostCacheKib);
-  store::Update(db, QStringLiteral("PRAGMA cache_size=-") + QString::number(cacheKib));
-  if (!store::Update(db, QStringLiteral("BEGIN IMMEDIATE")).ok) {
-    restoreCache();
-    return ImportOutcome::Busy;
-  }
-  const auto rollBack = [&db, &restoreCache](ImportOutcome outcome) {
-    store::Update(db, QStringLiteral("ROLLBACK"));
-    restoreCache();
-    return outcome;
-  };
+  ImportWriter writer(db, checked.columns, checked.keptNumbers, checked.assetCount);
+  if (writer.State() != ImportOutcome::Done) return writer.State();
   for (const QString& name : checked.newCategories) {
-    if (!store::InsertName(db, store::CategoriesTable(), name).ok) {
-      return rollBack(ImportOutcome::Failed);
-    }
+    if (!writer.AddName(store::CategoriesTable(), name)) return ImportOutcome::Failed;
   }
   for (const QString& name : checked.newLocations) {
-    if (!store::InsertName(db, store::LocationsTable(), name).ok) {
-      return rollBack(ImportOutcome::Failed);
+    if (!writer.AddName(store::LocationsTable(), name)) return ImportOutcome::Failed;
+  }
+  ImportOutcome failure = ImportOutcome::Failed;
+  const auto write = [&](const PreparedAsset& asset) {
+    if (!writer.Write(asset)) return false;
+    if (writer.Written() % kProgressEvery == 0 && !progress(int(writer.Written()))) {
+      failure = ImportOutcome::Cancelled;
+      return false;
+    }
+    return true;
+  };
+  ListNames writeLists = lists;
+  writeLists.assetHeld = {};  // asked by the check; rows just written would answer now
+  const ImportPlan again = PrepareImport(sheet, mapping, writeLists, -1, {}, write);
+  // The register changed since the check (another program, a restore): nothing is written.
+  if (again.cancelled || again.assetCount != checked.assetCount) return failure;
+  return writer.Finish(hash, fileName, date, checked.assetCount);
+}
+
+ImportOutcome ImportAtOnce(store::Database& db, const CsvSheet& sheet, const ImportMapping& mapping,
+                           const ListNames& lists, bool setAside, const QString& hash,
+                           const QString& fileName, const QString& date,
+                           const std::function<bool(int)>& progress,
+                           const std::function<bool(const ImportPlan&)>& beforeCommit,
+                           ImportPlan* plan) {
+  QStringList columns;
+  for (const store::Column& column : store::AssetsTable().columns) {
+    if (column.Name() != store::col::AssetNo && column.Name() != store::col::Record) {
+      columns << column.Name();
     }
   }
-  // The index is filled once for the new rows after them, far quicker than entry by entry.
-  const bool indexAfter = store::SuspendSearchInserts(db);
-  // The new assets' arrivals are recorded below, which is all the outside-write notes would
-  // lead to; without their trigger each insert is a single row's write.
-  const bool notesAfter = store::SuspendLocationNotes(db);
-  QList<qint64> written;
-  written.reserve(checked.assetCount);
-  ImportOutcome failure = ImportOutcome::Failed;
-  {
-    store::AssetInserter inserter(db, checked.columns, checked.keptNumbers);
-    store::Statement objectRecord(
-        db, QStringLiteral("INSERT INTO object_records(record, object_number) VALUES (?, ?)"));
-    if (!inserter.Ok() || !objectRecord.Ok()) return rollBack(ImportOutcome::Failed);
-    const auto write = [&](const PreparedAsset& asset) {
-      const std::optional<qint64> record = inserter.Insert(asset.values, asset.number);
-      if (!record) return false;
-      written << *record;
-      if (!asset.objectNumber.isEmpty() &&
-          !objectRecord.Run({QString::number(*record), asset.objectNumber}).ok) {
-        return false;
-      }
-      if (written.size() % kProgressEvery == 0 && !progress(int(written.size()))) {
-        failure = ImportOutcome::Cancelled;
-        return false;
-      }
-      return true;
-    };
-    ListNames writeLists = lists;
-    writeLists.assetHeld = {};  // asked by the check; rows just written would answer now
-    const ImportPlan again = PrepareImport(sheet, mapping, writeLists, -1, {}, write);
-    // The register changed since the check (another program, a restore): nothing is written.
-    if (again.cancelled || again.assetCount != checked.assetCount) return rollBack(failure);
+  ImportWriter writer(db, columns, {}, RowCount(sheet));
+  if (writer.State() != ImportOutcome::Done) return writer.State();
+  bool failed = false;
+  bool clash = false;
+  qsizetype categories = 0, locations = 0;  // the new names written so far
+  ListNames passLists = lists;
+  // A number the sheet keeps that this import gave an earlier row: the numbering would not be
+  // the check's, which sets the sheet's numbers aside first.
+  passLists.numberTaken = [&](qint64 number) {
+    const bool taken = lists.numberTaken && lists.numberTaken(number);
+    if (taken && number >= writer.FirstNumber()) clash = true;
+    return taken;
+  };
+  // Whether the register held a name, category and date before this import: asked the first
+  // time the three come, before a row of this import has them, and remembered by their hash.
+  // Only the records below the import's first number are looked at, so that the rows this
+  // import wrote under the same name are not gone through each time.
+  QHash<size_t, bool> held;
+  passLists.assetHeld = [&](const QString& category, const QString& name, const QString& when,
+                            qint64) {
+    const size_t key = qHashMulti(0, category, name, when);
+    const auto known = held.constFind(key);
+    if (known != held.constEnd()) return *known;
+    const bool answer =
+        lists.assetHeld && lists.assetHeld(category, name, when, writer.FirstNumber());
+    held.insert(key, answer);
+    return answer;
+  };
+  const auto write = [&](const PreparedAsset& asset) {
+    // Nothing will be kept of a sheet with problems unless they are set aside: it is only
+    // checked from there on.
+    if (asset.problemRows > 0 && !setAside) return !clash;
+    // Every name met so far goes in before the asset that names it, in the order first met.
+    for (; categories < asset.newCategories.size() && !failed; ++categories) {
+      failed = !writer.AddName(store::CategoriesTable(), asset.newCategories[categories]);
+    }
+    for (; locations < asset.newLocations.size() && !failed; ++locations) {
+      failed = !writer.AddName(store::LocationsTable(), asset.newLocations[locations]);
+    }
+    failed = failed || clash || !writer.Write(asset);
+    return !failed;
+  };
+  *plan = PrepareImport(sheet, mapping, passLists, -1, progress, write);
+  plan->numberClash = clash;
+  if (failed && !clash) return ImportOutcome::Failed;
+  if (plan->cancelled && !clash) return ImportOutcome::Cancelled;
+  // What the curator is asked about, or told, before anything is kept.
+  if (clash || (!plan->problems.isEmpty() && !setAside) || plan->assetCount == 0 ||
+      plan->alreadyHeld > 0) {
+    return ImportOutcome::Withheld;
   }
-  const QList<std::pair<qint64, qint64>> runs = RunsOf(written);
-  const std::optional<records::Date> today = records::Date::FromShown(date);
-  if ((indexAfter && !store::IndexNewAssets(db, runs)) || !today ||
-      !records::RecordArrivals(db, runs, *today, QStringLiteral("recorded when imported")) ||
-      (notesAfter && !store::ResumeLocationNotes(db))) {
-    return rollBack(ImportOutcome::Failed);
-  }
-  if (!store::RecordImport(db, hash, fileName, date, checked.assetCount).ok ||
-      !store::Update(db, QStringLiteral("COMMIT")).ok) {
-    return rollBack(ImportOutcome::Failed);
-  }
-  restoreCache();
-  return ImportOutcome::Done;
+  if (beforeCommit && !beforeCommit(*plan)) return ImportOutcome::Failed;
+  return writer.Finish(hash, fileName, date, plan->assetCount);
 }
 
 }  // namespace exchange

@@ -56,6 +56,9 @@ struct ImportPlan {
   QStringList newCategories;  // in the order first met
   QStringList newLocations;
   bool cancelled = false;  // the progress said stop: the plan is not complete
+  // ImportAtOnce only: a number the sheet keeps had been given to an earlier row of the same
+  // pass, so the plan is not the check's (which keeps the sheet's numbers first).
+  bool numberClash = false;
 };
 
 // The names the lists hold now, and keyed looks at the register: whether an asset number is
@@ -65,7 +68,10 @@ struct ListNames {
   QSet<QString> locations;
   std::function<bool(qint64 number)> numberTaken;
   std::function<std::optional<qint64>(const QString& objectNumber)> objectNumberOwner;
-  std::function<bool(const QString& category, const QString& name, const QString& date)> assetHeld;
+  // Among the records below `below`.
+  std::function<bool(const QString& category, const QString& name, const QString& date,
+                     qint64 below)>
+      assetHeld;
 };
 ListNames ReadListNames(store::Database& db);
 
@@ -75,6 +81,11 @@ struct PreparedAsset {
   int rowNumber;
   qint64 number;  // kept from the sheet, 0 for the next one
   const QString& objectNumber;
+  // So far: the names new to the lists in the order first met, this asset's among them, and
+  // the rows with problems.
+  const QStringList& newCategories;
+  const QStringList& newLocations;
+  qsizetype problemRows;
 };
 using AssetSink = std::function<bool(const PreparedAsset& asset)>;
 
@@ -87,7 +98,8 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
                          const std::function<bool(int done)>& progress = {},
                          const AssetSink& sink = {});
 
-enum class ImportOutcome { Done, Failed, Cancelled, Busy };
+// Withheld: ImportAtOnce wrote nothing, for the caller to tell or ask about the plan.
+enum class ImportOutcome { Done, Failed, Cancelled, Busy, Withheld };
 
 // PrepareImport of every row with no asset kept, inside one read transaction, so that the keyed
 // looks at the register take the file's lock once and not once a row.
@@ -105,5 +117,20 @@ ImportOutcome WriteImport(store::Database& db, const CsvSheet& sheet, const Impo
                           const ListNames& lists, const ImportPlan& checked, const QString& hash,
                           const QString& fileName, const QString& date,
                           const std::function<bool(int done)>& progress);
+
+// The check and the write in one pass, for an import with nothing to ask between them: every
+// row checked as PrepareImport checks it and written as WriteImport writes it, in one
+// transaction. It is kept only when no row has a problem (or `setAside` says the rows with
+// problems are left out), some row comes in, none is already in the register and the sheet's
+// numbers were kept as the check keeps them; then `beforeCommit(plan)` is asked last, inside the
+// transaction (false rolls back, as any failure does). Otherwise nothing is kept and Withheld
+// says so: the plan's problems and counts are the check's, but for a number clash, when the
+// caller checks and writes in two steps. `progress(rows)` as PrepareImport asks it.
+ImportOutcome ImportAtOnce(store::Database& db, const CsvSheet& sheet, const ImportMapping& mapping,
+                           const ListNames& lists, bool setAside, const QString& hash,
+                           const QString& fileName, const QString& date,
+                           const std::function<bool(int rows)>& progress,
+                           const std::function<bool(const ImportPlan& plan)>& beforeCommit,
+                           ImportPlan* plan);
 
 }  // namespace exchange

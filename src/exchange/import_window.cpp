@@ -468,51 +468,95 @@ ImportOutcome WritePlan(const ImportWindow& w, const ListNames& lists, const Imp
   return outcome;
 }
 
+// Checked and written in one pass, with the progress window and its Cancel: kept only when
+// nothing is to be asked or told first (ImportAtOnce says which). The rows with problems are
+// set aside last, before the rows are kept; `asideFailed` tells that they could not be.
+ImportOutcome ImportInOnePass(const ImportWindow& w, const ListNames& lists, bool setAside,
+                              const QString& asidePath, ImportPlan& plan, bool& asideFailed) {
+  ui::BeginProgress(QStringLiteral("Importing Asset/Items"), int(RowCount(w.sheet)),
+                    QStringLiteral("Row"));
+  const ImportOutcome outcome = ImportAtOnce(
+      shell::App().DatabaseId, w.sheet, MappingOf(w), lists, setAside, QString::fromLatin1(w.hash),
+      QFileInfo(w.path).fileName(), ImportDate().Shown(),
+      [](int done) { return ui::StepProgress(done); },
+      [&](const ImportPlan& done) {
+        asideFailed = !done.problems.isEmpty() && !WriteSetAside(w, done, asidePath);
+        return !asideFailed;
+      },
+      &plan);
+  ui::EndProgress();
+  return outcome;
+}
+
 void ImportSheet(ImportWindow& w) {
   if (!SheetOpen(w) || !ChoicesValid(w)) return;
   store::Database& db = shell::App().DatabaseId;
   const ListNames lists = ReadListNames(db);
-  const ImportPlan plan = CheckedPlan(w, lists);
-  if (plan.cancelled) {
+  const bool setAsideChosen = w.problemRowsBox->currentIndex() == 1;
+  const QString asidePath = BesideSheet(w.path, "-set-aside.csv");
+  const std::optional<QString> importedOn = store::ImportedOn(db, QString::fromLatin1(w.hash));
+  ImportPlan plan;
+  ImportOutcome outcome = ImportOutcome::Withheld;
+  bool asideFailed = false;
+  // A file imported before is asked about after its check and before a row is written; any
+  // other is checked and written at once, and only asked or told about when that is withheld.
+  bool checked = false;
+  if (!importedOn) {
+    outcome = ImportInOnePass(w, lists, setAsideChosen, asidePath, plan, asideFailed);
+    checked = outcome != ImportOutcome::Busy && !plan.numberClash;
+  }
+  if (outcome == ImportOutcome::Withheld && !checked) {
+    plan = CheckedPlan(w, lists);
+    checked = true;
+  }
+  if (outcome == ImportOutcome::Cancelled || plan.cancelled) {
     return shell::ShowMessage(QStringLiteral("Import Cancelled..Nothing Added To Database"));
   }
-  w.problems = plan.problems;
-  w.checked = true;
-  ShowProblems(w);
-  const bool setAside = w.problemRowsBox->currentIndex() == 1 && !plan.problems.isEmpty();
-  if (!plan.problems.isEmpty() && !setAside) {
-    shell::ShowMessage(QStringLiteral("[%1] Rows With Problems..Nothing Imported\rCorrect The "
-                                      "Rows In The Sheet (See The List) And Open It Again")
-                           .arg(ProblemRows(plan.problems)));
-    return;
+  if (checked) {
+    w.problems = plan.problems;
+    w.checked = true;
+    ShowProblems(w);
   }
-  if (plan.assetCount == 0) {
-    shell::ShowError(setAside ? QStringLiteral("Every Row Has Problems..Nothing To Import\rSee "
-                                               "The List Of Problems")
-                              : QStringLiteral("No Asset/Item Rows Below The Header "
-                                               "Row..Nothing To Import"));
-    return;
-  }
-  if (const std::optional<QString> on = store::ImportedOn(db, QString::fromLatin1(w.hash))) {
-    if (shell::Confirm(QStringLiteral("This File Was Imported On ") + *on +
-                       QStringLiteral("\rImport Its Asset/Items Again (Twice)?")) != ui::kYes) {
-      return;
-    }
-  } else if (plan.alreadyHeld > 0) {
-    if (shell::Confirm(QStringLiteral("[%1] Of The [%2] Rows Are Already In The Register\r(Same "
-                                      "Name, Category And Date)\rImport Them Again (Twice)?")
-                           .arg(plan.alreadyHeld)
-                           .arg(plan.assetCount)) != ui::kYes) {
-      return;
-    }
-  }
-  const QString asidePath = BesideSheet(w.path, "-set-aside.csv");
-  if (setAside && !WriteSetAside(w, plan, asidePath)) {
+  const bool setAside = setAsideChosen && !plan.problems.isEmpty();
+  if (asideFailed) {
     shell::ShowError(QStringLiteral("The Rows With Problems Could Not Be Set Aside In\r") +
                      asidePath + QStringLiteral("\rNothing Imported"));
     return;
   }
-  const ImportOutcome outcome = WritePlan(w, lists, plan);
+  if (outcome == ImportOutcome::Withheld) {
+    if (!plan.problems.isEmpty() && !setAside) {
+      shell::ShowMessage(QStringLiteral("[%1] Rows With Problems..Nothing Imported\rCorrect The "
+                                        "Rows In The Sheet (See The List) And Open It Again")
+                             .arg(ProblemRows(plan.problems)));
+      return;
+    }
+    if (plan.assetCount == 0) {
+      shell::ShowError(setAside ? QStringLiteral("Every Row Has Problems..Nothing To Import\rSee "
+                                                 "The List Of Problems")
+                                : QStringLiteral("No Asset/Item Rows Below The Header "
+                                                 "Row..Nothing To Import"));
+      return;
+    }
+    if (importedOn) {
+      if (shell::Confirm(QStringLiteral("This File Was Imported On ") + *importedOn +
+                         QStringLiteral("\rImport Its Asset/Items Again (Twice)?")) != ui::kYes) {
+        return;
+      }
+    } else if (plan.alreadyHeld > 0) {
+      if (shell::Confirm(QStringLiteral("[%1] Of The [%2] Rows Are Already In The Register\r(Same "
+                                        "Name, Category And Date)\rImport Them Again (Twice)?")
+                             .arg(plan.alreadyHeld)
+                             .arg(plan.assetCount)) != ui::kYes) {
+        return;
+      }
+    }
+    if (setAside && !WriteSetAside(w, plan, asidePath)) {
+      shell::ShowError(QStringLiteral("The Rows With Problems Could Not Be Set Aside In\r") +
+                       asidePath + QStringLiteral("\rNothing Imported"));
+      return;
+    }
+    outcome = WritePlan(w, lists, plan);
+  }
   if (outcome != ImportOutcome::Done && setAside) QFile::remove(asidePath);
   switch (outcome) {
     case ImportOutcome::Done: {
@@ -540,6 +584,7 @@ void ImportSheet(ImportWindow& w) {
       shell::ShowError(QStringLiteral("Database Is In Use..Nothing Imported"));
       return;
     case ImportOutcome::Failed:
+    case ImportOutcome::Withheld:
       shell::ShowError(QStringLiteral("Import Failed..Nothing Added To Database"));
       return;
   }

@@ -95,7 +95,8 @@ ImportLookups::ImportLookups(Database& db)
       held_(Prepare(db, QStringLiteral("SELECT 1 FROM assets WHERE ") + col::Category +
                             QStringLiteral(" = ?1 AND ") + col::AssetName +
                             QStringLiteral(" = ?2 AND ") + col::DateIn +
-                            QStringLiteral(" = ?3 LIMIT 1"))) {}
+                            QStringLiteral(" = ?3 AND ") + col::Record +
+                            QStringLiteral(" < CAST(?4 AS INTEGER) LIMIT 1"))) {}
 
 ImportLookups::~ImportLookups() {
   sqlite3_finalize(number_);
@@ -113,8 +114,9 @@ std::optional<qint64> ImportLookups::ObjectNumberOwner(const QString& objectNumb
   return record;
 }
 
-bool ImportLookups::AssetHeld(const QString& category, const QString& name, const QString& date) {
-  return StepOnce(held_, {category, name, date}) == SQLITE_ROW;
+bool ImportLookups::AssetHeld(const QString& category, const QString& name, const QString& date,
+                              qint64 below) {
+  return StepOnce(held_, {category, name, date, QString::number(below)}) == SQLITE_ROW;
 }
 
 AssetInserter::AssetInserter(Database& db, const QStringList& columns, QSet<qint64> claimed)

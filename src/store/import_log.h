@@ -47,8 +47,9 @@ class ImportLookups {
   bool NumberTaken(qint64 number);
   // The asset with this object number, case aside.
   std::optional<qint64> ObjectNumberOwner(const QString& objectNumber);
-  // Whether an asset of this category has this name and date (through the category index).
-  bool AssetHeld(const QString& category, const QString& name, const QString& date);
+  // Whether an asset of this category has this name and date, among the records below `below`
+  // (through the category index, whose entries run in record order within a name).
+  bool AssetHeld(const QString& category, const QString& name, const QString& date, qint64 below);
 
  private:
   sqlite3_stmt* number_ = nullptr;
@@ -71,6 +72,9 @@ class AssetInserter {
   // `values` in the order of `columns`, under `number` when it is above 0 (one the caller found
   // free) or the next one; the number taken, or nullopt when the write failed.
   std::optional<qint64> Insert(const QStringList& values, qint64 number = 0);
+  // The number the next asset without one of its own would get; every asset the register held
+  // before has a lower one.
+  qint64 NextNumber() const { return next_; }
 
  private:
   sqlite3_stmt* statement_ = nullptr;

@@ -71,10 +71,12 @@ class ExchangeWindowsTest : public ListingTest {
     return InWindow<T>("exportWindow", name);
   }
   // Imports `path` through the window, expecting `done` as the closing message.
-  void ImportThroughWindow(const QString& path, const QString& done, int answer = ui::kOk) {
+  void ImportThroughWindow(const QString& path, const QString& done, int answer = ui::kOk,
+                           const QString& asked = QString()) {
     FileDialogResponder files;
     files.Answer(path);
     MessageResponder messages;
+    if (!asked.isEmpty()) messages.Expect(asked, ui::kYes);
     messages.Expect(done, answer);
     ScriptedInput script;
     script.Then([] { PressAlt(Qt::Key_O); }).Then([] { PressAlt(Qt::Key_I); }).Then([] {
@@ -448,30 +450,67 @@ TEST_F(ExchangeWindowsTest, FilesThatAreNoSheetsAreRefusedWithAClearMessage) {
   EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM assets")), QStringList{QStringLiteral("0")});
 }
 
+// The sheet's own numbers are kept first and the program numbers the other rows around them,
+// whichever row comes first: a number the sheet keeps further down is not given to a row above.
+TEST_F(ExchangeWindowsTest, TheSheetsNumbersAreKeptAndTheOtherRowsNumberedAroundThem) {
+  ImportThroughWindow(WriteFile(QStringLiteral("numbers.csv"),
+                                "Number,Name,Category,Location\n,Jug,T,A\n,Cup,T,A\n1,Bowl,T,A\n"
+                                "3,Vase,T,A\n"),
+                      QStringLiteral("Import Complete..[4] Asset/Items Added\r[1] Categories "
+                                     "Added\r[1] Locations Added"));
+  EXPECT_EQ(Rows(QStringLiteral("SELECT record || ' ' || ASSETNO || ' ' || ASSETNAME FROM assets "
+                                "ORDER BY record")),
+            (QStringList{QStringLiteral("1 1 BOWL"), QStringLiteral("2 2 JUG"),
+                         QStringLiteral("3 3 VASE"), QStringLiteral("4 4 CUP")}));
+  EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM assets_search WHERE assets_search MATCH "
+                                "'jug OR cup OR bowl OR vase'")),
+            QStringList{QStringLiteral("4")});
+}
+
 TEST_F(ExchangeWindowsTest, CancelPartWayLeavesTheRegisterAsItWas) {
   QByteArray csv = "Name,Date,Category,Location\n";
   for (int i = 0; i < 2500; ++i) {
     csv += "Jug " + QByteArray::number(i) + ",01/02/2003,JUGS,Shelf\n";
   }
   const QString sheet = WriteFile(QStringLiteral("jugs.csv"), csv);
-  // The check asks at rows 1000 and 2000, the writing every 200 assets after it.
-  for (const int cancelAt : {1, 4, 10}) {
+  const auto counted = [this] {
+    QStringList counts;
+    for (const char* table : {"assets", "categories", "locations", "imported_files"}) {
+      counts << Rows(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table));
+    }
+    return counts.join(QLatin1Char(','));
+  };
+  const auto cancelled = [&](int cancelAt, const QString& asked) {
     SCOPED_TRACE(cancelAt);
     int steps = 0;
     ui::SetProgressHook([&](int, int) { return ++steps < cancelAt; });
-    ImportThroughWindow(sheet, QStringLiteral("Import Cancelled..Nothing Added To Database"));
+    ImportThroughWindow(sheet, QStringLiteral("Import Cancelled..Nothing Added To Database"),
+                        ui::kOk, asked);
     ui::SetProgressHook({});
     EXPECT_EQ(steps, cancelAt);
-    for (const char* table : {"assets", "categories", "locations", "imported_files"}) {
-      EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table)),
-                QStringList{QStringLiteral("0")})
-          << table;
-    }
     EXPECT_FALSE(store::InTransaction(Db()));
     EXPECT_TRUE(store::LocationTriggersPresent(Db())) << "the rollback keeps the notes' trigger";
+  };
+  // Checked and written in one pass, which asks at rows 1000 and 2000.
+  for (const int cancelAt : {1, 2}) {
+    cancelled(cancelAt, QString());
+    EXPECT_EQ(counted(), QStringLiteral("0,0,0,0"));
   }
   // The counter was rolled back too: the first asset entered later is number 1.
   EXPECT_EQ(AddAsset(QStringLiteral("LATER")), QStringLiteral("1"));
+  // A file imported before is checked, asked about and then written: its check asks at rows
+  // 1000 and 2000, its writing every 200 assets after it.
+  ImportThroughWindow(sheet, QStringLiteral("Import Complete..[2500] Asset/Items Added\r[1] "
+                                            "Categories Added\r[1] Locations Added"));
+  const QString before = counted();
+  for (const int cancelAt : {1, 4, 10}) {
+    cancelled(cancelAt, cancelAt <= 2
+                            ? QString()
+                            : QStringLiteral("This File Was Imported On ") +
+                                  records::Date::Today().Shown() +
+                                  QStringLiteral("\rImport Its Asset/Items Again (Twice)?"));
+    EXPECT_EQ(counted(), before);
+  }
 }
 
 TEST_F(ExchangeWindowsTest, CsvExportHasBomCrlfCaptionsQuotingAndNoFormulas) {
