@@ -503,13 +503,16 @@ void ImportSheet(ImportWindow& w) {
   bool checked = false;
   if (!importedOn) {
     outcome = ImportInOnePass(w, lists, setAsideChosen, asidePath, plan, asideFailed);
-    checked = outcome != ImportOutcome::Busy && !plan.numberClash;
+    // A plan cut short by a failure is no check.
+    checked = (outcome == ImportOutcome::Withheld && !plan.numberClash) ||
+              outcome == ImportOutcome::Done || asideFailed;
   }
   if (outcome == ImportOutcome::Withheld && !checked) {
     plan = CheckedPlan(w, lists);
     checked = true;
   }
-  if (outcome == ImportOutcome::Cancelled || plan.cancelled) {
+  if (outcome == ImportOutcome::Cancelled ||
+      (outcome == ImportOutcome::Withheld && plan.cancelled)) {
     return shell::ShowMessage(QStringLiteral("Import Cancelled..Nothing Added To Database"));
   }
   if (checked) {

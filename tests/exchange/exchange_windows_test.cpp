@@ -450,6 +450,35 @@ TEST_F(ExchangeWindowsTest, FilesThatAreNoSheetsAreRefusedWithAClearMessage) {
   EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM assets")), QStringList{QStringLiteral("0")});
 }
 
+// The good rows are kept only once the others are set aside: where they cannot be written,
+// nothing comes in.
+TEST_F(ExchangeWindowsTest, RowsThatCannotBeSetAsideKeepTheWholeSheetOut) {
+  const QString sheet =
+      WriteFile(QStringLiteral("aside.csv"),
+                "Name,Category,Location\nJug,T,A\n" + QByteArray(41, 'x') + ",T,A\nBowl,T,A\n");
+  const QString aside = PathOf(QStringLiteral("aside-set-aside.csv"));
+  ASSERT_TRUE(QDir().mkpath(aside));  // a folder where the file would go
+  FileDialogResponder files;
+  files.Answer(sheet);
+  MessageResponder messages;
+  messages.Expect(QStringLiteral("The Rows With Problems Could Not Be Set Aside In\r") + aside +
+                  QStringLiteral("\rNothing Imported"));
+  ScriptedInput script;
+  script.Then([] { PressAlt(Qt::Key_O); })
+      .Then([] {
+        Import<QComboBox>("problemRowsBox")->setCurrentIndex(1);
+        PressAlt(Qt::Key_I);
+      })
+      .Then([] { PressAlt(Qt::Key_E); });
+  app::RunMainCommand(app::kImportSpreadsheet);
+  for (const char* table : {"assets", "categories", "locations", "imported_files"}) {
+    EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table)),
+              QStringList{QStringLiteral("0")})
+        << table;
+  }
+  EXPECT_FALSE(store::InTransaction(Db()));
+}
+
 // The sheet's own numbers are kept first and the program numbers the other rows around them,
 // whichever row comes first: a number the sheet keeps further down is not given to a row above.
 TEST_F(ExchangeWindowsTest, TheSheetsNumbersAreKeptAndTheOtherRowsNumberedAroundThem) {
