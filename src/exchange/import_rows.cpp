@@ -119,6 +119,17 @@ QString CaptionOfType(const QString& column) {
 
 namespace {
 
+// Every assets column but ASSETNO and record, in table order: what a plan's values fill.
+QStringList StoredColumns() {
+  QStringList columns;
+  for (const store::Column& column : store::AssetsTable().columns) {
+    if (column.Name() != store::col::AssetNo && column.Name() != store::col::Record) {
+      columns << column.Name();
+    }
+  }
+  return columns;
+}
+
 // What every row is made with: the mapping worked out once. Only read while rows are made, so
 // that blocks of rows are made side by side on several threads.
 struct RowContext {
@@ -433,11 +444,7 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
                  mapping.typeWords.isEmpty() ? kDefaultWords : mapping.typeWords};
   const QList<SheetField>& fields = ctx.fields;
   ImportPlan plan;
-  for (const store::Column& column : store::AssetsTable().columns) {
-    if (column.Name() != store::col::AssetNo && column.Name() != store::col::Record) {
-      plan.columns << column.Name();
-    }
-  }
+  plan.columns = StoredColumns();
   ctx.columns = plan.columns;
   // Which field each sheet column goes to, and the heading problems name.
   for (const SheetField& field : fields) ctx.headingOf.insert(field.column, field.caption);
@@ -738,13 +745,7 @@ ImportOutcome ImportAtOnce(store::Database& db, const CsvSheet& sheet, const Imp
                            const std::function<bool(int)>& progress,
                            const std::function<bool(const ImportPlan&)>& beforeCommit,
                            ImportPlan* plan) {
-  QStringList columns;
-  for (const store::Column& column : store::AssetsTable().columns) {
-    if (column.Name() != store::col::AssetNo && column.Name() != store::col::Record) {
-      columns << column.Name();
-    }
-  }
-  ImportWriter writer(db, columns, {}, RowCount(sheet));
+  ImportWriter writer(db, StoredColumns(), {}, RowCount(sheet));
   if (writer.State() != ImportOutcome::Done) return writer.State();
   bool failed = false;
   bool clash = false;

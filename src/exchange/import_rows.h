@@ -6,7 +6,7 @@
 // hold (a date that is none, an amount that is none, a type word that is not the type's name, an
 // asset number already taken) is never bent: the field takes what the curator chose for rows that
 // do not say, and the sheet's text goes into a memo line. Nothing is written here but by
-// WriteImport.
+// WriteImport and ImportAtOnce.
 
 #include <QHash>
 #include <QList>
