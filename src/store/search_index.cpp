@@ -233,6 +233,36 @@ std::optional<qint64> CountOf(Database& db, const QString& sql) {
   return query.Integer(0);
 }
 
+// Many entries at once. The index keeps its new entries in memory until they reach the hash
+// size, then writes them as a segment that later merges: a larger size for many rows writes
+// fewer segments and merges them less (a quarter quicker for 100,000 assets at 8 MB), for
+// memory in step with the rows. Nor are the new segments merged while they are written: merging
+// them with one another as they come rewrites every entry several times (a third of the work for
+// 100,000 assets), and the few left standing are searched as quickly. EndBulkEntries puts back
+// FTS5's own settings, a megabyte and merging with the next writes; a rollback puts them back too.
+constexpr qint64 kOwnHashBytes = qint64(1024) * 1024;
+constexpr int kOwnAutoMerge = 4;
+
+bool SetIndexOption(Database& db, const char* option, qint64 value) {
+  return Run(db,
+             QStringLiteral("INSERT INTO ") + Index() + QLatin1Char('(') + Index() +
+                 QStringLiteral(", rank) VALUES(?1, CAST(?2 AS INTEGER))"),
+             {QLatin1String(option), QString::number(value)});
+}
+
+bool BeginBulkEntries(Database& db, qint64 assets) {
+  constexpr qint64 kMostHashBytes = 8 * kOwnHashBytes;
+  constexpr qint64 kHashBytesPerAsset = 80;
+  return SetIndexOption(db, "hashsize",
+                        std::clamp(assets * kHashBytesPerAsset, kOwnHashBytes, kMostHashBytes)) &&
+         SetIndexOption(db, "automerge", 0);
+}
+
+bool EndBulkEntries(Database& db) {
+  return SetIndexOption(db, "hashsize", kOwnHashBytes) &&
+         SetIndexOption(db, "automerge", kOwnAutoMerge);
+}
+
 // FTS5 keeps one size row per entry: as many as there are assets, or a change went past it.
 QString EntryCountStatement() {
   return QStringLiteral("SELECT count(*) FROM ") + Index() + QStringLiteral("_docsize");
@@ -358,7 +388,7 @@ BuildResult BuildSearchIndex(Database& db, const BuildProgress& progress) {
   ok = ok && Run(db, QStringLiteral("DROP TABLE IF EXISTS ") + Index());
   ok = ok && Run(db, SearchIndexStatement());
   const auto total = CountOf(db, QStringLiteral("SELECT count(*) FROM assets"));
-  if (!ok || !total) return undo(BuildResult::Failed);
+  if (!ok || !total || !BeginBulkEntries(db, *total)) return undo(BuildResult::Failed);
   qint64 done = 0;
   qint64 told = -1;  // the last count progress was given
   const auto tell = [&](qint64 count) {
@@ -375,6 +405,7 @@ BuildResult BuildSearchIndex(Database& db, const BuildProgress& progress) {
     done = std::min(*total, done + kBuildBatch);
     if (!tell(done)) return undo(BuildResult::Cancelled);
   }
+  ok = EndBulkEntries(db);
   for (const Trigger& trigger : Triggers()) ok = ok && Run(db, trigger.statement);
   if (!ok || !Run(db, QStringLiteral("RELEASE search_index"))) return undo(BuildResult::Failed);
   if (told != *total) tell(*total);
@@ -399,35 +430,13 @@ bool IndexNewAssets(Database& db, const QList<std::pair<qint64, qint64>>& runs) 
                          QStringLiteral(
                              " FROM assets WHERE record BETWEEN CAST(?1 AS INTEGER) "
                              "AND CAST(?2 AS INTEGER)");
-  // The index keeps its new entries in memory until they reach the hash size, then writes them
-  // as a segment that later merges: a larger size for many rows writes fewer segments and merges
-  // them less (a quarter quicker for 100,000 assets at 8 MB), for memory in step with the rows.
-  // FTS5's own size, a megabyte, is put back for everything after; a rollback puts it back too.
-  // Nor are the new segments merged while they are written: merging them with one another as
-  // they come rewrites every entry several times (a third of the work for 100,000 assets), and
-  // the few left standing are searched as quickly. Merging resumes, as FTS5 does it by default,
-  // with the next writes.
-  const QString setting = QStringLiteral("INSERT INTO ") + Index() + QLatin1Char('(') + Index() +
-                          QStringLiteral(", rank) VALUES(?1, CAST(?2 AS INTEGER))");
-  const QString hashSize = QStringLiteral("hashsize"), autoMerge = QStringLiteral("automerge");
-  constexpr int kOwnAutoMerge = 4;
-  constexpr qint64 kOwnHashBytes = qint64(1024) * 1024;
-  constexpr qint64 kMostHashBytes = 8 * kOwnHashBytes;
-  constexpr qint64 kHashBytesPerAsset = 80;
   qint64 assets = 0;
   for (const auto& [first, last] : runs) assets += last - first + 1;
-  const qint64 bulkHashBytes =
-      std::clamp(assets * kHashBytesPerAsset, kOwnHashBytes, kMostHashBytes);
-  if (!Run(db, setting, {hashSize, QString::number(bulkHashBytes)}) ||
-      !Run(db, setting, {autoMerge, QStringLiteral("0")})) {
-    return false;
-  }
+  if (!BeginBulkEntries(db, assets)) return false;
   for (const auto& [first, last] : runs) {
     if (!Run(db, insert, {QString::number(first), QString::number(last)})) return false;
   }
-  return Run(db, setting, {hashSize, QString::number(kOwnHashBytes)}) &&
-         Run(db, setting, {autoMerge, QString::number(kOwnAutoMerge)}) &&
-         Run(db, Triggers()[0].statement);
+  return EndBulkEntries(db) && Run(db, Triggers()[0].statement);
 }
 
 BuildResult EnsureSearchIndex(Database& db, const BuildProgress& progress, IndexCheck check) {
