@@ -94,6 +94,9 @@ ListNames ReadListNames(store::Database& db) {
                               qint64 below) {
     return lookups->AssetHeld(category, name, date, below);
   };
+  names.categoryHeld = [lookups](const QString& category, qint64 below) {
+    return lookups->CategoryHeld(category, below);
+  };
   return names;
 }
 
@@ -762,9 +765,17 @@ ImportOutcome ImportAtOnce(store::Database& db, const CsvSheet& sheet, const Imp
   // time the three come, before a row of this import has them, and remembered by their hash.
   // Only the records below the import's first number are looked at, so that the rows this
   // import wrote under the same name are not gone through each time.
+  // A category of which the register held nothing needs no look for each name.
   QHash<size_t, bool> held;
+  QHash<QString, bool> categoryHeld;
   passLists.assetHeld = [&](const QString& category, const QString& name, const QString& when,
                             qint64) {
+    auto any = categoryHeld.constFind(category);
+    if (any == categoryHeld.constEnd()) {
+      any = categoryHeld.insert(
+          category, !lists.categoryHeld || lists.categoryHeld(category, writer.FirstNumber()));
+    }
+    if (!*any) return false;
     const size_t key = qHashMulti(0, category, name, when);
     const auto known = held.constFind(key);
     if (known != held.constEnd()) return *known;

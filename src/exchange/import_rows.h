@@ -72,6 +72,8 @@ struct ListNames {
   std::function<bool(const QString& category, const QString& name, const QString& date,
                      qint64 below)>
       assetHeld;
+  // Whether any asset among the records below `below` is of this category.
+  std::function<bool(const QString& category, qint64 below)> categoryHeld;
 };
 ListNames ReadListNames(store::Database& db);
 

@@ -96,12 +96,16 @@ ImportLookups::ImportLookups(Database& db)
                             QStringLiteral(" = ?1 AND ") + col::AssetName +
                             QStringLiteral(" = ?2 AND ") + col::DateIn +
                             QStringLiteral(" = ?3 AND ") + col::Record +
-                            QStringLiteral(" < CAST(?4 AS INTEGER) LIMIT 1"))) {}
+                            QStringLiteral(" < CAST(?4 AS INTEGER) LIMIT 1"))),
+      category_(Prepare(db, QStringLiteral("SELECT 1 FROM assets WHERE ") + col::Category +
+                                QStringLiteral(" = ?1 AND ") + col::Record +
+                                QStringLiteral(" < CAST(?2 AS INTEGER) LIMIT 1"))) {}
 
 ImportLookups::~ImportLookups() {
   sqlite3_finalize(number_);
   sqlite3_finalize(object_);
   sqlite3_finalize(held_);
+  sqlite3_finalize(category_);
 }
 
 bool ImportLookups::NumberTaken(qint64 number) {
@@ -112,6 +116,10 @@ std::optional<qint64> ImportLookups::ObjectNumberOwner(const QString& objectNumb
   qint64 record = 0;
   if (StepOnce(object_, {objectNumber}, &record) != SQLITE_ROW) return std::nullopt;
   return record;
+}
+
+bool ImportLookups::CategoryHeld(const QString& category, qint64 below) {
+  return StepOnce(category_, {category, QString::number(below)}) == SQLITE_ROW;
 }
 
 bool ImportLookups::AssetHeld(const QString& category, const QString& name, const QString& date,

@@ -50,11 +50,14 @@ class ImportLookups {
   // Whether an asset of this category has this name and date, among the records below `below`
   // (through the category index, whose entries run in record order within a name).
   bool AssetHeld(const QString& category, const QString& name, const QString& date, qint64 below);
+  // Whether any asset among the records below `below` is of this category.
+  bool CategoryHeld(const QString& category, qint64 below);
 
  private:
   sqlite3_stmt* number_ = nullptr;
   sqlite3_stmt* object_ = nullptr;
   sqlite3_stmt* held_ = nullptr;
+  sqlite3_stmt* category_ = nullptr;
 };
 
 // Inserts assets one after another inside the transaction the caller opened with
