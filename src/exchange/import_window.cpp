@@ -470,9 +470,11 @@ ImportOutcome WritePlan(const ImportWindow& w, const ListNames& lists, const Imp
 
 // Checked and written in one pass, with the progress window and its Cancel: kept only when
 // nothing is to be asked or told first (ImportAtOnce says which). The rows with problems are
-// set aside last, before the rows are kept; `asideFailed` tells that they could not be.
+// set aside last, before the rows are kept; `asideWritten` and `asideFailed` tell whether they
+// were.
 ImportOutcome ImportInOnePass(const ImportWindow& w, const ListNames& lists, bool setAside,
-                              const QString& asidePath, ImportPlan& plan, bool& asideFailed) {
+                              const QString& asidePath, ImportPlan& plan, bool& asideWritten,
+                              bool& asideFailed) {
   ui::BeginProgress(QStringLiteral("Importing Asset/Items"), int(RowCount(w.sheet)),
                     QStringLiteral("Row"));
   const ImportOutcome outcome = ImportAtOnce(
@@ -480,8 +482,10 @@ ImportOutcome ImportInOnePass(const ImportWindow& w, const ListNames& lists, boo
       QFileInfo(w.path).fileName(), ImportDate().Shown(),
       [](int done) { return ui::StepProgress(done); },
       [&](const ImportPlan& done) {
-        asideFailed = !done.problems.isEmpty() && !WriteSetAside(w, done, asidePath);
-        return !asideFailed;
+        if (done.problems.isEmpty()) return true;
+        asideWritten = WriteSetAside(w, done, asidePath);
+        asideFailed = !asideWritten;
+        return asideWritten;
       },
       &plan);
   ui::EndProgress();
@@ -497,12 +501,12 @@ void ImportSheet(ImportWindow& w) {
   const std::optional<QString> importedOn = store::ImportedOn(db, QString::fromLatin1(w.hash));
   ImportPlan plan;
   ImportOutcome outcome = ImportOutcome::Withheld;
-  bool asideFailed = false;
+  bool asideWritten = false, asideFailed = false;
   // A file imported before is asked about after its check and before a row is written; any
   // other is checked and written at once, and only asked or told about when that is withheld.
   bool checked = false;
   if (!importedOn) {
-    outcome = ImportInOnePass(w, lists, setAsideChosen, asidePath, plan, asideFailed);
+    outcome = ImportInOnePass(w, lists, setAsideChosen, asidePath, plan, asideWritten, asideFailed);
     // A plan cut short by a failure is no check.
     checked = (outcome == ImportOutcome::Withheld && !plan.numberClash) ||
               outcome == ImportOutcome::Done || asideFailed;
@@ -553,14 +557,16 @@ void ImportSheet(ImportWindow& w) {
         return;
       }
     }
-    if (setAside && !WriteSetAside(w, plan, asidePath)) {
+    asideWritten = setAside && WriteSetAside(w, plan, asidePath);
+    if (setAside && !asideWritten) {
       shell::ShowError(QStringLiteral("The Rows With Problems Could Not Be Set Aside In\r") +
                        asidePath + QStringLiteral("\rNothing Imported"));
       return;
     }
     outcome = WritePlan(w, lists, plan);
   }
-  if (outcome != ImportOutcome::Done && setAside) QFile::remove(asidePath);
+  // Only a file this import wrote is taken away again: an earlier import's stays.
+  if (outcome != ImportOutcome::Done && asideWritten) QFile::remove(asidePath);
   switch (outcome) {
     case ImportOutcome::Done: {
       SaveMapping(w);

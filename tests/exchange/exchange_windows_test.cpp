@@ -451,8 +451,8 @@ TEST_F(ExchangeWindowsTest, FilesThatAreNoSheetsAreRefusedWithAClearMessage) {
 }
 
 // The good rows are kept only once the others are set aside: where they cannot be written,
-// nothing comes in.
-TEST_F(ExchangeWindowsTest, RowsThatCannotBeSetAsideKeepTheWholeSheetOut) {
+// nothing comes in; and an import that keeps nothing takes away no rows set aside before.
+TEST_F(ExchangeWindowsTest, RowsAreSetAsideOnlyByAnImportThatKeepsTheOthers) {
   const QString sheet =
       WriteFile(QStringLiteral("aside.csv"),
                 "Name,Category,Location\nJug,T,A\n" + QByteArray(41, 'x') + ",T,A\nBowl,T,A\n");
@@ -477,6 +477,36 @@ TEST_F(ExchangeWindowsTest, RowsThatCannotBeSetAsideKeepTheWholeSheetOut) {
         << table;
   }
   EXPECT_FALSE(store::InTransaction(Db()));
+  ASSERT_TRUE(QDir(aside).removeRecursively());
+
+  // An import that fails part way, here at one asset the register refuses, leaves the rows an
+  // earlier import set aside where they are.
+  {
+    QFile earlier(aside);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("set aside last week\n");
+  }
+  ASSERT_TRUE(store::Update(Db(), QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON "
+                                                 "assets WHEN new.ASSETNAME = 'BOWL' BEGIN "
+                                                 "SELECT RAISE(ABORT, 'refused'); END"))
+                  .ok);
+  {
+    FileDialogResponder again;
+    again.Answer(sheet);
+    MessageResponder failed;
+    failed.Expect(QStringLiteral("Import Failed..Nothing Added To Database"));
+    ScriptedInput steps;
+    steps.Then([] { PressAlt(Qt::Key_O); })
+        .Then([] {
+          Import<QComboBox>("problemRowsBox")->setCurrentIndex(1);
+          PressAlt(Qt::Key_I);
+        })
+        .Then([] { PressAlt(Qt::Key_E); });
+    app::RunMainCommand(app::kImportSpreadsheet);
+  }
+  store::Update(Db(), QStringLiteral("DROP TRIGGER temp.refuse"));
+  EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM assets")), QStringList{QStringLiteral("0")});
+  EXPECT_EQ(ReadFile(aside), QByteArray("set aside last week\n"));
 }
 
 // The sheet's own numbers are kept first and the program numbers the other rows around them,
