@@ -457,20 +457,24 @@ TEST_F(ExchangeWindowsTest, RowsAreSetAsideOnlyByAnImportThatKeepsTheOthers) {
       WriteFile(QStringLiteral("aside.csv"),
                 "Name,Category,Location\nJug,T,A\n" + QByteArray(41, 'x') + ",T,A\nBowl,T,A\n");
   const QString aside = PathOf(QStringLiteral("aside-set-aside.csv"));
+  // The sheet imported with its rows with problems to be set aside, and the message it gives.
+  const auto importSettingAside = [&sheet](const QString& message) {
+    FileDialogResponder files;
+    files.Answer(sheet);
+    MessageResponder messages;
+    messages.Expect(message);
+    ScriptedInput script;
+    script.Then([] { PressAlt(Qt::Key_O); })
+        .Then([] {
+          Import<QComboBox>("problemRowsBox")->setCurrentIndex(1);
+          PressAlt(Qt::Key_I);
+        })
+        .Then([] { PressAlt(Qt::Key_E); });
+    app::RunMainCommand(app::kImportSpreadsheet);
+  };
   ASSERT_TRUE(QDir().mkpath(aside));  // a folder where the file would go
-  FileDialogResponder files;
-  files.Answer(sheet);
-  MessageResponder messages;
-  messages.Expect(QStringLiteral("The Rows With Problems Could Not Be Set Aside In\r") + aside +
-                  QStringLiteral("\rNothing Imported"));
-  ScriptedInput script;
-  script.Then([] { PressAlt(Qt::Key_O); })
-      .Then([] {
-        Import<QComboBox>("problemRowsBox")->setCurrentIndex(1);
-        PressAlt(Qt::Key_I);
-      })
-      .Then([] { PressAlt(Qt::Key_E); });
-  app::RunMainCommand(app::kImportSpreadsheet);
+  importSettingAside(QStringLiteral("The Rows With Problems Could Not Be Set Aside In\r") + aside +
+                     QStringLiteral("\rNothing Imported"));
   for (const char* table : {"assets", "categories", "locations", "imported_files"}) {
     EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table)),
               QStringList{QStringLiteral("0")})
@@ -490,20 +494,7 @@ TEST_F(ExchangeWindowsTest, RowsAreSetAsideOnlyByAnImportThatKeepsTheOthers) {
                                                  "assets WHEN new.ASSETNAME = 'BOWL' BEGIN "
                                                  "SELECT RAISE(ABORT, 'refused'); END"))
                   .ok);
-  {
-    FileDialogResponder again;
-    again.Answer(sheet);
-    MessageResponder failed;
-    failed.Expect(QStringLiteral("Import Failed..Nothing Added To Database"));
-    ScriptedInput steps;
-    steps.Then([] { PressAlt(Qt::Key_O); })
-        .Then([] {
-          Import<QComboBox>("problemRowsBox")->setCurrentIndex(1);
-          PressAlt(Qt::Key_I);
-        })
-        .Then([] { PressAlt(Qt::Key_E); });
-    app::RunMainCommand(app::kImportSpreadsheet);
-  }
+  importSettingAside(QStringLiteral("Import Failed..Nothing Added To Database"));
   store::Update(Db(), QStringLiteral("DROP TRIGGER temp.refuse"));
   EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM assets")), QStringList{QStringLiteral("0")});
   EXPECT_EQ(ReadFile(aside), QByteArray("set aside last week\n"));
