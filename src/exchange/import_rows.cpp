@@ -487,10 +487,6 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
     sheetNumbers.reserve(count);
     plan.keptNumbers.reserve(count);
   }
-  // The rules' fixed tables are made before the threads share them.
-  QHash<QString, QString> warm;
-  if (count > 0) MakeRow(ctx, 0, true, warm);
-
   RowMaker maker(ctx, count);
   QHash<QString, QString> values;  // for a row made again here
   for (qsizetype first = 0; first < count; first += RowMaker::kBlockRows) {

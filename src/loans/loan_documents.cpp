@@ -46,6 +46,11 @@ void Blank(QList<PrintedLine>& lines) {
   lines.append(PrintedLine{});
 }
 
+// A heading with the number of what it lists: "Objects (3)".
+void CountedHeading(QList<PrintedLine>& lines, const QString& what, qsizetype count) {
+  Line(lines, what + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')'), true);
+}
+
 // A free text wrapped at word ends onto lines of the sheet's width.
 void Wrapped(QList<PrintedLine>& lines, const QString& text) {
   for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
@@ -119,8 +124,7 @@ QList<PrintedLine> AgreementLines(store::Database& db, qint64 key, const QString
   Blank(lines);
 
   const QList<records::LoanObject> objects = records::LoanObjects(db, key);
-  Line(lines, QStringLiteral("Objects (") + QString::number(objects.size()) + QStringLiteral(")"),
-       true);
+  CountedHeading(lines, QStringLiteral("Objects"), objects.size());
   lines.append(PrintedLine{{{kLeft, QStringLiteral("Asset#")},
                             {1.8f, QStringLiteral("Object#")},
                             {4.4f, QStringLiteral("Name")},
@@ -232,8 +236,7 @@ QList<PrintedLine> ExitReceiptLines(store::Database& db, qint64 key) {
   // Objects left with the museum and given back are no assets: their entry lines stand apart.
   const QList<records::EntryLine> given = records::ExitEntryLines(db, key);
   if (!objects.isEmpty() || given.isEmpty()) {
-    Line(lines, QStringLiteral("Objects (") + QString::number(objects.size()) + QStringLiteral(")"),
-         true);
+    CountedHeading(lines, QStringLiteral("Objects"), objects.size());
     lines.append(PrintedLine{{{kLeft, QStringLiteral("Asset#")},
                               {1.8f, QStringLiteral("Object#")},
                               {4.4f, QStringLiteral("Name")}},
@@ -245,10 +248,7 @@ QList<PrintedLine> ExitReceiptLines(store::Database& db, qint64 key) {
     }
   }
   if (!given.isEmpty()) {
-    Line(lines,
-         QStringLiteral("Objects left with the museum (") + QString::number(given.size()) +
-             QStringLiteral(")"),
-         true);
+    CountedHeading(lines, QStringLiteral("Objects left with the museum"), given.size());
     lines.append(PrintedLine{{{kLeft, QStringLiteral("Temp#")},
                               {2.2f, QStringLiteral("Description")},
                               {11.0f, QStringLiteral("Count")}},
@@ -438,8 +438,7 @@ QList<PrintedLine> EntryReceiptLines(store::Database& db, qint64 key, bool forDe
   Wrapped(lines, entry->requirements.isEmpty() ? QStringLiteral("-") : entry->requirements);
   Blank(lines);
   const QList<records::EntryLine> objects = records::EntryLines(db, key);
-  Line(lines, QStringLiteral("Objects (") + QString::number(objects.size()) + QStringLiteral(")"),
-       true);
+  CountedHeading(lines, QStringLiteral("Objects"), objects.size());
   lines.append(PrintedLine{{{kLeft, QStringLiteral("Temp#")},
                             {2.2f, QStringLiteral("Description")},
                             {11.0f, QStringLiteral("Count")},
