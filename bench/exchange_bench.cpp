@@ -346,13 +346,14 @@ int main(int argc, char** argv) {
     const double startMb = double(pages) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
     QTemporaryDir scratch;
     bool done = true;
-    const double program = MedianMs(runs, [&] { done = ImportSheetFile(folder) && done; });
-    const double bare = MedianMs(runs, [&] { SqliteImport(scratch.path(), folder); });
+    const PairedMs times = MedianPairMs(
+        runs, [&] { done = ImportSheetFile(folder) && done; },
+        [&] { SqliteImport(scratch.path(), folder); });
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("import sheet|%.1f|%.1f|%.1f|%.1f\n", program, bare,
+    std::printf("import sheet|%.1f|%.1f|%.1f|%.1f|%.3f\n", times.program, times.baseline,
                 double(usage.ru_maxrss) / 1024.0 - startMb,
-                double(QFileInfo(folder).size()) / (1024.0 * 1024.0));
+                double(QFileInfo(folder).size()) / (1024.0 * 1024.0), times.ratio);
     return done ? 0 : 1;
   }
   QTemporaryDir scratch;
@@ -390,9 +391,10 @@ int main(int argc, char** argv) {
   file.open(QIODevice::ReadOnly);
   const QByteArray bytes = file.readAll();
   const QString target = scratch.filePath(QStringLiteral("import"));
-  const double importProgram = MedianMs(runs, [&] { ImportInto(target, bytes); });
-  const double importBare = MedianMs(runs, [&] { SqliteImport(scratch.path(), csv); });
-  std::printf("import csv|%.1f|%.1f\n", importProgram, importBare);
+  const PairedMs import = MedianPairMs(
+      runs, [&] { ImportInto(target, bytes); }, [&] { SqliteImport(scratch.path(), csv); });
+  const double importProgram = import.program;
+  std::printf("import csv|%.1f|%.1f\n", importProgram, import.baseline);
   const QString bareTarget = scratch.filePath(QStringLiteral("bare-import"));
   const double importRegister = MedianMs(runs, [&] { BareImport(bareTarget, bytes); });
   std::printf("import csv, bare register|%.1f|%.1f\n", importProgram, importRegister);

@@ -3,6 +3,7 @@
 # register's own export of a demonstration register of that size, imported into an empty register
 # as the import window imports it, beside sqlite3's own .import of the same file into a plain
 # table, and the import's peak memory beside the file's size. Kept apart from run.sh's table.
+# The two imports run in turns; the ratio is the median of the ratios of the turns.
 # Usage: bash bench/import_sizes.sh [RUNS] [--million]
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
 
@@ -25,8 +26,8 @@ for size in "${sizes[@]}"; do
   fi
   sheet="$tree/registers/import-$size.csv"
   [ -e "$sheet" ] || "$tree/bench/exchange_bench" "$register" 1 write-sheet "$sheet" 2>/dev/null
-  IFS='|' read -r _ program bare peak file < <("$tree/bench/exchange_bench" "$sheet" "$runs" sheet 2>/dev/null)
-  ratio=$(awk -v p="$program" -v b="$bare" 'BEGIN { printf "%.2f", p / b }')
+  IFS='|' read -r _ program bare peak file turns < <("$tree/bench/exchange_bench" "$sheet" "$runs" sheet 2>/dev/null)
+  ratio=$(awk -v r="$turns" 'BEGIN { printf "%.2f", r }')
   printf '%-24s %8s %11.1f %11.1f %6s  %-10s %s\n' "import vs sqlite3 .import" "$size" \
     "$program" "$bare" "$ratio" "<= 4x" "$(verdict "$ratio" 4)"
   memory=$(awk -v p="$peak" -v f="$file" 'BEGIN { printf "%.2f", p / f }')

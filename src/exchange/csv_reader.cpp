@@ -361,6 +361,7 @@ qsizetype RowCount(const CsvSheet& sheet) {
 QStringList RowAt(const CsvSheet& sheet, qsizetype r) {
   if (!sheet.rows.isEmpty()) return sheet.rows.value(r);
   QStringList record;
+  record.reserve(sheet.header.size());
   qsizetype at = sheet.rowStarts.value(r, sheet.text.size());
   bool unclosed = false;
   NextUtf8Record(sheet.text, &at, sheet.separator, &record, &unclosed);

@@ -18,6 +18,7 @@
 #include "store/import_log.h"
 #include "store/lookup_rows.h"
 #include "store/movement_tables.h"
+#include "store/schema.h"
 #include "store/search_index.h"
 #include "store/statement.h"
 
@@ -133,6 +134,17 @@ QStringList StoredColumns() {
   return columns;
 }
 
+// The fields a row's cell is made into by a way of its own.
+enum class FieldRole { Other, AcquiredAs, ObjectNumber, AssetNo, Deleted, PostCode };
+FieldRole RoleOf(const QString& column) {
+  if (column == records::kAcquiredAs) return FieldRole::AcquiredAs;
+  if (column == records::kObjectNumber) return FieldRole::ObjectNumber;
+  if (column == store::col::AssetNo) return FieldRole::AssetNo;
+  if (column == store::col::Deleted) return FieldRole::Deleted;
+  if (column == store::col::PostCode) return FieldRole::PostCode;
+  return FieldRole::Other;
+}
+
 // What every row is made with: the mapping worked out once. Only read while rows are made, so
 // that blocks of rows are made side by side on several threads.
 struct RowContext {
@@ -142,6 +154,7 @@ struct RowContext {
   const records::TypeWords& typeWords;
   QStringList columns;  // the plan's
   QList<int> fieldOfColumn;
+  QList<FieldRole> roleOf;  // by field
   QHash<QString, QString> headingOf;
   QHash<QString, int> sheetColumnOf;
   QStringList headings;  // the header's, "Column N" where one is blank
@@ -173,7 +186,8 @@ struct MadeRow {
   qint64 givenNumber = 0;   // the sheet's asset number, 0 for none the register could keep
   bool numberKept = false;  // made as if the number were free: not in the memo lines
   QString category, location, name, date;
-  QStringList stored;  // the values in the plan's column order, when the row has no problems
+  QStringList stored;     // the values in the plan's column order, when the row has no problems
+  store::Utf8Texts utf8;  // the same as they are written
 };
 
 // The sheet's text of a row's mapped field, for a problem.
@@ -216,23 +230,25 @@ MadeRow MakeRow(const RowContext& ctx, qsizetype r, bool keepNumber,
       continue;
     }
     const SheetField& field = fields[f];
-    const QString heading = ctx.HeadingAt(c);
+    // Made only for a problem or a memo line: most cells need none.
+    const auto heading = [&ctx, c] { return ctx.HeadingAt(c); };
     QString value = raw;
-    if (field.column == records::kAcquiredAs) {
+    const FieldRole role = ctx.roleOf[f];
+    if (role == FieldRole::AcquiredAs) {
       const std::optional<QString> type = records::AcquisitionColumn(raw, ctx.typeWords);
       if (!type) {
-        problem(store::col::New, heading,
+        problem(store::col::New, heading(),
                 QStringLiteral("Unknown Acquisition Type..Add The Word To The Type Words"), raw);
       } else if (!type->isEmpty()) {
         values.insert(*type, QStringLiteral("Y"));
         // The sheet's own word is kept when it says more than the type's name.
-        if (!records::IsTypeName(raw)) extras.append({heading, raw});
+        if (!records::IsTypeName(raw)) extras.append({heading(), raw});
       }
       continue;
     }
-    if (field.column == records::kObjectNumber) {
+    if (role == FieldRole::ObjectNumber) {
       if (raw.size() > field.limit) {
-        problem(field.column, heading,
+        problem(field.column, heading(),
                 QStringLiteral("Object Number Too Long..[%1] Characters, [%2] Allowed")
                     .arg(raw.size())
                     .arg(field.limit),
@@ -241,22 +257,22 @@ MadeRow MakeRow(const RowContext& ctx, qsizetype r, bool keepNumber,
       }
       made.objectNumber = raw;
       if (!raw.isEmpty()) {
-        made.objectNumberHeading = heading;
+        made.objectNumberHeading = heading();
         made.objectNumberAt = problems.size();
       }
       continue;
     }
-    if (field.column == store::col::AssetNo) {
+    if (role == FieldRole::AssetNo) {
       // Kept when it is free in the register and in the sheet, which the rows in order tell;
       // otherwise the program numbers the asset and the sheet's number goes into the memo.
       made.givenNumber = SheetNumber(raw);
       made.numberKept = keepNumber && made.givenNumber > 0;
-      if (!made.numberKept && !raw.isEmpty()) extras.append({heading, raw});
+      if (!made.numberKept && !raw.isEmpty()) extras.append({heading(), raw});
       continue;
     }
-    if (field.column == store::col::Deleted) {
+    if (role == FieldRole::Deleted) {
       const std::optional<QString> flag = records::NormaliseFlag(raw);
-      if (!flag) problem(field.column, heading, QStringLiteral("Not a Yes/No Word"), raw);
+      if (!flag) problem(field.column, heading(), QStringLiteral("Not a Yes/No Word"), raw);
       sheetDisposed = flag.value_or(QString());
       continue;
     }
@@ -267,7 +283,7 @@ MadeRow MakeRow(const RowContext& ctx, qsizetype r, bool keepNumber,
           value = *date;
         } else {
           value = mapping.defaultDate;
-          extras.append({heading, raw.isEmpty() ? QStringLiteral("not given") : raw});
+          extras.append({heading(), raw.isEmpty() ? QStringLiteral("not given") : raw});
         }
         break;
       }
@@ -277,14 +293,14 @@ MadeRow MakeRow(const RowContext& ctx, qsizetype r, bool keepNumber,
           value = *amount;
         } else {
           value.clear();  // stored as nothing is, and the text kept
-          extras.append({heading, raw});
+          extras.append({heading(), raw});
         }
         break;
       }
       case store::ColumnKind::Flag: {
         const std::optional<QString> flag = records::NormaliseFlag(raw);
         if (!flag) {
-          problem(store::col::New, heading, QStringLiteral("Not a Yes/No Word"), raw);
+          problem(store::col::New, heading(), QStringLiteral("Not a Yes/No Word"), raw);
           continue;
         }
         if (!flag->isEmpty()) values.insert(field.column, *flag);
@@ -299,11 +315,11 @@ MadeRow MakeRow(const RowContext& ctx, qsizetype r, bool keepNumber,
         if (field.upper) value = value.toUpper();
         break;
     }
-    if (field.column == store::col::PostCode && !AllDigits(value)) {
-      problem(field.column, heading, QStringLiteral("Post/Zip Codes [1 - 99999] Only"), raw);
+    if (role == FieldRole::PostCode && !AllDigits(value)) {
+      problem(field.column, heading(), QStringLiteral("Post/Zip Codes [1 - 99999] Only"), raw);
     }
     if (field.limit > 0 && value.size() > field.limit) {
-      problem(field.column, heading,
+      problem(field.column, heading(),
               QStringLiteral("Text Too Long..[%1] Characters, [%2] Allowed")
                   .arg(value.size())
                   .arg(field.limit),
@@ -377,6 +393,7 @@ MadeRow MakeRow(const RowContext& ctx, qsizetype r, bool keepNumber,
   }
   made.stored.reserve(ctx.columns.size());
   for (const QString& column : ctx.columns) made.stored << values.value(column);
+  made.utf8.Assign(made.stored);
   return made;
 }
 
@@ -450,7 +467,10 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
   plan.columns = StoredColumns();
   ctx.columns = plan.columns;
   // Which field each sheet column goes to, and the heading problems name.
-  for (const SheetField& field : fields) ctx.headingOf.insert(field.column, field.caption);
+  for (const SheetField& field : fields) {
+    ctx.headingOf.insert(field.column, field.caption);
+    ctx.roleOf << RoleOf(field.column);
+  }
   for (qsizetype f = 0; f < fields.size(); ++f) {
     const int c = f < mapping.columnOf.size() ? mapping.columnOf[f] : -1;
     if (c < 0) continue;
@@ -571,7 +591,7 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
       }
       if (sink) {
         if (!sink({made.stored, made.rowNumber, number, made.objectNumber, plan.newCategories,
-                   plan.newLocations, plan.problemRows.size()})) {
+                   plan.newLocations, plan.problemRows.size(), &made.utf8})) {
           plan.cancelled = true;
           return plan;
         }
@@ -647,6 +667,21 @@ class ImportWriter {
         db, QStringLiteral("INSERT INTO object_records(record, object_number) VALUES (?, ?)"));
     if (!inserter_->Ok() || !objectRecord_->Ok()) return;
     firstNumber_ = inserter_->NextNumber();
+    {
+      store::Query any(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM assets), EXISTS (SELECT "
+                                          "1 FROM object_records)"));
+      const bool read = any.Next();
+      heldAssets_ = !read || any.Integer(0) != 0;
+      heldObjectNumbers_ = !read || any.Integer(1) != 0;
+    }
+    // The indexes of assets are built once after the rows, in a sort each, rather than entry
+    // by entry: all of them for a register that held no asset (no look at it is needed), those
+    // only the listings read for a sheet of as many assets as the register ever numbered.
+    if (!heldAssets_) {
+      deferred_ = store::DropAssetIndexes(db, store::AssetIndexes::All);
+    } else if (rows >= firstNumber_ - 1) {
+      deferred_ = store::DropAssetIndexes(db, store::AssetIndexes::Listings);
+    }
     state_ = ImportOutcome::Done;
   }
   ~ImportWriter() {
@@ -662,14 +697,27 @@ class ImportWriter {
   // taken was taken by this import.
   qint64 FirstNumber() const { return firstNumber_; }
   qsizetype Written() const { return written_.size(); }
+  // Whether the register held any asset, or any object number, before this import.
+  bool HeldAssets() const { return heldAssets_; }
+  bool HeldObjectNumbers() const { return heldObjectNumbers_; }
+  // Whether an asset has the number, as `lists` tells it; in a register that held no asset, the
+  // only numbers taken are those this import gave without the sheet's asking (the pass itself
+  // remembers the sheet's), and the register is not looked at.
+  bool NumberTaken(const ListNames& lists, qint64 number) const {
+    if (!lists.numberTaken) return false;
+    return heldAssets_ ? lists.numberTaken(number) : given_.contains(number);
+  }
 
   bool AddName(const store::Table& table, const QString& name) {
     return store::InsertName(db_, table, name).ok;
   }
   bool Write(const PreparedAsset& asset) {
-    const std::optional<qint64> record = inserter_->Insert(asset.values, asset.number);
+    const std::optional<qint64> record = asset.utf8 ? inserter_->Insert(*asset.utf8, asset.number)
+                                                    : inserter_->Insert(asset.values, asset.number);
     if (!record) return false;
     written_ << *record;
+    // Numbers the sheet keeps are remembered by the pass itself; only those given here are not.
+    if (!heldAssets_ && asset.number <= 0) given_.insert(*record);
     return asset.objectNumber.isEmpty() ||
            objectRecord_->Run({QString::number(*record), asset.objectNumber}).ok;
   }
@@ -682,7 +730,8 @@ class ImportWriter {
     objectRecord_.reset();
     const QList<std::pair<qint64, qint64>> runs = RunsOf(written_);
     const std::optional<records::Date> today = records::Date::FromShown(date);
-    if ((indexAfter_ && !store::IndexNewAssets(db_, runs)) || !today ||
+    if (!store::RemakeIndexes(db_, deferred_) ||
+        (indexAfter_ && !store::IndexNewAssets(db_, runs)) || !today ||
         !records::RecordArrivals(db_, runs, *today, QStringLiteral("recorded when imported")) ||
         (notesAfter_ && !store::ResumeLocationNotes(db_)) ||
         !store::RecordImport(db_, hash, fileName, date, assets).ok ||
@@ -699,6 +748,10 @@ class ImportWriter {
   bool open_ = false;
   bool indexAfter_ = false;
   bool notesAfter_ = false;
+  bool heldAssets_ = true;
+  bool heldObjectNumbers_ = true;
+  QStringList deferred_;  // the indexes to build again before the commit
+  QSet<qint64> given_;    // numbers given by this import to a register that held none
   ImportOutcome state_ = ImportOutcome::Failed;
   qint64 firstNumber_ = 0;
   std::optional<store::AssetInserter> inserter_;
@@ -732,6 +785,7 @@ ImportOutcome WriteImport(store::Database& db, const CsvSheet& sheet, const Impo
   };
   ListNames writeLists = lists;
   writeLists.assetHeld = {};  // asked by the check; rows just written would answer now
+  writeLists.numberTaken = [&](qint64 number) { return writer.NumberTaken(lists, number); };
   const ImportPlan again = PrepareImport(sheet, mapping, writeLists, -1, {}, write);
   // The register changed since the check (another program, a restore): nothing is written.
   if (again.cancelled || again.assetCount != checked.assetCount) return failure;
@@ -753,10 +807,13 @@ ImportOutcome ImportAtOnce(store::Database& db, const CsvSheet& sheet, const Imp
   // A number the sheet keeps that this import gave an earlier row: the numbering would not be
   // the check's, which sets the sheet's numbers aside first.
   passLists.numberTaken = [&](qint64 number) {
-    const bool taken = lists.numberTaken && lists.numberTaken(number);
+    const bool taken = writer.NumberTaken(lists, number);
     if (taken && number >= writer.FirstNumber()) clash = true;
     return taken;
   };
+  // An object number met for the first time in the sheet can only belong to an asset the
+  // register held before.
+  if (!writer.HeldObjectNumbers()) passLists.objectNumberOwner = {};
   // Whether the register held a name, category and date before this import: asked the first
   // time the three come, before a row of this import has them, and remembered by their hash.
   // Only the records below the import's first number are looked at, so that the rows this
@@ -766,6 +823,7 @@ ImportOutcome ImportAtOnce(store::Database& db, const CsvSheet& sheet, const Imp
   QHash<QString, bool> categoryHeld;
   passLists.assetHeld = [&](const QString& category, const QString& name, const QString& when,
                             qint64) {
+    if (!writer.HeldAssets()) return false;
     auto any = categoryHeld.constFind(category);
     if (any == categoryHeld.constEnd()) {
       any = categoryHeld.insert(

@@ -19,6 +19,7 @@
 #include "exchange/csv_reader.h"
 #include "records/sheet_values.h"
 #include "store/database.h"
+#include "store/import_log.h"
 
 namespace exchange {
 
@@ -88,6 +89,7 @@ struct PreparedAsset {
   const QStringList& newCategories;
   const QStringList& newLocations;
   qsizetype problemRows;
+  const store::Utf8Texts* utf8 = nullptr;  // the values as UTF-8, when made so already
 };
 using AssetSink = std::function<bool(const PreparedAsset& asset)>;
 

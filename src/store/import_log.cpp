@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QStringEncoder>
 #include <algorithm>
 #include <cstdio>
 
@@ -151,8 +152,31 @@ AssetInserter::~AssetInserter() {
   sqlite3_finalize(statement_);
 }
 
+void Utf8Texts::Assign(const QStringList& texts) {
+  // Encoded where there is room for the longest UTF-8 the texts could take, then kept at the
+  // size they took.
+  thread_local QByteArray room;
+  qsizetype space = 0;
+  for (const QString& text : texts) space += text.size() * 3;
+  if (room.size() < space) room.resize(space);
+  ends.resize(texts.size());
+  QStringEncoder encoder(QStringEncoder::Utf8);
+  char* const begin = room.data();
+  char* out = begin;
+  for (qsizetype i = 0; i < texts.size(); ++i) {
+    out = encoder.appendToBuffer(out, texts[i]);
+    ends[i] = out - begin;
+  }
+  bytes = QByteArray(begin, out - begin);
+}
+
 std::optional<qint64> AssetInserter::Insert(const QStringList& values, qint64 number) {
-  if (!statement_ || values.size() != count_) return std::nullopt;
+  utf8_.Assign(values);
+  return Insert(utf8_, number);
+}
+
+std::optional<qint64> AssetInserter::Insert(const Utf8Texts& values, qint64 number) {
+  if (!statement_ || values.ends.size() != count_) return std::nullopt;
   if (number <= 0) {
     while (claimed_.contains(next_)) ++next_;
     number = next_;
@@ -160,20 +184,18 @@ std::optional<qint64> AssetInserter::Insert(const QStringList& values, qint64 nu
   // Held once for the row, the connection's mutex is only counted up by each call below.
   sqlite3_mutex* const mutex = sqlite3_db_mutex(sqlite3_db_handle(statement_));
   sqlite3_mutex_enter(mutex);
-  // One buffer holds the row's texts as UTF-8 until the step, so SQLite need not copy them
-  // and no text needs a buffer of its own.
-  qsizetype space = 32;
-  for (const QString& value : values) space += encoder_.requiredSpace(value.size());
-  if (utf8_.size() < space) utf8_.resize(space);
-  char* out = utf8_.data();
+  // SQLite reads the texts where they are until the step, without copies of its own.
+  const char* const begin = values.bytes.constData();
+  qsizetype start = 0;
   for (int i = 0; i < count_; ++i) {
-    char* const start = out;
-    out = encoder_.appendToBuffer(out, values[i]);
-    sqlite3_bind_text(statement_, i + 1, start, int(out - start), SQLITE_STATIC);
+    const qsizetype end = values.ends[i];
+    sqlite3_bind_text(statement_, i + 1, begin + start, int(end - start), SQLITE_STATIC);
+    start = end;
   }
-  char* const numberText = out;
-  out += std::snprintf(out, 24, "%lld", static_cast<long long>(number));
-  sqlite3_bind_text(statement_, count_ + 1, numberText, int(out - numberText), SQLITE_STATIC);
+  char numberText[24];
+  const int numberLength =
+      std::snprintf(numberText, sizeof numberText, "%lld", static_cast<long long>(number));
+  sqlite3_bind_text(statement_, count_ + 1, numberText, numberLength, SQLITE_STATIC);
   sqlite3_bind_int64(statement_, count_ + 2, number);
   const int rc = sqlite3_step(statement_);
   sqlite3_reset(statement_);

@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QSet>
 #include <QString>
-#include <QStringEncoder>
 #include <QStringList>
 #include <optional>
 
@@ -60,6 +59,14 @@ class ImportLookups {
   sqlite3_stmt* category_ = nullptr;
 };
 
+// A row's texts as UTF-8 one after another, and where each ends: made beside the row, on
+// whichever thread makes it, so that writing the row is only binding its texts.
+struct Utf8Texts {
+  QByteArray bytes;
+  QList<qsizetype> ends;
+  void Assign(const QStringList& texts);
+};
+
 // Inserts assets one after another inside the transaction the caller opened with
 // BEGIN IMMEDIATE: the AUTOINCREMENT counter is read once and every asset gets the next number
 // as both ASSETNO and record, as InsertNewAsset gives it, passing over the numbers in `claimed`
@@ -75,14 +82,15 @@ class AssetInserter {
   // `values` in the order of `columns`, under `number` when it is above 0 (one the caller found
   // free) or the next one; the number taken, or nullopt when the write failed.
   std::optional<qint64> Insert(const QStringList& values, qint64 number = 0);
+  // The same with the values already UTF-8.
+  std::optional<qint64> Insert(const Utf8Texts& values, qint64 number = 0);
   // The number the next asset without one of its own would get; every asset the register held
   // before has a lower one.
   qint64 NextNumber() const { return next_; }
 
  private:
   sqlite3_stmt* statement_ = nullptr;
-  QStringEncoder encoder_{QStringEncoder::Utf8};
-  QByteArray utf8_;  // the bound texts of the row being inserted
+  Utf8Texts utf8_;  // the bound texts of a row given as text
   QSet<qint64> claimed_;
   qint64 next_ = 0;
   int count_ = 0;

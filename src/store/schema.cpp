@@ -1,6 +1,17 @@
 #include "store/schema.h"
 
+#include <iterator>
+
 namespace store {
+namespace {
+
+// The indexes of assets that only the listings read, then those a look for a number, a
+// category or a name goes through.
+constexpr const char* kAssetIndexes[] = {"assets_location", "assets_deleted", "assets_category",
+                                         "assets_assetno"};
+constexpr int kListingIndexes = 2;
+
+}  // namespace
 
 QString AssetsTableStatement() {
   return QStringLiteral("CREATE TABLE IF NOT EXISTS assets(") +
@@ -54,6 +65,34 @@ void CreateSpecifiedTables(Database& db) {
   Update(db, QStringLiteral("CREATE INDEX IF NOT EXISTS assets_location ON assets(LOCATION, "
                             "ASSETNAME)"));
   Update(db, QStringLiteral("CREATE INDEX IF NOT EXISTS assets_deleted ON assets(DELETED)"));
+}
+
+QStringList DropAssetIndexes(Database& db, AssetIndexes which) {
+  QStringList statements;
+  if (!InTransaction(db)) return statements;
+  const int count = which == AssetIndexes::All ? int(std::size(kAssetIndexes)) : kListingIndexes;
+  for (int i = 0; i < count; ++i) {
+    const char* const name = kAssetIndexes[i];
+    QString statement;
+    {
+      Query stored(db,
+                   QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND "
+                                  "tbl_name = 'assets' AND name = ?1"),
+                   {QLatin1String(name)});
+      if (stored.Next()) statement = stored.Text(0);
+    }
+    if (statement.isEmpty()) continue;
+    if (!Update(db, QStringLiteral("DROP INDEX ") + QLatin1String(name)).ok) break;
+    statements << statement;
+  }
+  return statements;
+}
+
+bool RemakeIndexes(Database& db, const QStringList& statements) {
+  for (const QString& statement : statements) {
+    if (!Update(db, statement).ok) return false;
+  }
+  return true;
 }
 
 UpgradeResult CreateTables(Database& db, const BuildProgress& progress, IndexCheck check) {

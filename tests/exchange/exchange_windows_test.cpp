@@ -530,6 +530,15 @@ TEST_F(ExchangeWindowsTest, CancelPartWayLeavesTheRegisterAsItWas) {
     }
     return counts.join(QLatin1Char(','));
   };
+  // An import builds the indexes of assets after its rows: whether it ends or is rolled back,
+  // they are there as they were.
+  const auto indexes = [this] {
+    return Rows(
+        QStringLiteral("SELECT name || ': ' || sql FROM sqlite_master WHERE type = "
+                       "'index' AND tbl_name = 'assets' AND sql IS NOT NULL ORDER BY name"));
+  };
+  const QStringList madeWith = indexes();
+  ASSERT_EQ(madeWith.size(), 4);
   const auto cancelled = [&](int cancelAt, const QString& asked) {
     SCOPED_TRACE(cancelAt);
     int steps = 0;
@@ -540,6 +549,7 @@ TEST_F(ExchangeWindowsTest, CancelPartWayLeavesTheRegisterAsItWas) {
     EXPECT_EQ(steps, cancelAt);
     EXPECT_FALSE(store::InTransaction(Db()));
     EXPECT_TRUE(store::LocationTriggersPresent(Db())) << "the rollback keeps the notes' trigger";
+    EXPECT_EQ(indexes(), madeWith);
   };
   // Checked and written in one pass, which asks at rows 1000 and 2000.
   for (const int cancelAt : {1, 2}) {
@@ -552,6 +562,7 @@ TEST_F(ExchangeWindowsTest, CancelPartWayLeavesTheRegisterAsItWas) {
   // 1000 and 2000, its writing every 200 assets after it.
   ImportThroughWindow(sheet, QStringLiteral("Import Complete..[2500] Asset/Items Added\r[1] "
                                             "Categories Added\r[1] Locations Added"));
+  EXPECT_EQ(indexes(), madeWith);
   const QString before = counted();
   for (const int cancelAt : {1, 4, 10}) {
     cancelled(cancelAt, cancelAt <= 2
