@@ -160,7 +160,8 @@ void Utf8Texts::Assign(const QStringList& texts) {
   for (const QString& text : texts) space += text.size() * 3;
   if (room.size() < space) room.resize(space);
   ends.resize(texts.size());
-  QStringEncoder encoder(QStringEncoder::Utf8);
+  // Each text is whole by itself: nothing of one is held over into the next.
+  QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
   char* const begin = room.data();
   char* out = begin;
   for (qsizetype i = 0; i < texts.size(); ++i) {
