@@ -590,8 +590,8 @@ ImportPlan PrepareImport(const CsvSheet& sheet, const ImportMapping& mapping,
         ++plan.alreadyHeld;
       }
       if (sink) {
-        if (!sink({made.stored, made.rowNumber, number, made.objectNumber, plan.newCategories,
-                   plan.newLocations, plan.problemRows.size(), &made.utf8})) {
+        if (!sink({made.utf8, made.rowNumber, number, made.objectNumber, plan.newCategories,
+                   plan.newLocations, plan.problemRows.size()})) {
           plan.cancelled = true;
           return plan;
         }
@@ -712,8 +712,7 @@ class ImportWriter {
     return store::InsertName(db_, table, name).ok;
   }
   bool Write(const PreparedAsset& asset) {
-    const std::optional<qint64> record = asset.utf8 ? inserter_->Insert(*asset.utf8, asset.number)
-                                                    : inserter_->Insert(asset.values, asset.number);
+    const std::optional<qint64> record = inserter_->Insert(asset.values, asset.number);
     if (!record) return false;
     written_ << *record;
     // Numbers the sheet keeps are remembered by the pass itself; only those given here are not.

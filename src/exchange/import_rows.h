@@ -80,7 +80,7 @@ ListNames ReadListNames(store::Database& db);
 
 // One asset made from a row: its values in the plan's column order, and what goes beside them.
 struct PreparedAsset {
-  const QStringList& values;
+  const store::Utf8Texts& values;  // as they are written
   int rowNumber;
   qint64 number;  // kept from the sheet, 0 for the next one
   const QString& objectNumber;
@@ -89,7 +89,6 @@ struct PreparedAsset {
   const QStringList& newCategories;
   const QStringList& newLocations;
   qsizetype problemRows;
-  const store::Utf8Texts* utf8 = nullptr;  // the values as UTF-8, when made so already
 };
 using AssetSink = std::function<bool(const PreparedAsset& asset)>;
 

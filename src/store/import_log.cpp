@@ -171,11 +171,6 @@ void Utf8Texts::Assign(const QStringList& texts) {
   bytes = QByteArray(begin, out - begin);
 }
 
-std::optional<qint64> AssetInserter::Insert(const QStringList& values, qint64 number) {
-  utf8_.Assign(values);
-  return Insert(utf8_, number);
-}
-
 std::optional<qint64> AssetInserter::Insert(const Utf8Texts& values, qint64 number) {
   if (!statement_ || values.ends.size() != count_) return std::nullopt;
   if (number <= 0) {

@@ -81,8 +81,6 @@ class AssetInserter {
   bool Ok() const { return statement_ != nullptr; }
   // `values` in the order of `columns`, under `number` when it is above 0 (one the caller found
   // free) or the next one; the number taken, or nullopt when the write failed.
-  std::optional<qint64> Insert(const QStringList& values, qint64 number = 0);
-  // The same with the values already UTF-8.
   std::optional<qint64> Insert(const Utf8Texts& values, qint64 number = 0);
   // The number the next asset without one of its own would get; every asset the register held
   // before has a lower one.
@@ -90,7 +88,6 @@ class AssetInserter {
 
  private:
   sqlite3_stmt* statement_ = nullptr;
-  Utf8Texts utf8_;  // the bound texts of a row given as text
   QSet<qint64> claimed_;
   qint64 next_ = 0;
   int count_ = 0;
